@@ -1,0 +1,22 @@
+#pragma once
+// The C runtime's generator of the original program, so that "random" colours and shapes
+// come out the same as in documents made elsewhere. One object per use, reseeded as needed.
+#include <cstdint>
+
+namespace tessaro {
+
+class MsvcRandom {
+public:
+    explicit MsvcRandom(std::uint32_t seed = 1) : state_(seed) {}
+    void Seed(std::uint32_t seed) { state_ = seed; }
+    // 0..32767, as rand() did.
+    int Next() {
+        state_ = state_ * 214013u + 2531011u;
+        return static_cast<int>((state_ >> 16) & 0x7FFF);
+    }
+
+private:
+    std::uint32_t state_;
+};
+
+}  // namespace tessaro

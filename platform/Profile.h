@@ -1,0 +1,63 @@
+#pragma once
+// The program's settings: sections and values as the original kept them in the registry,
+// stored in an INI file ($XDG_CONFIG_HOME/MorviSoft/Tessaro.ini) or, for tests, in memory.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessaro {
+
+class ProfileBackend {
+public:
+    virtual ~ProfileBackend() = default;
+    virtual std::optional<std::string> Read(const std::string& section, const std::string& key) const = 0;
+    virtual bool Write(const std::string& section, const std::string& key, const std::string& value) = 0;
+    virtual bool Remove(const std::string& section, const std::string& key) = 0;
+    // Persists pending changes (no-op for memory). False when the store could not be written.
+    virtual bool Flush() = 0;
+};
+
+class MemoryProfileBackend;
+class IniProfileBackend;
+
+// Typed access. Values are stored as text; a value that is missing, malformed or out of the
+// type's range reads as the default given by the caller.
+class Profile {
+public:
+    explicit Profile(std::unique_ptr<ProfileBackend> backend);
+
+    int GetInt(const std::string& section, const std::string& key, int def) const;
+    bool WriteInt(const std::string& section, const std::string& key, int value);
+    // Strings are UTF-8 in the store.
+    std::string GetString(const std::string& section, const std::string& key, const std::string& def = {}) const;
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value);
+    // Binary values (saved structures) are stored as hex text.
+    std::optional<std::vector<std::uint8_t>> GetBinary(const std::string& section, const std::string& key) const;
+    bool WriteBinary(const std::string& section, const std::string& key, const std::vector<std::uint8_t>& value);
+    bool Remove(const std::string& section, const std::string& key);
+    bool Flush();
+
+    ProfileBackend& Backend() { return *backend_; }
+
+    // A profile kept in memory only (tests, and a fallback when the INI file cannot be used).
+    static std::unique_ptr<Profile> InMemory();
+    // The user's INI file; the folder is created on the first flush.
+    static std::unique_ptr<Profile> ForUser();
+    // The INI file at `path`.
+    static std::unique_ptr<Profile> FromIniFile(const std::string& path);
+    // $XDG_CONFIG_HOME/MorviSoft/Tessaro.ini (or ~/.config/... when unset).
+    static std::string DefaultIniPath();
+
+private:
+    std::unique_ptr<ProfileBackend> backend_;
+};
+
+// The program-wide profile. Never null: starts as an in-memory profile until the application
+// installs the user's one.
+Profile& AppProfile();
+void SetAppProfile(std::unique_ptr<Profile> profile);
+
+}  // namespace tessaro
