@@ -13,9 +13,10 @@ constexpr bool IsLeadByte(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
-// Length in bytes of the character starting at `pos` (1 or 2; 1 for a lead byte at the end).
+// Length in bytes of the character starting at `pos` (1 or 2; 1 for a lead byte at the end;
+// 0 when `pos` is at or past the end).
 std::size_t CharLength(std::string_view s, std::size_t pos);
-// Position of the next character after the one at `pos`.
+// Position of the next character after the one at `pos` (never past the end).
 std::size_t NextChar(std::string_view s, std::size_t pos);
 // Longest prefix of at most `max_bytes` bytes that does not split a double-byte character.
 std::string_view CutBytes(std::string_view s, std::size_t max_bytes);
