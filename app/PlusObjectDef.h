@@ -1,0 +1,35 @@
+#pragma once
+// One user-drawn shape of the document's plus-object library, drawn by node kinds 1000 + n.
+// Saved as a raw 2,096-byte little-endian image (layout in RecordCodec.h).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/ObjectRecord.h"
+
+namespace tessaro {
+
+inline constexpr int kPlusObjectNameSize = 20;    // 19 bytes of name and a NUL
+inline constexpr int kPlusObjectMaxBlocks = 30;
+inline constexpr int kPlusObjectMaxPoints = 240;
+inline constexpr int kPlusObjectPaletteSize = 7;
+
+struct PlusObjectDef {
+    std::array<char, kPlusObjectNameSize> Name{};  // NUL-terminated CP932
+    // Per block: 0 not filled, 1..7 filled with that colour of `Palette`.
+    std::array<std::int32_t, kPlusObjectMaxBlocks> BlockFill{};
+    std::int32_t PointCount = 0;  // points in use, at most 240
+    // On a 0..999 grid: closed cubic Bezier blocks one after another, each of 3n + 1 points whose
+    // last equals its first, followed by two more copies of that first point.
+    std::array<RecordPoint, kPlusObjectMaxPoints> Points{};
+    std::array<std::int32_t, kPlusObjectPaletteSize> Palette{};  // -1 drawn as grey
+
+    std::string NameString() const;
+    // Stores at most 19 bytes of `name`, cut on a character boundary.
+    void SetName(std::string_view name);
+
+    friend bool operator==(const PlusObjectDef&, const PlusObjectDef&) = default;
+};
+
+}  // namespace tessaro
