@@ -42,9 +42,9 @@ struct DocumentHeader {
     std::int32_t ObjectCount = 0;         // 0..10,000
     std::int32_t FocusedObject = 0;       // see kFocusedTableBase
     std::int32_t FocusedPart = 0;         // arc part: -1 none, 0/9 an end, 1..8 handle or joint
-    RecordPoint SavedScrollPos;           // canvas scroll position at the last save
+    Point SavedScrollPos;           // canvas scroll position at the last save
     float ZoomFactor = 0.0f;              // 1.0 = 100 %
-    RecordPoint ZoomConsolePos;           // client pixels
+    Point ZoomConsolePos;           // client pixels
     std::int32_t ZoomConsoleShown = 0;
     std::int32_t PageWidth = 0;
     std::int32_t PageHeight = 0;

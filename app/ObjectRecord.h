@@ -1,7 +1,8 @@
 #pragma once
 // One diagram object (a node or an arc) as the document keeps it. The record is saved as a raw
 // 608-byte little-endian image (see RecordCodec.h for the byte layout); in memory the fields are
-// plain members and the three pointer slots of the image (text, link, picture) are owned members.
+// plain members (points and rectangles are the shared `Point` and `Rect`, two and four int32
+// in the image) and the three pointer slots of the image (text, link, picture) are owned members.
 //
 // Colours are Windows colour values 0x00BBGGRR held in int32; -1 means "none" (no fill, no line,
 // no shadow). Angles are radians, coordinates page units. Texts are CP932 bytes.
@@ -10,25 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "app/Geometry.h"
 #include "platform/Picture.h"
 
 namespace tessaro {
-
-// Two int32: x, y.
-struct RecordPoint {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    friend bool operator==(const RecordPoint&, const RecordPoint&) = default;
-};
-
-// Four int32: left, top, right, bottom.
-struct RecordRect {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-    friend bool operator==(const RecordRect&, const RecordRect&) = default;
-};
 
 // Object types (`ObjectRecord::ObjectType`).
 inline constexpr std::int32_t kObjectTypeNode = 1;
@@ -68,22 +54,22 @@ struct ObjectRecord {
     std::int32_t EndObjectId = 0;      // arc: the same for the end
     std::int32_t StartConnection = 0;  // arc: >= 0 point index, -1 automatic, -2 attached to nothing
     std::int32_t EndConnection = 0;
-    RecordPoint StartPoint;            // arc
-    RecordPoint EndPoint;              // arc
+    Point StartPoint;            // arc
+    Point EndPoint;              // arc
     std::int32_t DialRadius = 0;       // rotation circle / angle dial radius
     std::int32_t PointCount = 0;       // node: connection points; arc: joints
     std::int32_t FlipH = 0;
     std::int32_t FlipV = 0;
     std::int32_t ArcKind = 0;          // arc: 0..23
     std::int32_t NodeKind = 0;         // node: 1..33, or kPlusObjectKindBase + n
-    RecordPoint Centre;                // node
-    RecordPoint HalfSize;              // node: half width, half height
+    Point Centre;                // node
+    Point HalfSize;              // node: half width, half height
     tessaro::Gradation Gradation;
     std::int32_t FillKind = 0;
     std::int32_t FillColor = 0;
     std::int32_t SideShadeColor = 0;   // -1: derived from the face colour
     std::int32_t ShadowColor = 0;      // -1: no shadow
-    RecordPoint ShadowOffset;
+    Point ShadowOffset;
     std::int32_t ShadowLight = 0;      // LightDirection 0..8
     std::int32_t LineColor = 0;        // -1: no line
     std::int32_t LineWidth = 0;
@@ -113,7 +99,7 @@ struct ObjectRecord {
     std::int32_t Italic = 0;
     std::int32_t StrikeOut = 0;
     std::int32_t Underline = 0;
-    RecordRect TextRect;
+    Rect TextRect;
     std::int32_t TextRectFillColor = 0;
     std::int32_t TextRectLineColor = 0;
     std::int32_t TextRectLineWidth = 0;
@@ -121,7 +107,7 @@ struct ObjectRecord {
     std::int32_t TextRectRoundness = 0;
     double TextRectAngle = 0.0;
     std::int32_t TextRectShadowColor = 0;
-    RecordPoint TextRectShadowOffset;
+    Point TextRectShadowOffset;
     std::int32_t TextRectLight = 0;
     ArcEnd StartArcEnd;
     ArcEnd EndArcEnd;

@@ -22,7 +22,7 @@ struct PlusObjectDef {
     std::int32_t PointCount = 0;  // points in use, at most 240
     // On a 0..999 grid: closed cubic Bezier blocks one after another, each of 3n + 1 points whose
     // last equals its first, followed by two more copies of that first point.
-    std::array<RecordPoint, kPlusObjectMaxPoints> Points{};
+    std::array<Point, kPlusObjectMaxPoints> Points{};
     std::array<std::int32_t, kPlusObjectPaletteSize> Palette{};  // -1 drawn as grey
 
     std::string NameString() const;

@@ -50,7 +50,7 @@ struct TableCell {
 
 struct TableRecord {
     std::int32_t Page = 0;
-    RecordRect Rect;                  // page units
+    tessaro::Rect Rect;                 // page units
     std::int32_t Columns = 0;         // 1..20 in use
     std::int32_t Rows = 0;            // 1..20 in use
     std::array<std::int32_t, kTableMaxColumns> ColumnWidths{};  // thousandths of the width
