@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessaro {
@@ -20,11 +21,51 @@ public:
     virtual bool Flush() = 0;
 };
 
-class MemoryProfileBackend;
-class IniProfileBackend;
+// Values kept in memory only.
+class MemoryProfileBackend : public ProfileBackend {
+public:
+    std::optional<std::string> Read(const std::string& section, const std::string& key) const override;
+    bool Write(const std::string& section, const std::string& key, const std::string& value) override;
+    bool Remove(const std::string& section, const std::string& key) override;
+    bool Flush() override { return true; }
+
+private:
+    std::map<std::pair<std::string, std::string>, std::string> values_;
+};
+
+// An INI file read through GLib's key-file parser. Every change is written through at once,
+// as the registry did: the file is re-read, the change applied and the result written to a
+// temporary file beside it and renamed over it, so other instances' changes survive and a
+// crash leaves either the old or the new file. A file that cannot be parsed is left alone
+// (the profile starts empty) until the first change, which first moves it to "<path>.damaged".
+class IniProfileBackend : public ProfileBackend {
+public:
+    explicit IniProfileBackend(std::string path);
+    ~IniProfileBackend() override;
+    IniProfileBackend(const IniProfileBackend&) = delete;
+    IniProfileBackend& operator=(const IniProfileBackend&) = delete;
+
+    std::optional<std::string> Read(const std::string& section, const std::string& key) const override;
+    bool Write(const std::string& section, const std::string& key, const std::string& value) override;
+    bool Remove(const std::string& section, const std::string& key) override;
+    // Writes changes that could not be written before; true when nothing is pending.
+    bool Flush() override;
+
+    const std::string& Path() const { return path_; }
+    // True when the file existed but could not be read or parsed at load.
+    bool LoadFailed() const { return load_failed_; }
+
+private:
+    struct Impl;
+    std::string path_;
+    std::unique_ptr<Impl> impl_;
+    bool load_failed_ = false;
+};
 
 // Typed access. Values are stored as text; a value that is missing, malformed or out of the
-// type's range reads as the default given by the caller.
+// type's range reads as the default given by the caller. Section and key names must be
+// non-empty UTF-8 without control characters, brackets or (keys) '=' and surrounding
+// spaces; values must be UTF-8 without NUL bytes. Writes of anything else return false.
 class Profile {
 public:
     explicit Profile(std::unique_ptr<ProfileBackend> backend);
