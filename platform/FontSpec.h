@@ -13,6 +13,7 @@ struct FontSpec {
     bool underline = false;
     bool strikeout = false;
     int escapement = 0;    // tenths of a degree, counter-clockwise
+    bool vertical = false; // vertical setting, as a face name with '@' in front
 };
 
 }  // namespace tessaro

@@ -1,0 +1,315 @@
+// Text of Painter: Pango over the Painter's Cairo context.
+#include <glib.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/FontFaces.h"
+#include "platform/Painter.h"
+
+namespace tessaro {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Pango's sizes are ints in 1/1024 units; a bound on the pixel size keeps them far from
+// overflow whatever a document claims.
+constexpr int kMaxFontPixels = 8192;
+
+bool SameFont(const FontSpec& a, const FontSpec& b) {
+    return a.face == b.face && a.height == b.height && a.weight == b.weight &&
+           a.italic == b.italic && a.underline == b.underline && a.strikeout == b.strikeout &&
+           a.vertical == b.vertical;  // the escapement is applied per call
+}
+
+// One line as TextOut shows it: valid UTF-8, no line breaks, tabs as blanks.
+std::string CleanLine(std::string_view utf8, bool keepLineFeeds) {
+    gchar* valid = g_utf8_make_valid(utf8.data(), static_cast<gssize>(utf8.size()));
+    std::string out;
+    for (const char* p = valid; *p != '\0'; ++p) {
+        const char c = *p;
+        if (c == '\r') continue;
+        if (c == '\n') {
+            if (keepLineFeeds) out += c;
+            continue;
+        }
+        out += c == '\t' ? ' ' : c;
+    }
+    g_free(valid);
+    return out;
+}
+
+void SetColor(cairo_t* cr, ColorRef c) {
+    cairo_set_source_rgb(cr, ColorRefRed(c) / 255.0, ColorRefGreen(c) / 255.0,
+                         ColorRefBlue(c) / 255.0);
+}
+
+}  // namespace
+
+struct Painter::TextEngine {
+    PangoLayout* layout = nullptr;
+    FontSpec applied;
+    bool hasApplied = false;
+    int ascent = 0;
+    int height = 0;
+    int averageWidth = 0;
+};
+
+void Painter::DestroyText() {
+    if (text_ != nullptr && text_->layout != nullptr) g_object_unref(text_->layout);
+    delete text_;
+    text_ = nullptr;
+}
+
+// Makes the layout and gives it the selected font; false when Pango is unusable.
+bool Painter::PrepareText() {
+    if (!IsValid()) return false;
+    if (text_ == nullptr) {
+        PangoLayout* layout = pango_cairo_create_layout(cr_);
+        if (layout == nullptr) return false;
+        PangoContext* ctx = pango_layout_get_context(layout);
+        pango_context_set_language(ctx, pango_language_from_string("ja-jp"));
+        pango_context_set_gravity_hint(ctx, PANGO_GRAVITY_HINT_NATURAL);
+        text_ = new TextEngine;
+        text_->layout = layout;
+    }
+    pango_cairo_update_layout(cr_, text_->layout);
+
+    const FontSpec& font = states_.back().font;
+    if (text_->hasApplied && SameFont(text_->applied, font)) return true;
+
+    const FontFaceMapping face = MapFontFace(font.face);
+    const bool vertical = font.vertical || face.vertical;
+    PangoContext* ctx = pango_layout_get_context(text_->layout);
+    // Vertical setting: the layout runs along its line as usual while wide (CJK) glyphs are
+    // turned a quarter counter-clockwise and narrow ones keep lying along the line; turned by
+    // an escapement of 2700 the column runs down with the CJK characters upright.
+    pango_context_set_base_gravity(ctx, vertical ? PANGO_GRAVITY_EAST : PANGO_GRAVITY_SOUTH);
+
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, face.families.c_str());
+    int weight = font.weight <= 0 ? 400 : std::clamp(font.weight, 100, 1000);
+    pango_font_description_set_weight(desc, static_cast<PangoWeight>(weight));
+    pango_font_description_set_style(desc, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    // A negative height is the character (em) height; a positive one the cell height, which
+    // is turned into an em height through the font's own proportions; 0 asks for the default.
+    double em = font.height < 0 ? -static_cast<double>(font.height)
+                                : (font.height == 0 ? 16.0 : static_cast<double>(font.height));
+    em = std::clamp(em, 1.0, static_cast<double>(kMaxFontPixels));
+    pango_font_description_set_absolute_size(desc, em * PANGO_SCALE);
+
+    auto measure = [&](int& ascent, int& height, int& average) {
+        PangoFont* f = pango_context_load_font(ctx, desc);
+        ascent = height = average = 0;
+        if (f == nullptr) return;
+        PangoFontMetrics* m = pango_font_get_metrics(f, pango_context_get_language(ctx));
+        const int a = pango_font_metrics_get_ascent(m), d = pango_font_metrics_get_descent(m);
+        ascent = PANGO_PIXELS(a);
+        height = PANGO_PIXELS(a + d);
+        average = PANGO_PIXELS(pango_font_metrics_get_approximate_char_width(m));
+        pango_font_metrics_unref(m);
+        g_object_unref(f);
+    };
+    int ascent, height, average;
+    measure(ascent, height, average);
+    if (font.height > 0 && height > 0 && height != font.height) {
+        em = std::clamp(em * font.height / height, 1.0, static_cast<double>(kMaxFontPixels));
+        pango_font_description_set_absolute_size(desc, em * PANGO_SCALE);
+        measure(ascent, height, average);
+    }
+    pango_layout_set_font_description(text_->layout, desc);
+    pango_font_description_free(desc);
+
+    PangoAttrList* attrs = pango_attr_list_new();
+    if (font.underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (font.strikeout) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+    pango_layout_set_attributes(text_->layout, attrs);
+    pango_attr_list_unref(attrs);
+    pango_layout_context_changed(text_->layout);
+
+    text_->applied = font;
+    text_->hasApplied = true;
+    text_->ascent = ascent;
+    text_->height = height;
+    text_->averageWidth = average;
+    return true;
+}
+
+void Painter::SetFont(const FontSpec& font) { states_.back().font = font; }
+const FontSpec& Painter::GetFont() const { return states_.back().font; }
+void Painter::SetTextColor(ColorRef color) { states_.back().textColor = color; }
+ColorRef Painter::GetTextColor() const { return states_.back().textColor; }
+void Painter::SetTextAlign(TextHAlign h, TextVAlign v) {
+    states_.back().hAlign = h;
+    states_.back().vAlign = v;
+}
+
+TextExtent Painter::FontMetrics() {
+    if (!PrepareText()) return {};
+    return TextExtent{text_->averageWidth, text_->height, text_->ascent};
+}
+
+TextExtent Painter::MeasureText(std::string_view utf8) {
+    if (!PrepareText()) return {};
+    const std::string line = CleanLine(utf8, false);
+    pango_layout_set_width(text_->layout, -1);
+    pango_layout_set_text(text_->layout, line.c_str(), static_cast<int>(line.size()));
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(text_->layout, nullptr, &logical);
+    return TextExtent{logical.width, text_->height, text_->ascent};
+}
+
+PaintRect Painter::TextOut(int x, int y, std::string_view utf8) {
+    if (!PrepareText()) return PaintRect{x, y, x, y};
+    const State& st = states_.back();
+    const std::string line = CleanLine(utf8, false);
+    const double angle = st.font.escapement / 1800.0 * kPi;  // counter-clockwise
+
+    cairo_save(cr_);
+    cairo_translate(cr_, x, y);
+    if (angle != 0.0) cairo_rotate(cr_, -angle);
+    pango_cairo_update_layout(cr_, text_->layout);
+    pango_layout_set_width(text_->layout, -1);
+    pango_layout_set_text(text_->layout, line.c_str(), static_cast<int>(line.size()));
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(text_->layout, nullptr, &logical);
+    const double baseline = pango_layout_get_baseline(text_->layout) / double(PANGO_SCALE);
+    const int w = logical.width, h = text_->height, a = text_->ascent;
+
+    const int dx = st.hAlign == TextHAlign::Left ? 0 : st.hAlign == TextHAlign::Center ? -w / 2 : -w;
+    const int dy = st.vAlign == TextVAlign::Top ? 0 : st.vAlign == TextVAlign::Baseline ? -a : -h;
+    if (st.bkMode == BackgroundMode::Opaque && st.bkColor != kColorRefNone && w > 0) {
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, dx, dy, w, h);
+        SetColor(cr_, st.bkColor);
+        cairo_fill(cr_);
+    }
+    if (st.textColor != kColorRefNone && !line.empty()) {
+        cairo_new_path(cr_);
+        SetColor(cr_, st.textColor);
+        cairo_move_to(cr_, dx - logical.x, dy + a - baseline);
+        pango_cairo_show_layout(cr_, text_->layout);
+        cairo_new_path(cr_);
+    }
+    cairo_restore(cr_);
+
+    // The turned cell's bounds in user space.
+    const double c = std::cos(angle), s = std::sin(angle);
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    const double corners[4][2] = {{double(dx), double(dy)},
+                                  {double(dx + w), double(dy)},
+                                  {double(dx + w), double(dy + h)},
+                                  {double(dx), double(dy + h)}};
+    for (int i = 0; i < 4; ++i) {
+        const double px = x + corners[i][0] * c + corners[i][1] * s;
+        const double py = y - corners[i][0] * s + corners[i][1] * c;
+        if (i == 0) {
+            minX = maxX = px;
+            minY = maxY = py;
+        }
+        minX = std::min(minX, px);
+        maxX = std::max(maxX, px);
+        minY = std::min(minY, py);
+        maxY = std::max(maxY, py);
+    }
+    // Round away the floating noise of the turn before taking whole pixels outward.
+    auto lo = [](double v) { return static_cast<int>(std::floor(v + 1e-6)); };
+    auto hi = [](double v) { return static_cast<int>(std::ceil(v - 1e-6)); };
+    return PaintRect{lo(minX), lo(minY), hi(maxX), hi(maxY)};
+}
+
+int Painter::DrawTextInRect(const PaintRect& rect, std::string_view utf8, unsigned flags) {
+    if (!PrepareText()) return 0;
+    const State& st = states_.back();
+    const bool single = (flags & kDtSingleLine) != 0;
+    const std::string text = CleanLine(utf8, !single);
+    const int rw = rect.right - rect.left, rh = rect.bottom - rect.top;
+
+    PangoLayout* layout = text_->layout;
+    if ((flags & kDtWordBreak) != 0 && !single && rw > 0) {
+        pango_layout_set_width(layout, rw * PANGO_SCALE);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    } else {
+        pango_layout_set_width(layout, -1);
+    }
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    PangoRectangle total;
+    pango_layout_get_pixel_extents(layout, nullptr, &total);
+    const int textHeight = single ? text_->height : total.height;
+
+    int top = rect.top;
+    if ((flags & kDtBottom) != 0)
+        top = rect.bottom - textHeight;
+    else if ((flags & kDtVCenter) != 0)
+        top = rect.top + (rh - textHeight) / 2;
+
+    cairo_save(cr_);
+    if ((flags & kDtNoClip) == 0) {
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, rect.left, rect.top, rw, rh);
+        cairo_clip(cr_);
+    }
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        const int lw = PANGO_PIXELS(logical.width);
+        const double lineTop = logical.y / double(PANGO_SCALE);
+        const double lineHeight = single ? text_->height : logical.height / double(PANGO_SCALE);
+        const double baseline = single ? text_->ascent
+                                       : pango_layout_iter_get_baseline(it) / double(PANGO_SCALE);
+        int x = rect.left;
+        if ((flags & kDtRight) != 0)
+            x = rect.right - lw;
+        else if ((flags & kDtCenter) != 0)
+            x = rect.left + (rw - lw) / 2;
+        if (st.bkMode == BackgroundMode::Opaque && st.bkColor != kColorRefNone && lw > 0) {
+            cairo_new_path(cr_);
+            cairo_rectangle(cr_, x, top + (single ? 0 : lineTop), lw, lineHeight);
+            SetColor(cr_, st.bkColor);
+            cairo_fill(cr_);
+        }
+        if (st.textColor != kColorRefNone) {
+            cairo_new_path(cr_);
+            SetColor(cr_, st.textColor);
+            cairo_move_to(cr_, x - logical.x / double(PANGO_SCALE), top + baseline);
+            pango_cairo_show_layout_line(cr_, line);
+            cairo_new_path(cr_);
+        }
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    cairo_restore(cr_);
+    pango_layout_set_width(layout, -1);
+    return textHeight;
+}
+
+std::vector<std::string> Painter::TextFontFamilies(std::string_view utf8) {
+    std::vector<std::string> families;
+    if (!PrepareText()) return families;
+    const std::string line = CleanLine(utf8, false);
+    pango_layout_set_width(text_->layout, -1);
+    pango_layout_set_text(text_->layout, line.c_str(), static_cast<int>(line.size()));
+    PangoLayoutLine* first = pango_layout_get_line_readonly(text_->layout, 0);
+    if (first == nullptr) return families;
+    for (GSList* l = first->runs; l != nullptr; l = l->next) {
+        auto* run = static_cast<PangoGlyphItem*>(l->data);
+        if (run == nullptr || run->item == nullptr || run->item->analysis.font == nullptr) continue;
+        PangoFontDescription* d = pango_font_describe(run->item->analysis.font);
+        const char* family = pango_font_description_get_family(d);
+        families.emplace_back(family != nullptr ? family : "");
+        pango_font_description_free(d);
+    }
+    return families;
+}
+
+int Painter::UnknownGlyphCount(std::string_view utf8) {
+    if (!PrepareText()) return 0;
+    const std::string line = CleanLine(utf8, false);
+    pango_layout_set_width(text_->layout, -1);
+    pango_layout_set_text(text_->layout, line.c_str(), static_cast<int>(line.size()));
+    return pango_layout_get_unknown_glyphs_count(text_->layout);
+}
+
+}  // namespace tessaro
