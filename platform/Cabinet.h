@@ -29,10 +29,14 @@ struct CabinetReadResult {
 namespace cabinet {
 
 // Writes a cabinet with one folder (MSZIP) holding `members`, to `path` directly (the caller
-// writes to a temporary name and renames).
+// writes to a temporary name and renames). Names are stored as the bytes given (libgcab
+// stores a '/' as a backslash); an empty name, a NUL in a name, the same name twice or more
+// than 2 GiB of data in all give WriteFailed, and no file is left behind after a failed write.
 CabinetStatus Write(const std::string& path, const std::vector<CabinetMember>& members);
-// Reads every member of the cabinet at `path` into memory; members larger than `max_member_bytes`
-// make the whole read fail with TooLarge.
+// Reads every member of the cabinet at `path` into memory, in the cabinet's order, with the
+// name bytes as stored. A member larger than `max_member_bytes`, or members that together
+// (or the data to inflate to reach them) exceed it, make the whole read fail with TooLarge
+// before anything is inflated. Only uncompressed and MSZIP folders are read.
 CabinetReadResult Read(const std::string& path, std::uint64_t max_member_bytes = 1ull << 31);
 // The same from bytes already in memory.
 CabinetReadResult ReadBytes(const std::vector<std::uint8_t>& bytes, std::uint64_t max_member_bytes = 1ull << 31);
