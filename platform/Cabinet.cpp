@@ -217,7 +217,8 @@ CabinetStatus Write(const std::string& path, const std::vector<CabinetMember>& m
     GDateTime* now = g_date_time_new_now_local();
     bool ok = true;
     for (const CabinetMember& m : members) {
-        GBytes* bytes = g_bytes_new(m.data.data(), m.data.size());
+        // No copy: the members outlive the write.
+        GBytes* bytes = g_bytes_new_static(m.data.empty() ? nullptr : m.data.data(), m.data.size());
         GObjectPtr<GCabFile> file(gcab_file_new_with_bytes(m.name.c_str(), bytes));
         g_bytes_unref(bytes);
         gcab_file_set_date_time(file.get(), now);
