@@ -108,9 +108,13 @@ struct EncodeOptions {
     // Rle only with 4 and 8 bits; BitFields only with 16 and 32 bits (masks written after the
     // header). 16 bits without BitFields is 5-5-5.
     BmpCompression bmpCompression = BmpCompression::None;
+    // PNG and TIFF: write an alpha channel even when every pixel is opaque (the transparent
+    // variants of the exports keep one format whatever the page holds).
+    bool alphaChannel = false;
 };
 
 // JPEG: quality as given, alpha dropped. PNG: RGB when every pixel is opaque, RGBA otherwise.
+// All writers record 96 dots per inch.
 // GIF: reduced to at most 256 colours (exact when the image has no more); pixels with alpha
 // below 128 share one transparent palette entry; the graphic control extension always follows
 // the global colour table. TIFF: LZW, RGB or RGBA (unassociated alpha). BMP: see BmpCodec.h.
@@ -118,9 +122,11 @@ CodecStatus EncodeImage(const Raster& raster, ImageFormat format, std::vector<st
                         const EncodeOptions& options = {});
 
 CodecStatus EncodeJpeg(const Raster& raster, int quality, std::vector<std::uint8_t>& out);
-CodecStatus EncodePng(const Raster& raster, std::vector<std::uint8_t>& out);
+CodecStatus EncodePng(const Raster& raster, std::vector<std::uint8_t>& out,
+                      bool alphaChannel = false);
 CodecStatus EncodeGif(const Raster& raster, std::vector<std::uint8_t>& out);
-CodecStatus EncodeTiff(const Raster& raster, std::vector<std::uint8_t>& out);
+CodecStatus EncodeTiff(const Raster& raster, std::vector<std::uint8_t>& out,
+                       bool alphaChannel = false);
 
 // Files. Reading refuses files above `maxBytes`; writing goes to a temporary file in the same
 // folder that is renamed over the target, so a failed write never damages an existing file.

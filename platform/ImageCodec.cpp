@@ -1,0 +1,1183 @@
+#include "platform/ImageCodec.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <jerror.h>
+#include <png.h>
+#include <tiffio.h>
+
+#include "platform/BmpCodec.h"
+#include "platform/ColorQuantizer.h"
+
+namespace tessaro {
+
+// ---------------------------------------------------------------------------------------------
+// Rasters and formats
+
+bool MakeRaster(Raster& out, int width, int height, std::uint32_t fill) {
+    out = Raster{};
+    if (width <= 0 || height <= 0) return false;
+    const std::uint64_t n = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    if (n > kMaxRasterPixels) return false;
+    try {
+        out.argb.assign(static_cast<std::size_t>(n), fill);
+    } catch (const std::bad_alloc&) {
+        out.argb.clear();
+        return false;
+    }
+    out.width = width;
+    out.height = height;
+    return true;
+}
+
+ImageFormat ImageFormatFromType(std::string_view type) {
+    std::string t(type);
+    for (char& c : t)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (t == "jpeg") return ImageFormat::Jpeg;
+    if (t == "gif") return ImageFormat::Gif;
+    if (t == "bmp") return ImageFormat::Bmp;
+    if (t == "png") return ImageFormat::Png;
+    if (t == "tiff") return ImageFormat::Tiff;
+    return ImageFormat::Unknown;
+}
+
+const char* ImageTypeName(ImageFormat format) {
+    switch (format) {
+        case ImageFormat::Bmp: return "bmp";
+        case ImageFormat::Jpeg: return "jpeg";
+        case ImageFormat::Gif: return "gif";
+        case ImageFormat::Png: return "png";
+        case ImageFormat::Tiff: return "tiff";
+        case ImageFormat::Unknown: break;
+    }
+    return "";
+}
+
+ImageFormat DetectImageFormat(const std::uint8_t* d, std::size_t n) {
+    if (d == nullptr) return ImageFormat::Unknown;
+    static const std::uint8_t kPng[8] = {137, 'P', 'N', 'G', 13, 10, 26, 10};
+    if (n >= 8 && std::memcmp(d, kPng, 8) == 0) return ImageFormat::Png;
+    if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return ImageFormat::Jpeg;
+    if (n >= 6 && std::memcmp(d, "GIF8", 4) == 0 && (d[4] == '7' || d[4] == '9') && d[5] == 'a')
+        return ImageFormat::Gif;
+    if (n >= 2 && d[0] == 'B' && d[1] == 'M') return ImageFormat::Bmp;
+    if (n >= 4 && ((d[0] == 'I' && d[1] == 'I' && (d[2] == 42 || d[2] == 43) && d[3] == 0) ||
+                   (d[0] == 'M' && d[1] == 'M' && d[2] == 0 && (d[3] == 42 || d[3] == 43))))
+        return ImageFormat::Tiff;
+    return ImageFormat::Unknown;
+}
+
+const char* CodecStatusText(CodecStatus status) {
+    switch (status) {
+        case CodecStatus::Ok: return "ok";
+        case CodecStatus::Unsupported: return "unsupported image format";
+        case CodecStatus::Damaged: return "damaged image data";
+        case CodecStatus::TooLarge: return "image too large";
+        case CodecStatus::NoMemory: return "out of memory";
+        case CodecStatus::IoError: return "file error";
+        case CodecStatus::BadArgument: return "bad argument";
+    }
+    return "unknown";
+}
+
+namespace {
+
+bool CheckSize(std::uint64_t width, std::uint64_t height, const DecodeLimits& limits,
+               CodecStatus& st) {
+    if (width == 0 || height == 0) {
+        st = CodecStatus::Damaged;
+        return false;
+    }
+    if (width > INT_MAX || height > INT_MAX || width * height > limits.maxPixels ||
+        width * height > kMaxRasterPixels) {
+        st = CodecStatus::TooLarge;
+        return false;
+    }
+    return true;
+}
+
+bool ValidRaster(const Raster& r) {
+    return !r.Empty() && r.argb.size() == static_cast<std::size_t>(r.width) * r.height;
+}
+
+bool AllOpaque(const Raster& r) {
+    for (const std::uint32_t p : r.argb)
+        if ((p >> 24) != 255) return false;
+    return true;
+}
+
+// Appends bytes to a vector from inside a C library's write callback, where no exception may
+// escape; false when the memory cannot be had.
+bool AppendNoThrow(std::vector<std::uint8_t>& out, const void* data, std::size_t size) {
+    try {
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        out.insert(out.end(), p, p + size);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// JPEG (libjpeg-turbo). Errors leave the library through longjmp to a jmp_buf that lives on the
+// heap with the decoder state; no C++ object with a destructor is created between setjmp and a
+// possible longjmp in the same frame.
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+    bool truncated;  // the data ended before the image did
+};
+
+[[noreturn]] void JpegErrorExit(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
+}
+void JpegSilentMessage(j_common_ptr) {}
+// Warnings are not shown; a premature end of the data is remembered, since libjpeg would
+// otherwise fill the missing rows with grey and report success.
+void JpegSilentEmit(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<JpegError*>(cinfo->err)->truncated = true;
+}
+
+// Progressive files can ask for an unbounded number of scans over the whole image; a real file
+// has a few dozen.
+constexpr int kMaxJpegScans = 500;
+void JpegProgress(j_common_ptr cinfo) {
+    if (cinfo->is_decompressor) {
+        auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+        if (d->input_scan_number > kMaxJpegScans) JpegErrorExit(cinfo);
+    }
+}
+
+void SetupJpegError(JpegError& err) {
+    jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = JpegErrorExit;
+    err.mgr.output_message = JpegSilentMessage;
+    err.mgr.emit_message = JpegSilentEmit;
+    err.truncated = false;
+}
+
+struct JpegDecoder {
+    jpeg_decompress_struct cinfo{};
+    JpegError err{};
+    jpeg_progress_mgr progress{};
+    bool created = false;
+    std::vector<std::uint8_t> cmykRow;
+    ~JpegDecoder() {
+        if (created) jpeg_destroy_decompress(&cinfo);
+    }
+};
+
+CodecStatus JpegReadHeader(JpegDecoder& d, const std::uint8_t* data, std::size_t size) {
+    SetupJpegError(d.err);
+    d.cinfo.err = &d.err.mgr;
+    if (setjmp(d.err.jump)) return CodecStatus::Damaged;
+    jpeg_create_decompress(&d.cinfo);
+    d.created = true;
+    d.progress.progress_monitor = JpegProgress;
+    d.cinfo.progress = &d.progress;
+    d.cinfo.mem->max_memory_to_use = 1024L * 1024L * 1024L;
+    jpeg_mem_src(&d.cinfo, data, static_cast<unsigned long>(size));
+    if (jpeg_read_header(&d.cinfo, TRUE) != JPEG_HEADER_OK) return CodecStatus::Damaged;
+    return CodecStatus::Ok;
+}
+
+void FillJpegInfo(const jpeg_decompress_struct& c, ImageInfo& info) {
+    info.format = ImageFormat::Jpeg;
+    info.width = static_cast<int>(c.image_width);
+    info.height = static_cast<int>(c.image_height);
+    info.bitsPerPixel = c.num_components == 1 ? 8 : c.num_components == 4 ? 32 : 24;
+    info.hasAlpha = false;
+}
+
+// Runs after the header: the caller has checked the size and allocated `r`.
+CodecStatus JpegReadPixels(JpegDecoder& d, Raster& r) {
+    if (setjmp(d.err.jump)) return CodecStatus::Damaged;
+    const bool cmyk = d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK;
+    d.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+    jpeg_start_decompress(&d.cinfo);
+    if (d.cinfo.output_width != static_cast<JDIMENSION>(r.width) ||
+        d.cinfo.output_height != static_cast<JDIMENSION>(r.height))
+        return CodecStatus::Damaged;
+    const bool inverted = cmyk && d.cinfo.saw_Adobe_marker;
+    while (d.cinfo.output_scanline < d.cinfo.output_height) {
+        const std::size_t y = d.cinfo.output_scanline;
+        std::uint32_t* dst = &r.argb[y * r.width];
+        if (!cmyk) {
+            JSAMPROW row = reinterpret_cast<JSAMPROW>(dst);
+            jpeg_read_scanlines(&d.cinfo, &row, 1);
+            continue;
+        }
+        JSAMPROW row = d.cmykRow.data();
+        jpeg_read_scanlines(&d.cinfo, &row, 1);
+        for (int x = 0; x < r.width; ++x) {
+            std::uint32_t c = row[4 * x], m = row[4 * x + 1], yy = row[4 * x + 2], k = row[4 * x + 3];
+            if (!inverted) {
+                c = 255 - c;
+                m = 255 - m;
+                yy = 255 - yy;
+                k = 255 - k;
+            }
+            dst[x] = MakeArgb(255, c * k / 255, m * k / 255, yy * k / 255);
+        }
+    }
+    jpeg_finish_decompress(&d.cinfo);
+    return d.err.truncated ? CodecStatus::Damaged : CodecStatus::Ok;
+}
+
+CodecStatus DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodedImage& out,
+                       const DecodeLimits& limits) {
+    auto d = std::make_unique<JpegDecoder>();
+    CodecStatus st = JpegReadHeader(*d, data, size);
+    if (st != CodecStatus::Ok) return st;
+    if (!CheckSize(d->cinfo.image_width, d->cinfo.image_height, limits, st)) return st;
+    FillJpegInfo(d->cinfo, out.info);
+    if (!MakeRaster(out.raster, static_cast<int>(d->cinfo.image_width),
+                    static_cast<int>(d->cinfo.image_height), 0xFF000000u))
+        return CodecStatus::NoMemory;
+    d->cmykRow.resize(static_cast<std::size_t>(d->cinfo.image_width) * 4);
+    st = JpegReadPixels(*d, out.raster);
+    if (st == CodecStatus::Ok)
+        for (auto& p : out.raster.argb) p |= 0xFF000000u;
+    return st;
+}
+
+CodecStatus ProbeJpeg(const std::uint8_t* data, std::size_t size, ImageInfo& info) {
+    auto d = std::make_unique<JpegDecoder>();
+    const CodecStatus st = JpegReadHeader(*d, data, size);
+    if (st == CodecStatus::Ok) FillJpegInfo(d->cinfo, info);
+    return st;
+}
+
+struct JpegEncoder {
+    jpeg_compress_struct cinfo{};
+    JpegError err{};
+    bool created = false;
+    unsigned char* buffer = nullptr;
+    unsigned long length = 0;
+    ~JpegEncoder() {
+        if (created) jpeg_destroy_compress(&cinfo);
+        std::free(buffer);
+    }
+};
+
+CodecStatus JpegCompress(JpegEncoder& e, const Raster& r, int quality) {
+    SetupJpegError(e.err);
+    e.cinfo.err = &e.err.mgr;
+    if (setjmp(e.err.jump)) return CodecStatus::NoMemory;
+    jpeg_create_compress(&e.cinfo);
+    e.created = true;
+    jpeg_mem_dest(&e.cinfo, &e.buffer, &e.length);
+    e.cinfo.image_width = static_cast<JDIMENSION>(r.width);
+    e.cinfo.image_height = static_cast<JDIMENSION>(r.height);
+    e.cinfo.input_components = 4;
+    e.cinfo.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&e.cinfo);
+    jpeg_set_quality(&e.cinfo, quality, TRUE);
+    e.cinfo.density_unit = 1;  // dots per inch
+    e.cinfo.X_density = 96;
+    e.cinfo.Y_density = 96;
+    jpeg_start_compress(&e.cinfo, TRUE);
+    while (e.cinfo.next_scanline < e.cinfo.image_height) {
+        // libjpeg takes non-const rows but only reads them.
+        JSAMPROW row = reinterpret_cast<JSAMPROW>(
+            const_cast<std::uint32_t*>(&r.argb[static_cast<std::size_t>(e.cinfo.next_scanline) * r.width]));
+        jpeg_write_scanlines(&e.cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&e.cinfo);
+    return CodecStatus::Ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// PNG (libpng), with the same setjmp discipline.
+
+struct PngMemoryReader {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t pos;
+};
+
+void PngRead(png_structp png, png_bytep out, png_size_t length) {
+    auto* src = static_cast<PngMemoryReader*>(png_get_io_ptr(png));
+    if (length > src->size - src->pos) png_error(png, "truncated");
+    std::memcpy(out, src->data + src->pos, length);
+    src->pos += length;
+}
+void PngSilentWarning(png_structp, png_const_charp) {}
+[[noreturn]] void PngErrorFn(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+struct PngDecoder {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    PngMemoryReader reader{};
+    std::vector<png_bytep> rows;
+    ~PngDecoder() {
+        if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    }
+};
+
+CodecStatus PngReadHeader(PngDecoder& d, const std::uint8_t* data, std::size_t size,
+                          ImageInfo& info) {
+    d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorFn, PngSilentWarning);
+    if (!d.png) return CodecStatus::NoMemory;
+    d.info = png_create_info_struct(d.png);
+    if (!d.info) return CodecStatus::NoMemory;
+    if (setjmp(png_jmpbuf(d.png))) return CodecStatus::Damaged;
+    d.reader = PngMemoryReader{data, size, 0};
+    png_set_read_fn(d.png, &d.reader, PngRead);
+    png_set_benign_errors(d.png, 1);
+    png_set_user_limits(d.png, 0x7FFFFFFF, 0x7FFFFFFF);
+    png_set_chunk_cache_max(d.png, 256);
+    png_set_chunk_malloc_max(d.png, 8u << 20);
+    png_read_info(d.png, d.info);
+    png_uint_32 w = 0, h = 0;
+    int depth = 0, color = 0;
+    png_get_IHDR(d.png, d.info, &w, &h, &depth, &color, nullptr, nullptr, nullptr);
+    const int channels = png_get_channels(d.png, d.info);
+    info.format = ImageFormat::Png;
+    info.width = static_cast<int>(std::min<png_uint_32>(w, INT_MAX));
+    info.height = static_cast<int>(std::min<png_uint_32>(h, INT_MAX));
+    info.bitsPerPixel = depth * channels;
+    info.hasAlpha = (color & PNG_COLOR_MASK_ALPHA) != 0 ||
+                    png_get_valid(d.png, d.info, PNG_INFO_tRNS) != 0;
+    return CodecStatus::Ok;
+}
+
+CodecStatus PngReadPixels(PngDecoder& d, Raster& r) {
+    if (setjmp(png_jmpbuf(d.png))) return CodecStatus::Damaged;
+    const int color = png_get_color_type(d.png, d.info);
+    const int depth = png_get_bit_depth(d.png, d.info);
+    if (color == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(d.png);
+    if (color == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(d.png);
+    if (png_get_valid(d.png, d.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(d.png);
+    if (depth == 16) png_set_scale_16(d.png);
+    if (color == PNG_COLOR_TYPE_GRAY || color == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(d.png);
+    png_set_filler(d.png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(d.png);
+    png_set_interlace_handling(d.png);
+    png_read_update_info(d.png, d.info);
+    if (png_get_rowbytes(d.png, d.info) != static_cast<png_size_t>(r.width) * 4)
+        return CodecStatus::Damaged;
+    for (int y = 0; y < r.height; ++y)
+        d.rows[y] = reinterpret_cast<png_bytep>(&r.argb[static_cast<std::size_t>(y) * r.width]);
+    png_read_image(d.png, d.rows.data());
+    png_read_end(d.png, nullptr);
+    return CodecStatus::Ok;
+}
+
+CodecStatus DecodePng(const std::uint8_t* data, std::size_t size, DecodedImage& out,
+                      const DecodeLimits& limits) {
+    auto d = std::make_unique<PngDecoder>();
+    CodecStatus st = PngReadHeader(*d, data, size, out.info);
+    if (st != CodecStatus::Ok) return st;
+    png_uint_32 w = png_get_image_width(d->png, d->info);
+    png_uint_32 h = png_get_image_height(d->png, d->info);
+    if (!CheckSize(w, h, limits, st)) return st;
+    if (!MakeRaster(out.raster, static_cast<int>(w), static_cast<int>(h))) return CodecStatus::NoMemory;
+    d->rows.resize(h);
+    return PngReadPixels(*d, out.raster);
+}
+
+struct PngEncoder {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::vector<std::uint8_t>* out = nullptr;
+    bool noMemory = false;
+    std::vector<png_bytep> rows;
+    ~PngEncoder() {
+        if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+    }
+};
+
+void PngWrite(png_structp png, png_bytep data, png_size_t length) {
+    auto* e = static_cast<PngEncoder*>(png_get_io_ptr(png));
+    if (!AppendNoThrow(*e->out, data, length)) {
+        e->noMemory = true;
+        png_error(png, "no memory");
+    }
+}
+void PngFlush(png_structp) {}
+
+CodecStatus PngCompress(PngEncoder& e, const Raster& r, bool alpha) {
+    e.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorFn, PngSilentWarning);
+    if (!e.png) return CodecStatus::NoMemory;
+    e.info = png_create_info_struct(e.png);
+    if (!e.info) return CodecStatus::NoMemory;
+    if (setjmp(png_jmpbuf(e.png))) return CodecStatus::NoMemory;
+    png_set_write_fn(e.png, &e, PngWrite, PngFlush);
+    png_set_IHDR(e.png, e.info, static_cast<png_uint_32>(r.width), static_cast<png_uint_32>(r.height),
+                 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_pHYs(e.png, e.info, 3780, 3780, PNG_RESOLUTION_METER);  // 96 dpi
+    png_write_info(e.png, e.info);
+    png_set_bgr(e.png);
+    if (!alpha) png_set_filler(e.png, 0, PNG_FILLER_AFTER);  // drops the fourth byte
+    png_write_image(e.png, e.rows.data());
+    png_write_end(e.png, nullptr);
+    return CodecStatus::Ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// GIF (giflib): error codes, no jumps.
+
+struct GifMemoryReader {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t pos;
+};
+
+int GifRead(GifFileType* gif, GifByteType* out, int length) {
+    auto* src = static_cast<GifMemoryReader*>(gif->UserData);
+    if (length <= 0) return 0;
+    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(length), src->size - src->pos);
+    std::memcpy(out, src->data + src->pos, n);
+    src->pos += n;
+    return static_cast<int>(n);
+}
+
+struct GifCloser {
+    void operator()(GifFileType* gif) const {
+        int err = 0;
+        DGifCloseFile(gif, &err);
+    }
+};
+
+std::uint32_t GifColor(const ColorMapObject* map, int index, std::uint32_t alpha = 255) {
+    if (map == nullptr || index < 0 || index >= map->ColorCount) return alpha << 24;
+    const GifColorType& c = map->Colors[index];
+    return MakeArgb(alpha, c.Red, c.Green, c.Blue);
+}
+
+CodecStatus GifOpen(const std::uint8_t* data, std::size_t size, GifMemoryReader& reader,
+                    std::unique_ptr<GifFileType, GifCloser>& gif) {
+    reader = GifMemoryReader{data, size, 0};
+    int err = 0;
+    gif.reset(DGifOpen(&reader, GifRead, &err));
+    if (!gif) return err == D_GIF_ERR_NOT_ENOUGH_MEM ? CodecStatus::NoMemory : CodecStatus::Damaged;
+    return CodecStatus::Ok;
+}
+
+CodecStatus ProbeGif(const std::uint8_t* data, std::size_t size, ImageInfo& info) {
+    GifMemoryReader reader;
+    std::unique_ptr<GifFileType, GifCloser> gif;
+    const CodecStatus st = GifOpen(data, size, reader, gif);
+    if (st != CodecStatus::Ok) return st;
+    info.format = ImageFormat::Gif;
+    info.width = gif->SWidth;
+    info.height = gif->SHeight;
+    info.bitsPerPixel = 8;
+    info.hasAlpha = false;  // known only once the control extension has been read
+    return CodecStatus::Ok;
+}
+
+CodecStatus DecodeGif(const std::uint8_t* data, std::size_t size, DecodedImage& out,
+                      const DecodeLimits& limits) {
+    GifMemoryReader reader;
+    std::unique_ptr<GifFileType, GifCloser> gif;
+    CodecStatus st = GifOpen(data, size, reader, gif);
+    if (st != CodecStatus::Ok) return st;
+    int transparent = -1;
+    while (true) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) return CodecStatus::Damaged;
+        if (type == TERMINATE_RECORD_TYPE) return CodecStatus::Damaged;  // no image at all
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* ext = nullptr;
+            if (DGifGetExtension(gif.get(), &code, &ext) == GIF_ERROR) return CodecStatus::Damaged;
+            if (code == GRAPHICS_EXT_FUNC_CODE && ext != nullptr && ext[0] >= 4)
+                transparent = (ext[1] & 1) ? ext[4] : -1;
+            while (ext != nullptr)
+                if (DGifGetExtensionNext(gif.get(), &ext) == GIF_ERROR) return CodecStatus::Damaged;
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE) return CodecStatus::Damaged;
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return CodecStatus::Damaged;
+        const GifImageDesc& desc = gif->Image;
+        const int fw = desc.Width;
+        const int fh = desc.Height;
+        int cw = gif->SWidth > 0 ? gif->SWidth : fw;
+        int ch = gif->SHeight > 0 ? gif->SHeight : fh;
+        if (!CheckSize(static_cast<std::uint64_t>(cw), static_cast<std::uint64_t>(ch), limits, st))
+            return st;
+        if (fw <= 0 || fh <= 0) return CodecStatus::Damaged;
+        if (static_cast<std::uint64_t>(fw) * fh > limits.maxPixels) return CodecStatus::TooLarge;
+        const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+        const std::uint32_t background =
+            transparent >= 0 ? (GifColor(map, transparent) & 0x00FFFFFFu)
+                             : GifColor(gif->SColorMap, gif->SBackGroundColor);
+        if (!MakeRaster(out.raster, cw, ch, background)) return CodecStatus::NoMemory;
+        std::vector<GifPixelType> line(static_cast<std::size_t>(fw));
+        // Interlaced frames arrive in four passes.
+        static const int kStart[4] = {0, 4, 2, 1};
+        static const int kStep[4] = {8, 8, 4, 2};
+        const int passes = desc.Interlace ? 4 : 1;
+        for (int pass = 0; pass < passes; ++pass) {
+            const int start = desc.Interlace ? kStart[pass] : 0;
+            const int step = desc.Interlace ? kStep[pass] : 1;
+            for (int fy = start; fy < fh; fy += step) {
+                if (DGifGetLine(gif.get(), line.data(), fw) == GIF_ERROR) return CodecStatus::Damaged;
+                const int y = desc.Top + fy;
+                if (y < 0 || y >= ch) continue;
+                std::uint32_t* dst = &out.raster.argb[static_cast<std::size_t>(y) * cw];
+                for (int fx = 0; fx < fw; ++fx) {
+                    const int x = desc.Left + fx;
+                    if (x < 0 || x >= cw) continue;
+                    const int index = line[fx];
+                    dst[x] = GifColor(map, index, index == transparent ? 0 : 255);
+                }
+            }
+        }
+        out.info.format = ImageFormat::Gif;
+        out.info.width = cw;
+        out.info.height = ch;
+        out.info.bitsPerPixel = 8;
+        out.info.hasAlpha = transparent >= 0;
+        return CodecStatus::Ok;
+    }
+}
+
+struct GifWriterState {
+    std::vector<std::uint8_t>* out;
+    bool noMemory;
+};
+
+int GifWrite(GifFileType* gif, const GifByteType* data, int length) {
+    auto* s = static_cast<GifWriterState*>(gif->UserData);
+    if (length <= 0) return 0;
+    if (!AppendNoThrow(*s->out, data, static_cast<std::size_t>(length))) {
+        s->noMemory = true;
+        return 0;
+    }
+    return length;
+}
+
+CodecStatus GifCompress(const Raster& r, std::vector<std::uint8_t>& out) {
+    if (r.width > 0xFFFF || r.height > 0xFFFF) return CodecStatus::BadArgument;
+    IndexedImage indexed;
+    if (!QuantizeRaster(r, 256, true, indexed)) return CodecStatus::NoMemory;
+    int bits = 1;
+    while ((1u << bits) < indexed.palette.size()) ++bits;
+    const int entries = 1 << bits;
+    std::unique_ptr<ColorMapObject, void (*)(ColorMapObject*)> map(GifMakeMapObject(entries, nullptr),
+                                                                   GifFreeMapObject);
+    if (!map) return CodecStatus::NoMemory;
+    for (int i = 0; i < entries; ++i) {
+        const std::uint32_t c = i < static_cast<int>(indexed.palette.size()) ? indexed.palette[i] : 0;
+        map->Colors[i].Red = static_cast<GifByteType>(RedOf(c));
+        map->Colors[i].Green = static_cast<GifByteType>(GreenOf(c));
+        map->Colors[i].Blue = static_cast<GifByteType>(BlueOf(c));
+    }
+    GifWriterState state{&out, false};
+    int err = 0;
+    GifFileType* gif = EGifOpen(&state, GifWrite, &err);
+    if (!gif) return CodecStatus::NoMemory;
+    EGifSetGifVersion(gif, true);
+    bool ok = EGifPutScreenDesc(gif, r.width, r.height, 8, 0, map.get()) != GIF_ERROR;
+    // The control extension sits right after the global colour table, where the transparency
+    // patch of a written file looks for it; it is written for opaque images too (flag clear).
+    const GifByteType gce[4] = {
+        static_cast<GifByteType>(indexed.transparentIndex >= 0 ? 1 : 0), 0, 0,
+        static_cast<GifByteType>(indexed.transparentIndex >= 0 ? indexed.transparentIndex : 0)};
+    ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, gce) != GIF_ERROR;
+    ok = ok && EGifPutImageDesc(gif, 0, 0, r.width, r.height, false, nullptr) != GIF_ERROR;
+    for (int y = 0; ok && y < r.height; ++y)
+        ok = EGifPutLine(gif, &indexed.indices[static_cast<std::size_t>(y) * r.width], r.width) !=
+             GIF_ERROR;
+    if (EGifCloseFile(gif, &err) == GIF_ERROR) ok = false;
+    if (!ok) return state.noMemory ? CodecStatus::NoMemory : CodecStatus::Damaged;
+    return CodecStatus::Ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TIFF (libtiff) through an in-memory client; errors and warnings go to a silent handler.
+
+struct TiffMemory {
+    const std::uint8_t* rdata = nullptr;  // reading
+    std::vector<std::uint8_t>* wdata = nullptr;  // writing
+    std::size_t size = 0;
+    std::uint64_t pos = 0;
+    bool noMemory = false;
+};
+
+tmsize_t TiffReadProc(thandle_t h, void* buf, tmsize_t n) {
+    auto* m = static_cast<TiffMemory*>(h);
+    if (n <= 0 || m->pos >= m->size) return 0;
+    const std::size_t k = std::min<std::uint64_t>(static_cast<std::uint64_t>(n), m->size - m->pos);
+    const std::uint8_t* src = m->wdata ? m->wdata->data() : m->rdata;
+    std::memcpy(buf, src + m->pos, k);
+    m->pos += k;
+    return static_cast<tmsize_t>(k);
+}
+tmsize_t TiffWriteProc(thandle_t h, void* buf, tmsize_t n) {
+    auto* m = static_cast<TiffMemory*>(h);
+    if (!m->wdata || n < 0) return -1;
+    const std::uint64_t end = m->pos + static_cast<std::uint64_t>(n);
+    if (end > kMaxImageFileBytes) return -1;
+    try {
+        if (end > m->wdata->size()) m->wdata->resize(static_cast<std::size_t>(end));
+    } catch (const std::bad_alloc&) {
+        m->noMemory = true;
+        return -1;
+    }
+    std::memcpy(m->wdata->data() + m->pos, buf, static_cast<std::size_t>(n));
+    m->pos = end;
+    m->size = m->wdata->size();
+    return n;
+}
+toff_t TiffSeekProc(thandle_t h, toff_t off, int whence) {
+    auto* m = static_cast<TiffMemory*>(h);
+    std::uint64_t base = 0;
+    if (whence == SEEK_CUR) base = m->pos;
+    else if (whence == SEEK_END) base = m->size;
+    const std::uint64_t target = base + off;
+    if (target > (std::uint64_t{1} << 40)) return static_cast<toff_t>(-1);
+    m->pos = target;
+    return target;
+}
+int TiffCloseProc(thandle_t) { return 0; }
+toff_t TiffSizeProc(thandle_t h) { return static_cast<TiffMemory*>(h)->size; }
+int TiffMapProc(thandle_t, void**, toff_t*) { return 0; }
+void TiffUnmapProc(thandle_t, void*, toff_t) {}
+int TiffSilentHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+struct TiffCloser {
+    void operator()(TIFF* t) const { TIFFClose(t); }
+};
+struct TiffOptionsFree {
+    void operator()(TIFFOpenOptions* o) const { TIFFOpenOptionsFree(o); }
+};
+
+std::unique_ptr<TIFF, TiffCloser> TiffOpen(TiffMemory& mem, const char* mode, tmsize_t maxAlloc) {
+    std::unique_ptr<TIFFOpenOptions, TiffOptionsFree> opts(TIFFOpenOptionsAlloc());
+    if (!opts) return nullptr;
+    TIFFOpenOptionsSetErrorHandlerExtR(opts.get(), TiffSilentHandler, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(opts.get(), TiffSilentHandler, nullptr);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(opts.get(), maxAlloc);
+    return std::unique_ptr<TIFF, TiffCloser>(
+        TIFFClientOpenExt("memory", mode, &mem, TiffReadProc, TiffWriteProc, TiffSeekProc,
+                          TiffCloseProc, TiffSizeProc, TiffMapProc, TiffUnmapProc, opts.get()));
+}
+
+tmsize_t TiffAllocCap(const DecodeLimits& limits) {
+    const std::uint64_t cap = std::min<std::uint64_t>(limits.maxPixels, kMaxRasterPixels) * 4 + (1u << 20);
+    return static_cast<tmsize_t>(cap);
+}
+
+CodecStatus TiffInfo(TIFF* tif, ImageInfo& info) {
+    std::uint32_t w = 0, h = 0;
+    std::uint16_t bps = 1, spp = 1, extra = 0;
+    std::uint16_t* extraTypes = nullptr;
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h))
+        return CodecStatus::Damaged;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
+    info.format = ImageFormat::Tiff;
+    info.width = static_cast<int>(std::min<std::uint32_t>(w, INT_MAX));
+    info.height = static_cast<int>(std::min<std::uint32_t>(h, INT_MAX));
+    info.bitsPerPixel = bps * spp;
+    info.hasAlpha = extra > 0;
+    return CodecStatus::Ok;
+}
+
+CodecStatus ProbeTiff(const std::uint8_t* data, std::size_t size, ImageInfo& info) {
+    TiffMemory mem;
+    mem.rdata = data;
+    mem.size = size;
+    auto tif = TiffOpen(mem, "rm", TiffAllocCap({}));
+    if (!tif) return CodecStatus::Damaged;
+    return TiffInfo(tif.get(), info);
+}
+
+void Unpremultiply(Raster& r) {
+    for (auto& p : r.argb) {
+        const std::uint32_t a = AlphaOf(p);
+        if (a == 0 || a == 255) continue;
+        const auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+        p = MakeArgb(a, un(RedOf(p)), un(GreenOf(p)), un(BlueOf(p)));
+    }
+}
+
+CodecStatus DecodeTiff(const std::uint8_t* data, std::size_t size, DecodedImage& out,
+                       const DecodeLimits& limits) {
+    TiffMemory mem;
+    mem.rdata = data;
+    mem.size = size;
+    auto tif = TiffOpen(mem, "rm", TiffAllocCap(limits));
+    if (!tif) return CodecStatus::Damaged;
+    CodecStatus st = TiffInfo(tif.get(), out.info);
+    if (st != CodecStatus::Ok) return st;
+    std::uint32_t w = 0, h = 0;
+    TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h);
+    if (!CheckSize(w, h, limits, st)) return st;
+    std::uint16_t bps = 1, spp = 1, photometric = 0, planar = PLANARCONFIG_CONTIG, extra = 0;
+    std::uint16_t* extraTypes = nullptr;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
+    if (!TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric)) photometric = 0xFFFF;
+    const bool associated = extra > 0 && extraTypes && extraTypes[0] == EXTRASAMPLE_ASSOCALPHA;
+    if (!MakeRaster(out.raster, static_cast<int>(w), static_cast<int>(h), 0xFF000000u))
+        return CodecStatus::NoMemory;
+    Raster& r = out.raster;
+
+    // Plain 8-bit RGB(A) and grey strips are read row by row, which keeps the colour of fully
+    // transparent pixels; everything else goes through libtiff's general RGBA reader.
+    const bool rgb = photometric == PHOTOMETRIC_RGB && (spp == 3 || spp == 4);
+    const bool grey = (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE) &&
+                      (spp == 1 || spp == 2);
+    const std::uint16_t compression = [&] {
+        std::uint16_t c = COMPRESSION_NONE;
+        TIFFGetFieldDefaulted(tif.get(), TIFFTAG_COMPRESSION, &c);
+        return c;
+    }();
+    if (bps == 8 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tif.get()) && (rgb || grey) &&
+        compression != COMPRESSION_OJPEG && compression != COMPRESSION_JPEG) {
+        const tmsize_t lineSize = TIFFScanlineSize(tif.get());
+        if (lineSize < static_cast<tmsize_t>(w) * spp) return CodecStatus::Damaged;
+        std::vector<std::uint8_t> line(static_cast<std::size_t>(lineSize));
+        const bool alpha = spp == 4 || spp == 2;
+        for (std::uint32_t y = 0; y < h; ++y) {
+            if (TIFFReadScanline(tif.get(), line.data(), y, 0) < 0) return CodecStatus::Damaged;
+            std::uint32_t* dst = &r.argb[static_cast<std::size_t>(y) * w];
+            for (std::uint32_t x = 0; x < w; ++x) {
+                const std::uint8_t* s = &line[static_cast<std::size_t>(x) * spp];
+                if (rgb) {
+                    dst[x] = MakeArgb(alpha ? s[3] : 255, s[0], s[1], s[2]);
+                } else {
+                    const std::uint8_t v = photometric == PHOTOMETRIC_MINISWHITE ? 255 - s[0] : s[0];
+                    dst[x] = MakeArgb(alpha ? s[1] : 255, v, v, v);
+                }
+            }
+        }
+        if (alpha && associated) Unpremultiply(r);
+        return CodecStatus::Ok;
+    }
+    char message[1024] = {0};
+    if (!TIFFRGBAImageOK(tif.get(), message)) return CodecStatus::Unsupported;
+    if (!TIFFReadRGBAImageOriented(tif.get(), w, h, r.argb.data(), ORIENTATION_TOPLEFT, 0))
+        return CodecStatus::Damaged;
+    // The RGBA reader yields R in the lowest byte and premultiplies alpha.
+    for (auto& p : r.argb)
+        p = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+    if (extra > 0) Unpremultiply(r);
+    return CodecStatus::Ok;
+}
+
+CodecStatus TiffCompress(const Raster& r, std::vector<std::uint8_t>& out, bool alpha) {
+    TiffMemory mem;
+    mem.wdata = &out;
+    auto tif = TiffOpen(mem, "w", 0);
+    if (!tif) return mem.noMemory ? CodecStatus::NoMemory : CodecStatus::Damaged;
+    const std::uint16_t spp = alpha ? 4 : 3;
+    TIFF* t = tif.get();
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(r.width));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(r.height));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, spp);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, 96.0f);
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, 96.0f);
+    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    if (alpha) {
+        const std::uint16_t types[1] = {EXTRASAMPLE_UNASSALPHA};
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, types);
+    }
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(r.width) * spp);
+    for (int y = 0; y < r.height; ++y) {
+        const std::uint32_t* src = &r.argb[static_cast<std::size_t>(y) * r.width];
+        for (int x = 0; x < r.width; ++x) {
+            std::uint8_t* d = &line[static_cast<std::size_t>(x) * spp];
+            d[0] = static_cast<std::uint8_t>(RedOf(src[x]));
+            d[1] = static_cast<std::uint8_t>(GreenOf(src[x]));
+            d[2] = static_cast<std::uint8_t>(BlueOf(src[x]));
+            if (alpha) d[3] = static_cast<std::uint8_t>(AlphaOf(src[x]));
+        }
+        if (TIFFWriteScanline(t, line.data(), static_cast<std::uint32_t>(y), 0) < 0)
+            return mem.noMemory ? CodecStatus::NoMemory : CodecStatus::Damaged;
+    }
+    if (!TIFFFlush(t)) return mem.noMemory ? CodecStatus::NoMemory : CodecStatus::Damaged;
+    tif.reset();
+    return CodecStatus::Ok;
+}
+
+template <typename F>
+CodecStatus Guarded(F&& f) {
+    try {
+        return f();
+    } catch (const std::bad_alloc&) {
+        return CodecStatus::NoMemory;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Public entry points
+
+CodecStatus ProbeImage(const std::uint8_t* data, std::size_t size, ImageInfo& info) {
+    return Guarded([&] {
+        ImageInfo staged;
+        CodecStatus st = CodecStatus::Unsupported;
+        switch (DetectImageFormat(data, size)) {
+            case ImageFormat::Bmp: st = ProbeBmp(data, size, staged); break;
+            case ImageFormat::Jpeg: st = ProbeJpeg(data, size, staged); break;
+            case ImageFormat::Gif: st = ProbeGif(data, size, staged); break;
+            case ImageFormat::Png: {
+                auto d = std::make_unique<PngDecoder>();
+                st = PngReadHeader(*d, data, size, staged);
+                break;
+            }
+            case ImageFormat::Tiff: st = ProbeTiff(data, size, staged); break;
+            case ImageFormat::Unknown: break;
+        }
+        if (st == CodecStatus::Ok && (staged.width <= 0 || staged.height <= 0))
+            st = CodecStatus::Damaged;
+        if (st == CodecStatus::Ok) info = staged;
+        return st;
+    });
+}
+
+CodecStatus DecodeImage(const std::uint8_t* data, std::size_t size, DecodedImage& out,
+                        const DecodeLimits& limits) {
+    return Guarded([&] {
+        DecodedImage staged;
+        CodecStatus st = CodecStatus::Unsupported;
+        switch (DetectImageFormat(data, size)) {
+            case ImageFormat::Bmp: st = DecodeBmp(data, size, staged, limits); break;
+            case ImageFormat::Jpeg: st = DecodeJpeg(data, size, staged, limits); break;
+            case ImageFormat::Gif: st = DecodeGif(data, size, staged, limits); break;
+            case ImageFormat::Png: st = DecodePng(data, size, staged, limits); break;
+            case ImageFormat::Tiff: st = DecodeTiff(data, size, staged, limits); break;
+            case ImageFormat::Unknown: break;
+        }
+        if (st == CodecStatus::Ok) out = std::move(staged);
+        return st;
+    });
+}
+
+CodecStatus EncodeJpeg(const Raster& raster, int quality, std::vector<std::uint8_t>& out) {
+    if (!ValidRaster(raster) || raster.width > 65500 || raster.height > 65500)
+        return CodecStatus::BadArgument;
+    return Guarded([&] {
+        auto e = std::make_unique<JpegEncoder>();
+        const CodecStatus st = JpegCompress(*e, raster, std::clamp(quality, 1, 100));
+        if (st != CodecStatus::Ok) return st;
+        out.assign(e->buffer, e->buffer + e->length);
+        return CodecStatus::Ok;
+    });
+}
+
+CodecStatus EncodePng(const Raster& raster, std::vector<std::uint8_t>& out, bool alphaChannel) {
+    if (!ValidRaster(raster)) return CodecStatus::BadArgument;
+    return Guarded([&] {
+        std::vector<std::uint8_t> staged;
+        auto e = std::make_unique<PngEncoder>();
+        e->out = &staged;
+        e->rows.resize(raster.height);
+        for (int y = 0; y < raster.height; ++y)
+            e->rows[y] = reinterpret_cast<png_bytep>(
+                const_cast<std::uint32_t*>(&raster.argb[static_cast<std::size_t>(y) * raster.width]));
+        const CodecStatus st = PngCompress(*e, raster, alphaChannel || !AllOpaque(raster));
+        if (st != CodecStatus::Ok) return st;
+        out = std::move(staged);
+        return CodecStatus::Ok;
+    });
+}
+
+CodecStatus EncodeGif(const Raster& raster, std::vector<std::uint8_t>& out) {
+    if (!ValidRaster(raster)) return CodecStatus::BadArgument;
+    return Guarded([&] {
+        std::vector<std::uint8_t> staged;
+        const CodecStatus st = GifCompress(raster, staged);
+        if (st == CodecStatus::Ok) out = std::move(staged);
+        return st;
+    });
+}
+
+CodecStatus EncodeTiff(const Raster& raster, std::vector<std::uint8_t>& out, bool alphaChannel) {
+    if (!ValidRaster(raster)) return CodecStatus::BadArgument;
+    return Guarded([&] {
+        std::vector<std::uint8_t> staged;
+        const CodecStatus st = TiffCompress(raster, staged, alphaChannel || !AllOpaque(raster));
+        if (st == CodecStatus::Ok) out = std::move(staged);
+        return st;
+    });
+}
+
+CodecStatus EncodeImage(const Raster& raster, ImageFormat format, std::vector<std::uint8_t>& out,
+                        const EncodeOptions& options) {
+    switch (format) {
+        case ImageFormat::Jpeg: return EncodeJpeg(raster, options.jpegQuality, out);
+        case ImageFormat::Png: return EncodePng(raster, out, options.alphaChannel);
+        case ImageFormat::Gif: return EncodeGif(raster, out);
+        case ImageFormat::Tiff: return EncodeTiff(raster, out, options.alphaChannel);
+        case ImageFormat::Bmp: return EncodeBmp(raster, options.bmpBits, options.bmpCompression, out);
+        case ImageFormat::Unknown: break;
+    }
+    return CodecStatus::BadArgument;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+CodecStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out,
+                          std::size_t maxBytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return CodecStatus::IoError;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return CodecStatus::IoError;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return CodecStatus::TooLarge;
+    }
+    std::vector<std::uint8_t> staged;
+    try {
+        staged.resize(static_cast<std::size_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return CodecStatus::NoMemory;
+    }
+    std::size_t done = 0;
+    while (done < staged.size()) {
+        const ssize_t n = ::read(fd, staged.data() + done, staged.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            return CodecStatus::IoError;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    out = std::move(staged);
+    return CodecStatus::Ok;
+}
+
+CodecStatus WriteFileAtomically(const std::string& path, const std::uint8_t* data,
+                                std::size_t size) {
+    if (path.empty() || path.back() == '/') return CodecStatus::BadArgument;
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = folder + (slash == std::string::npos ? "/." : ".") + name + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return CodecStatus::IoError;
+    // A new file gets the usual permissions; a replaced one keeps its own.
+    struct stat old {};
+    mode_t mode;
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool ok = ::fchmod(fd, mode) == 0;
+    std::size_t done = 0;
+    while (ok && done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return CodecStatus::IoError;
+    }
+    return CodecStatus::Ok;
+}
+
+CodecStatus DecodeImageFile(const std::string& path, DecodedImage& out, const DecodeLimits& limits) {
+    std::vector<std::uint8_t> bytes;
+    const CodecStatus st = ReadFileBytes(path, bytes);
+    if (st != CodecStatus::Ok) return st;
+    return DecodeImage(bytes.data(), bytes.size(), out, limits);
+}
+
+CodecStatus EncodeImageFile(const Raster& raster, ImageFormat format, const std::string& path,
+                            const EncodeOptions& options) {
+    std::vector<std::uint8_t> bytes;
+    const CodecStatus st = EncodeImage(raster, format, bytes, options);
+    if (st != CodecStatus::Ok) return st;
+    return WriteFileAtomically(path, bytes.data(), bytes.size());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pixel conversions
+
+bool RasterFromCairoData(Raster& out, const std::uint8_t* data, int width, int height, int stride,
+                         bool hasAlpha) {
+    if (data == nullptr || stride < width * 4) return false;
+    Raster r;
+    if (!MakeRaster(r, width, height)) return false;
+    for (int y = 0; y < height; ++y) {
+        const auto* src = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        std::uint32_t* dst = &r.argb[static_cast<std::size_t>(y) * width];
+        if (!hasAlpha) {
+            for (int x = 0; x < width; ++x) dst[x] = src[x] | 0xFF000000u;
+            continue;
+        }
+        std::memcpy(dst, src, static_cast<std::size_t>(width) * 4);
+    }
+    if (hasAlpha) Unpremultiply(r);
+    out = std::move(r);
+    return true;
+}
+
+bool PixelImageFromRaster(PixelImage& out, const Raster& raster) {
+    if (!ValidRaster(raster)) return false;
+    try {
+        PixelImage img;
+        img.width = raster.width;
+        img.height = raster.height;
+        img.stride = raster.width * 4;
+        img.pixels.resize(static_cast<std::size_t>(img.stride) * img.height);
+        auto* dst = reinterpret_cast<std::uint32_t*>(img.pixels.data());
+        for (std::size_t i = 0; i < raster.argb.size(); ++i) {
+            const std::uint32_t p = raster.argb[i];
+            const std::uint32_t a = AlphaOf(p);
+            if (a == 255) {
+                dst[i] = p;
+            } else {
+                const auto pm = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+                dst[i] = MakeArgb(a, pm(RedOf(p)), pm(GreenOf(p)), pm(BlueOf(p)));
+            }
+        }
+        out = std::move(img);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool RasterFromPixelImage(Raster& out, const PixelImage& image) {
+    if (image.width <= 0 || image.height <= 0 || image.stride < image.width * 4 ||
+        image.pixels.size() < static_cast<std::size_t>(image.stride) * image.height)
+        return false;
+    return RasterFromCairoData(out, image.pixels.data(), image.width, image.height, image.stride, true);
+}
+
+void FlattenOnto(Raster& raster, std::uint32_t background) {
+    const std::uint32_t br = RedOf(background), bg = GreenOf(background), bb = BlueOf(background);
+    for (auto& p : raster.argb) {
+        const std::uint32_t a = AlphaOf(p);
+        if (a == 255) continue;
+        const auto mix = [a](std::uint32_t c, std::uint32_t b) { return (c * a + b * (255 - a) + 127) / 255; };
+        p = MakeArgb(255, mix(RedOf(p), br), mix(GreenOf(p), bg), mix(BlueOf(p), bb));
+    }
+}
+
+bool ResizeRaster(const Raster& in, int width, int height, bool nearest, Raster& out) {
+    if (!ValidRaster(in)) return false;
+    Raster r;
+    if (!MakeRaster(r, width, height)) return false;
+    if (nearest) {
+        for (int y = 0; y < height; ++y) {
+            const int sy = static_cast<int>(static_cast<std::int64_t>(y) * in.height / height);
+            for (int x = 0; x < width; ++x) {
+                const int sx = static_cast<int>(static_cast<std::int64_t>(x) * in.width / width);
+                r.At(x, y) = in.At(sx, sy);
+            }
+        }
+        out = std::move(r);
+        return true;
+    }
+    // Each target pixel averages the source area it covers (box filter) when shrinking, and
+    // interpolates between the nearest source pixels when enlarging; weights are in premultiplied
+    // space so transparent pixels do not bleed their colour.
+    const double sx = static_cast<double>(in.width) / width;
+    const double sy = static_cast<double>(in.height) / height;
+    const auto sample = [&](double fx0, double fx1, double fy0, double fy1, double acc[4]) {
+        double total = 0;
+        const int x0 = static_cast<int>(fx0), x1 = std::min(in.width - 1, static_cast<int>(fx1 - 1e-9));
+        const int y0 = static_cast<int>(fy0), y1 = std::min(in.height - 1, static_cast<int>(fy1 - 1e-9));
+        for (int y = y0; y <= y1; ++y) {
+            const double wy = std::min<double>(y + 1, fy1) - std::max<double>(y, fy0);
+            if (wy <= 0) continue;
+            for (int x = x0; x <= x1; ++x) {
+                const double wx = std::min<double>(x + 1, fx1) - std::max<double>(x, fx0);
+                if (wx <= 0) continue;
+                const double wgt = wx * wy;
+                const std::uint32_t p = in.At(x, y);
+                const double a = AlphaOf(p) / 255.0;
+                acc[0] += wgt * AlphaOf(p);
+                acc[1] += wgt * RedOf(p) * a;
+                acc[2] += wgt * GreenOf(p) * a;
+                acc[3] += wgt * BlueOf(p) * a;
+                total += wgt;
+            }
+        }
+        return total;
+    };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            double acc[4] = {0, 0, 0, 0};
+            double total;
+            if (sx >= 1.0 && sy >= 1.0) {
+                total = sample(x * sx, (x + 1) * sx, y * sy, (y + 1) * sy, acc);
+            } else {
+                // Bilinear: a unit footprint centred on the mapped position.
+                const double cx = std::clamp((x + 0.5) * sx - 0.5, 0.0, in.width - 1.0);
+                const double cy = std::clamp((y + 0.5) * sy - 0.5, 0.0, in.height - 1.0);
+                total = 0;
+                const int ix = static_cast<int>(cx), iy = static_cast<int>(cy);
+                const double tx = cx - ix, ty = cy - iy;
+                for (int k = 0; k < 4; ++k) {
+                    const int px = std::min(in.width - 1, ix + (k & 1));
+                    const int py = std::min(in.height - 1, iy + (k >> 1));
+                    const double wgt = ((k & 1) ? tx : 1 - tx) * ((k >> 1) ? ty : 1 - ty);
+                    const std::uint32_t p = in.At(px, py);
+                    const double a = AlphaOf(p) / 255.0;
+                    acc[0] += wgt * AlphaOf(p);
+                    acc[1] += wgt * RedOf(p) * a;
+                    acc[2] += wgt * GreenOf(p) * a;
+                    acc[3] += wgt * BlueOf(p) * a;
+                    total += wgt;
+                }
+            }
+            if (total <= 0) continue;
+            const double a = acc[0] / total;
+            const auto channel = [&](double v) {
+                if (a <= 0) return std::uint32_t{0};
+                return static_cast<std::uint32_t>(std::clamp(v / total / (a / 255.0) + 0.5, 0.0, 255.0));
+            };
+            r.At(x, y) = MakeArgb(static_cast<std::uint32_t>(std::clamp(a + 0.5, 0.0, 255.0)),
+                                  channel(acc[1]), channel(acc[2]), channel(acc[3]));
+        }
+    }
+    out = std::move(r);
+    return true;
+}
+
+}  // namespace tessaro
