@@ -1,0 +1,436 @@
+#include "app/DocumentStream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/RecordCodec.h"
+#include "platform/ShiftJis.h"
+
+namespace tessaro {
+namespace {
+
+constexpr int kMsgSizeTooLarge = 30013;
+constexpr int kMsgNotDocument = 30019;
+constexpr int kMsgVersion = 30020;
+constexpr int kMsgTooMany = 30043;
+constexpr int kMsgReadFailed = 30045;
+constexpr int kMsgOtherBitness = 30112;
+
+constexpr int kLineStyleCount = 40;
+constexpr int kNodeKindCount = 33;
+constexpr int kArcKindCount = 24;
+constexpr int kArcEndKindCount = 4;
+constexpr int kLightDirectionCount = 9;
+constexpr int kMaxObjectPoints = 240;  // the outline of an object holds 241 points
+constexpr int kMaxPageExtent = 1000000;
+constexpr float kMaxZoom = 4.0f;
+constexpr int kMaxZoomedPage = 5000;
+
+// ---- writing --------------------------------------------------------------------------------
+
+bool WriteCount(StreamSink& sink, std::int64_t count, int limit) {
+    if (count > limit) return false;  // the arrays cannot hold more; nothing sane to write
+    std::uint8_t be[4];
+    if (!EncodeBigEndian32(be, count)) return false;
+    return sink.Write(be, 4);
+}
+
+// ---- reading --------------------------------------------------------------------------------
+
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::size_t Remaining() const { return bytes_.size() - pos_; }
+    // The next `n` bytes, or nullptr (nothing consumed) when fewer remain.
+    const std::uint8_t* Take(std::size_t n) {
+        if (n > Remaining()) return nullptr;
+        const std::uint8_t* p = bytes_.data() + pos_;
+        pos_ += n;
+        return p;
+    }
+    std::optional<std::uint32_t> TakeBigEndian32() {
+        const std::uint8_t* p = Take(4);
+        if (p == nullptr) return std::nullopt;
+        return DecodeBigEndian32(p);
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t pos_ = 0;
+};
+
+// Everything one stream holds, before it replaces the open document.
+struct Staging {
+    DocumentHeader header;
+    std::vector<ObjectRecord> objects;
+    std::vector<TableRecord> tables;
+    std::vector<PlusObjectDef> plus;
+};
+
+bool Refuse(MessageOwner owner, const std::string& where) {
+    ShowMessage(kMsgReadFailed, owner, "[" + where + "]\n", MB_ICONERROR);
+    return false;
+}
+
+bool TooMany(MessageOwner owner, std::uint32_t count, int limit, const char* what) {
+    const std::string prefix = std::to_string(count) + " > " + std::to_string(limit) + "\n" + what;
+    ShowMessage(kMsgTooMany, owner, prefix, MB_ICONERROR);
+    return false;
+}
+
+template <std::size_t N>
+bool Terminated(const std::array<char, N>& field) {
+    return std::memchr(field.data(), '\0', N) != nullptr;
+}
+
+bool InRange(std::int32_t v, int lo, int hi) { return v >= lo && v <= hi; }
+bool IsLineStyle(std::int32_t v) { return InRange(v, 0, kLineStyleCount - 1); }
+bool IsGradationType(std::int32_t v) { return v == -1 || InRange(v, 0, 6) || InRange(v, 10, 16); }
+bool IsNodeKind(std::int32_t v) {
+    return InRange(v, 1, kNodeKindCount) ||
+           InRange(v, kPlusObjectKindBase, kPlusObjectKindBase + kMaxPlusObjects - 1);
+}
+
+std::string Where(const char* record, std::size_t index, const char* field) {
+    return std::string(record) + " " + std::to_string(index) + ": " + field;
+}
+
+// Checks every value that later code uses as an index, count, size or divisor. Returns the
+// place of the first bad value, or nothing when the document is sound.
+std::optional<std::string> FindBadValue(const Staging& s) {
+    const DocumentHeader& h = s.header;
+    if (!InRange(h.PageCount, 1, kMaxPages)) return "Header: PageCount";
+    if (!InRange(h.CurrentPage, 0, h.PageCount - 1)) return "Header: CurrentPage";
+    if (!InRange(h.PageWidth, 1, kMaxPageExtent)) return "Header: PageWidth";
+    if (!InRange(h.PageHeight, 1, kMaxPageExtent)) return "Header: PageHeight";
+    if (!std::isfinite(h.ZoomFactor) || !(h.ZoomFactor > 0.0f)) return "Header: ZoomFactor";
+    if (!IsGradationType(h.PageBackgroundType)) return "Header: PageBackgroundType";
+    if (!Terminated(h.SlideshowSettings.EndMessage)) return "Header: EndMessage";
+
+    for (std::size_t i = 0; i < s.objects.size(); ++i) {
+        const ObjectRecord& r = s.objects[i];
+        if (!InRange(r.Page, 0, h.PageCount - 1)) return Where("Object", i, "Page");
+        if (r.ObjectType == kObjectTypeNode) {
+            if (!IsNodeKind(r.NodeKind)) return Where("Object", i, "NodeKind");
+        } else if (r.ObjectType == kObjectTypeArc) {
+            if (!InRange(r.ArcKind, 0, kArcKindCount - 1)) return Where("Object", i, "ArcKind");
+            for (const ArcEnd* e : {&r.StartArcEnd, &r.EndArcEnd}) {
+                if (!InRange(e->Kind, 0, kArcEndKindCount - 1)) return Where("Object", i, "ArcEnd.Kind");
+                if (!IsLineStyle(e->FrameStyle)) return Where("Object", i, "ArcEnd.FrameStyle");
+            }
+        } else {
+            return Where("Object", i, "ObjectType");
+        }
+        if (!InRange(r.PointCount, 0, kMaxObjectPoints)) return Where("Object", i, "PointCount");
+        if (!IsLineStyle(r.LineStyle)) return Where("Object", i, "LineStyle");
+        if (!IsLineStyle(r.TextRectLineStyle)) return Where("Object", i, "TextRectLineStyle");
+        if (!InRange(r.ShadowLight, 0, kLightDirectionCount - 1)) return Where("Object", i, "ShadowLight");
+        if (!InRange(r.TextRectLight, 0, kLightDirectionCount - 1)) return Where("Object", i, "TextRectLight");
+        if (!IsGradationType(r.Gradation.Type)) return Where("Object", i, "Gradation.Type");
+        if (!Terminated(r.FontName)) return Where("Object", i, "FontName");
+    }
+
+    for (std::size_t i = 0; i < s.tables.size(); ++i) {
+        const TableRecord& t = s.tables[i];
+        if (!InRange(t.Page, 0, h.PageCount - 1)) return Where("Table", i, "Page");
+        if (!InRange(t.Columns, 1, kTableMaxColumns)) return Where("Table", i, "Columns");
+        if (!InRange(t.Rows, 1, kTableMaxRows)) return Where("Table", i, "Rows");
+        if (!IsLineStyle(t.FrameStyle)) return Where("Table", i, "FrameStyle");
+        for (const TableCell& c : t.Cells) {
+            if (!IsLineStyle(c.DiagonalStyle) || !IsLineStyle(c.RightStyle) || !IsLineStyle(c.BottomStyle))
+                return Where("Table", i, "Cell.Style");
+            if (!Terminated(c.Text)) return Where("Table", i, "Cell.Text");
+            if (!Terminated(c.FontName)) return Where("Table", i, "Cell.FontName");
+        }
+    }
+
+    for (std::size_t i = 0; i < s.plus.size(); ++i) {
+        const PlusObjectDef& d = s.plus[i];
+        if (!Terminated(d.Name)) return Where("PlusObject", i, "Name");
+        if (!InRange(d.PointCount, 0, kPlusObjectMaxPoints)) return Where("PlusObject", i, "PointCount");
+        for (std::int32_t fill : d.BlockFill)
+            if (!InRange(fill, 0, kPlusObjectPaletteSize)) return Where("PlusObject", i, "BlockFill");
+    }
+    return std::nullopt;
+}
+
+// View state that a stream may carry stale: made consistent without bothering the user.
+void NormaliseViewState(Staging& s) {
+    DocumentHeader& h = s.header;
+    const auto objects = static_cast<std::int32_t>(s.objects.size());
+    const auto tables = static_cast<std::int32_t>(s.tables.size());
+    const std::int32_t f = h.FocusedObject;
+    const bool names_object = f >= 0 && f < objects;
+    const bool names_table = f >= kFocusedTableBase && f - kFocusedTableBase < tables;
+    if (!names_object && !names_table) h.FocusedObject = -1;
+
+    // The canvas keeps the zoomed page within 5,000 pixels each way; a zoom from a file must
+    // not ask for a larger back buffer than the program itself would ever make.
+    float z = std::min(h.ZoomFactor, kMaxZoom);
+    if (static_cast<double>(h.PageHeight) * z > kMaxZoomedPage)
+        z = static_cast<float>(kMaxZoomedPage) / static_cast<float>(h.PageHeight);
+    if (static_cast<double>(h.PageWidth) * z > kMaxZoomedPage)
+        z = static_cast<float>(kMaxZoomedPage) / static_cast<float>(h.PageWidth);
+    h.ZoomFactor = z;
+}
+
+// Text bytes as the program keeps them: up to the first NUL (the terminator is what counts in
+// memory, so an embedded NUL ends the text as it always did).
+std::string TextFromBytes(const std::uint8_t* p, std::size_t n) {
+    const void* nul = std::memchr(p, '\0', n);
+    if (nul != nullptr) n = static_cast<const std::uint8_t*>(nul) - p;
+    return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+bool ParseStream(std::span<const std::uint8_t> stream, Staging& s, MessageOwner owner) {
+    ByteReader in(stream);
+
+    // 1-3: signature, bitness before version.
+    const std::uint8_t* sig = in.Take(kStreamSignatureSize);
+    if (sig == nullptr || std::memcmp(sig, "TQN", 3) != 0) {
+        ShowMessage(kMsgNotDocument, owner, {}, MB_ICONERROR);
+        return false;
+    }
+    if (sig[6] == '6' && sig[7] == '4') {
+        ShowMessage(kMsgOtherBitness, owner, {}, MB_ICONERROR);
+        return false;
+    }
+    {
+        int version = 0;
+        for (int i = 3; i < 6 && sig[i] >= '0' && sig[i] <= '9'; ++i) version = version * 10 + (sig[i] - '0');
+        if (version != 1 && version != 2) {
+            const std::string digits(reinterpret_cast<const char*>(sig + 3), 3);
+            ShowMessage(kMsgVersion, owner, "ver " + sjis::ToUtf8(digits) + "\n", MB_ICONERROR);
+            return false;
+        }
+    }
+
+    // 4: header.
+    const std::uint8_t* header = in.Take(codec::kDocumentHeaderSize);
+    if (header == nullptr) return Refuse(owner, "Header");
+    codec::DecodeDocumentHeader(codec::ConstHeaderImage(header, codec::kDocumentHeaderSize), s.header);
+
+    // 5: object records.
+    const auto n = in.TakeBigEndian32();
+    if (!n) return Refuse(owner, "ObjectCount");
+    if (*n > static_cast<std::uint32_t>(kMaxObjects)) return TooMany(owner, *n, kMaxObjects, "");
+    if (in.Remaining() / codec::kObjectRecordSize < *n) return Refuse(owner, "Objects");
+    s.objects.resize(*n);
+    std::vector<codec::ObjectImageSlots> slots(*n);
+    for (std::uint32_t i = 0; i < *n; ++i) {
+        const std::uint8_t* image = in.Take(codec::kObjectRecordSize);
+        slots[i] = codec::DecodeObjectRecord(codec::ConstObjectImage(image, codec::kObjectRecordSize), s.objects[i]);
+    }
+
+    // 6: pictures. A blob whose bytes cannot be decoded is kept as it is, so saving the document
+    // again writes it back unchanged; an empty blob means no picture.
+    for (std::uint32_t i = 0; i < *n; ++i) {
+        if (!slots[i].HasPicture) continue;
+        const auto length = in.TakeBigEndian32();
+        if (!length) return Refuse(owner, Where("Object", i, "Picture"));
+        const std::uint8_t* bytes = in.Take(*length);
+        if (bytes == nullptr) return Refuse(owner, Where("Object", i, "Picture"));
+        if (*length > 0) s.objects[i].Picture = Picture::FromEncoded(std::vector<std::uint8_t>(bytes, bytes + *length));
+    }
+
+    // 7: texts, then links.
+    for (std::uint32_t i = 0; i < *n; ++i) {
+        const std::int32_t length = slots[i].TextLength;
+        if (length < 0) return Refuse(owner, Where("Object", i, "TextLength"));
+        if (length == 0) continue;
+        const std::uint8_t* bytes = in.Take(static_cast<std::size_t>(length));
+        if (bytes == nullptr) return Refuse(owner, Where("Object", i, "Text"));
+        s.objects[i].Text = TextFromBytes(bytes, static_cast<std::size_t>(length));
+    }
+    for (std::uint32_t i = 0; i < *n; ++i) {
+        const std::int32_t length = slots[i].LinkLength;
+        if (length < 0) return Refuse(owner, Where("Object", i, "LinkLength"));
+        if (length == 0) continue;
+        const std::uint8_t* bytes = in.Take(static_cast<std::size_t>(length));
+        if (bytes == nullptr) return Refuse(owner, Where("Object", i, "Link"));
+        s.objects[i].Link = TextFromBytes(bytes, static_cast<std::size_t>(length));
+    }
+
+    // 8: tables.
+    const auto t = in.TakeBigEndian32();
+    if (!t) return Refuse(owner, "TableCount");
+    if (*t > static_cast<std::uint32_t>(kMaxTables)) return TooMany(owner, *t, kMaxTables, "表");
+    if (in.Remaining() / codec::kTableRecordSize < *t) return Refuse(owner, "Tables");
+    s.tables.resize(*t);
+    for (std::uint32_t i = 0; i < *t; ++i) {
+        const std::uint8_t* image = in.Take(codec::kTableRecordSize);
+        codec::DecodeTableRecord(codec::ConstTableImage(image, codec::kTableRecordSize), s.tables[i]);
+    }
+
+    // 9: plus-object definitions.
+    const auto p = in.TakeBigEndian32();
+    if (!p) return Refuse(owner, "PlusObjectCount");
+    if (*p > static_cast<std::uint32_t>(kMaxPlusObjects)) return TooMany(owner, *p, kMaxPlusObjects, "プラス");
+    if (in.Remaining() / codec::kPlusObjectDefSize < *p) return Refuse(owner, "PlusObjects");
+    s.plus.resize(*p);
+    for (std::uint32_t i = 0; i < *p; ++i) {
+        const std::uint8_t* image = in.Take(codec::kPlusObjectDefSize);
+        codec::DecodePlusObjectDef(codec::ConstPlusObjectImage(image, codec::kPlusObjectDefSize), s.plus[i]);
+    }
+
+    // The counts in front of the records are the ones that hold.
+    s.header.ObjectCount = static_cast<std::int32_t>(*n);
+    s.header.TableCount = static_cast<std::int32_t>(*t);
+    s.header.PlusObjectCount = static_cast<std::int32_t>(*p);
+
+    if (const auto bad = FindBadValue(s)) return Refuse(owner, *bad);
+    NormaliseViewState(s);
+    return true;
+}
+
+}  // namespace
+
+bool VectorStreamSink::Write(const std::uint8_t* data, std::size_t size) {
+    out_.insert(out_.end(), data, data + size);
+    return true;
+}
+
+bool FileStreamSink::Write(const std::uint8_t* data, std::size_t size) {
+    return size == 0 || std::fwrite(data, 1, size, file_) == size;
+}
+
+bool EncodeBigEndian32(std::uint8_t out[4], std::int64_t value) {
+    if (value < 0 || value > 0xFFFFFFFFll) {
+        ShowMessage(kMsgSizeTooLarge, nullptr, {}, MB_ICONERROR);
+        return false;
+    }
+    const auto v = static_cast<std::uint32_t>(value);
+    out[0] = static_cast<std::uint8_t>(v >> 24);
+    out[1] = static_cast<std::uint8_t>(v >> 16);
+    out[2] = static_cast<std::uint8_t>(v >> 8);
+    out[3] = static_cast<std::uint8_t>(v);
+    return true;
+}
+
+std::uint32_t DecodeBigEndian32(const std::uint8_t in[4]) {
+    return (static_cast<std::uint32_t>(in[0]) << 24) | (static_cast<std::uint32_t>(in[1]) << 16) |
+           (static_cast<std::uint32_t>(in[2]) << 8) | static_cast<std::uint32_t>(in[3]);
+}
+
+bool WriteDocumentData(const DocumentData& doc, StreamSink& sink) {
+    const DocumentHeader& h = doc.DocumentHeader;
+    if (h.ObjectCount < 0 || h.TableCount < 0 || h.PlusObjectCount < 0) {
+        // Counts the big-endian fields cannot hold.
+        std::uint8_t scratch[4];
+        EncodeBigEndian32(scratch, std::min({h.ObjectCount, h.TableCount, h.PlusObjectCount}));
+        return false;
+    }
+
+    std::uint8_t head[kStreamSignatureSize + codec::kDocumentHeaderSize];
+    std::memcpy(head, kStreamSignature.data(), kStreamSignatureSize);
+    codec::EncodeDocumentHeader(h, codec::HeaderImage(head + kStreamSignatureSize, codec::kDocumentHeaderSize));
+    if (!sink.Write(head, sizeof head)) return false;
+
+    // Records as one block, as they are read back.
+    const int n = h.ObjectCount;
+    if (!WriteCount(sink, n, kMaxObjects)) return false;
+    if (n > 0) {
+        std::vector<std::uint8_t> block(static_cast<std::size_t>(n) * codec::kObjectRecordSize);
+        for (int i = 0; i < n; ++i)
+            codec::EncodeObjectRecord(doc.ObjectArray[i],
+                                      codec::ObjectImage(block.data() + static_cast<std::size_t>(i) * codec::kObjectRecordSize,
+                                                         codec::kObjectRecordSize));
+        if (!sink.Write(block.data(), block.size())) return false;
+    }
+    // Each holder writes its own blob: two records sharing a picture come back as two pictures.
+    for (int i = 0; i < n; ++i) {
+        const PicturePtr& picture = doc.ObjectArray[i].Picture;
+        if (picture == nullptr || picture->Encoded().empty()) continue;
+        const std::vector<std::uint8_t>& bytes = picture->Encoded();
+        std::uint8_t be[4];
+        if (!EncodeBigEndian32(be, static_cast<std::int64_t>(bytes.size()))) return false;
+        if (!sink.Write(be, 4) || !sink.Write(bytes.data(), bytes.size())) return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        const std::string& text = doc.ObjectArray[i].Text;
+        if (!text.empty() && !sink.Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
+            return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        const std::string& link = doc.ObjectArray[i].Link;
+        if (!link.empty() && !sink.Write(reinterpret_cast<const std::uint8_t*>(link.data()), link.size()))
+            return false;
+    }
+
+    const int t = h.TableCount;
+    if (!WriteCount(sink, t, kMaxTables)) return false;
+    if (t > 0) {
+        std::vector<std::uint8_t> block(static_cast<std::size_t>(t) * codec::kTableRecordSize);
+        for (int i = 0; i < t; ++i)
+            codec::EncodeTableRecord(doc.TableArray[i],
+                                     codec::TableImage(block.data() + static_cast<std::size_t>(i) * codec::kTableRecordSize,
+                                                       codec::kTableRecordSize));
+        if (!sink.Write(block.data(), block.size())) return false;
+    }
+
+    const int p = h.PlusObjectCount;
+    if (!WriteCount(sink, p, kMaxPlusObjects)) return false;
+    if (p > 0) {
+        std::vector<std::uint8_t> block(static_cast<std::size_t>(p) * codec::kPlusObjectDefSize);
+        for (int i = 0; i < p; ++i)
+            codec::EncodePlusObjectDef(doc.PlusObjectDefArray[i],
+                                       codec::PlusObjectImage(block.data() + static_cast<std::size_t>(i) * codec::kPlusObjectDefSize,
+                                                              codec::kPlusObjectDefSize));
+        if (!sink.Write(block.data(), block.size())) return false;
+    }
+    return true;
+}
+
+bool WriteDocumentData(const DocumentData& doc, std::vector<std::uint8_t>& out) {
+    VectorStreamSink sink(out);
+    return WriteDocumentData(doc, sink);
+}
+
+bool ReadDocumentData(std::span<const std::uint8_t> stream, DocumentData& doc, MessageOwner owner) {
+    Staging staged;
+    if (!ParseStream(stream, staged, owner)) return false;
+
+    // Everything was read: the old document goes and the new one moves in.
+    doc.ClearRecords();
+    doc.DocumentHeader = staged.header;
+    std::move(staged.objects.begin(), staged.objects.end(), doc.ObjectArray.begin());
+    std::move(staged.tables.begin(), staged.tables.end(), doc.TableArray.begin());
+    std::move(staged.plus.begin(), staged.plus.end(), doc.PlusObjectDefArray.begin());
+    return true;
+}
+
+bool WriteDocumentStreamFile(const std::string& path, const DocumentData& doc) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    FileStreamSink sink(f);
+    const bool written = WriteDocumentData(doc, sink);
+    const bool flushed = std::fflush(f) == 0;
+    const bool closed = std::fclose(f) == 0;
+    return written && flushed && closed;
+}
+
+bool ReadDocumentStreamFile(const std::string& path, DocumentData& doc, MessageOwner owner) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, f);
+        bytes.insert(bytes.end(), buffer, buffer + got);
+        if (got < sizeof buffer) {
+            ok = std::ferror(f) == 0;
+            break;
+        }
+    }
+    std::fclose(f);
+    if (!ok) return false;
+    return ReadDocumentData(bytes, doc, owner);
+}
+
+}  // namespace tessaro

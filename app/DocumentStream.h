@@ -1,0 +1,85 @@
+#pragma once
+// The raw document stream: signature, header image, then the object records with their
+// pictures, texts and links, the tables and the plus-object definitions. The same stream is the
+// member of a document file and the content of every undo snapshot.
+//
+//   "TQN00132  " | header (684) | N (4, big-endian) | N x object image (608)
+//   | picture blobs (4-byte big-endian length + bytes) of the records that have one
+//   | texts of the records that have one | links likewise
+//   | T (4, big-endian) | T x table image (86,600) | P (4, big-endian) | P x plus object (2,096)
+//
+// Counts are big-endian; everything inside the record images is little-endian.
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/DocumentData.h"
+#include "platform/Messages.h"
+
+namespace tessaro {
+
+inline constexpr std::string_view kStreamSignature = "TQN00132  ";
+inline constexpr std::size_t kStreamSignatureSize = 10;
+
+// Where the writer puts its bytes. Write returns false when not every byte could be written.
+class StreamSink {
+public:
+    virtual ~StreamSink() = default;
+    virtual bool Write(const std::uint8_t* data, std::size_t size) = 0;
+};
+
+// Appends to a byte vector (never fails short of memory).
+class VectorStreamSink final : public StreamSink {
+public:
+    explicit VectorStreamSink(std::vector<std::uint8_t>& out) : out_(out) {}
+    bool Write(const std::uint8_t* data, std::size_t size) override;
+
+private:
+    std::vector<std::uint8_t>& out_;
+};
+
+// Writes to an open stdio file.
+class FileStreamSink final : public StreamSink {
+public:
+    explicit FileStreamSink(std::FILE* file) : file_(file) {}
+    bool Write(const std::uint8_t* data, std::size_t size) override;
+
+private:
+    std::FILE* file_;
+};
+
+// Stores `value` as 4 bytes big-endian. A value outside 0 .. 2^32 - 1 is refused with message
+// 30013 and false.
+bool EncodeBigEndian32(std::uint8_t out[4], std::int64_t value);
+std::uint32_t DecodeBigEndian32(const std::uint8_t in[4]);
+
+// Writes the whole document. False at the first failure (a short write, a count out of range);
+// what was written so far is for the caller to discard. Shows no message of its own except
+// 30013 for a value the count fields cannot hold; the caller reports the failed save.
+bool WriteDocumentData(const DocumentData& doc, StreamSink& sink);
+// The stream in memory (appended to `out`).
+bool WriteDocumentData(const DocumentData& doc, std::vector<std::uint8_t>& out);
+
+// Reads a whole stream into a staging document and moves it into `doc` only when everything
+// was read and checked; on failure `doc` is untouched and the reason has been shown (error
+// icon, owner `owner`):
+//   30019 not a document stream; 30112 written by a 64-bit build; 30020 unknown version
+//   ("ver nnn" first); 30043 more objects, tables or plus objects than the document holds
+//   ("%d > %d" first); 30045 the stream ends early, holds an impossible length or a value no
+//   document can have (the place, e.g. "[Object 12: NodeKind]", first).
+// The view state is made consistent on the way in: a focused item that names nothing becomes
+// -1, and the zoom is brought within the limits the canvas keeps (a zoomed page of at most
+// 5,000 pixels each way, at most 4.0).
+bool ReadDocumentData(std::span<const std::uint8_t> stream, DocumentData& doc,
+                      MessageOwner owner = nullptr);
+
+// Snapshot helpers: the stream as a file of its own. Writing fails (false, no message) when the
+// file cannot be written; reading fails silently when the file cannot be read, and with the
+// messages above when its content is refused.
+bool WriteDocumentStreamFile(const std::string& path, const DocumentData& doc);
+bool ReadDocumentStreamFile(const std::string& path, DocumentData& doc, MessageOwner owner = nullptr);
+
+}  // namespace tessaro
