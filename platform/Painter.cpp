@@ -86,26 +86,27 @@ bool Brush::IsVisible() const {
 
 // ---- construction -----------------------------------------------------------------------
 
+namespace {
+
+// A context in an error state: every call on it is a no-op.
+cairo_t* BrokenContext() {
+    cairo_surface_t* broken = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
+    cairo_t* cr = cairo_create(broken);
+    cairo_surface_destroy(broken);
+    return cr;
+}
+
+}  // namespace
+
 Painter::Painter(ImageSurface& surface) {
-    if (surface.IsValid()) {
-        cr_ = cairo_create(surface.CairoSurface());
-    } else {
-        // A context in an error state: every call becomes a no-op.
-        cairo_surface_t* dummy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-        cr_ = cairo_create(dummy);
-        cairo_surface_destroy(dummy);
-        cairo_set_line_width(cr_, -1.0);  // puts the context in an error state
-    }
+    cr_ = surface.IsValid() ? cairo_create(surface.CairoSurface()) : BrokenContext();
     ownsContext_ = true;
     Init();
 }
 
 Painter::Painter(cairo_t* cr) {
     if (cr == nullptr) {
-        cairo_surface_t* dummy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-        cr_ = cairo_create(dummy);
-        cairo_surface_destroy(dummy);
-        cairo_set_line_width(cr_, -1.0);
+        cr_ = BrokenContext();
         ownsContext_ = true;
     } else {
         cr_ = cairo_reference(cr);
@@ -207,21 +208,40 @@ double Painter::StrokeOffset() const {
     return (EffectiveWidth(pen) % 2 == 1 && PlainTranslation(cr_)) ? 0.5 : 0.0;
 }
 
+// The ends the stroke gets. At one pixel a round end is a partly covered pixel where a Windows
+// pen puts a whole one: solid lines get square ends, which cover it, and styled lines flat
+// ends, so their dashes and dots fall on whole pixels.
+LineCap Painter::StrokeCap() const {
+    const Pen& pen = states_.back().pen;
+    if (EffectiveWidth(pen) != 1 || !PlainTranslation(cr_) || pen.cap == LineCap::Flat)
+        return pen.cap;
+    return pen.style == PenStyle::Solid ? LineCap::Square : LineCap::Flat;
+}
+
 void Painter::ApplyPen() {
     const Pen& pen = states_.back().pen;
     const int w = EffectiveWidth(pen);
     cairo_set_line_width(cr_, w);
-    switch (pen.cap) {
+    const LineCap cap = StrokeCap();
+    LineJoin join = pen.join;
+    double miterLimit = pen.miterLimit >= 1.0 ? pen.miterLimit : 1.0;
+    // At one pixel a round corner is a partly covered pixel where a Windows pen puts a whole
+    // one; a mitred corner (bevelled when sharp) gives the whole pixel.
+    if (w == 1 && PlainTranslation(cr_) && join == LineJoin::Round) {
+        join = LineJoin::Miter;
+        miterLimit = 2.0;
+    }
+    switch (cap) {
     case LineCap::Round: cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND); break;
     case LineCap::Square: cairo_set_line_cap(cr_, CAIRO_LINE_CAP_SQUARE); break;
     case LineCap::Flat: cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT); break;
     }
-    switch (pen.join) {
+    switch (join) {
     case LineJoin::Round: cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND); break;
     case LineJoin::Bevel: cairo_set_line_join(cr_, CAIRO_LINE_JOIN_BEVEL); break;
     case LineJoin::Miter: cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER); break;
     }
-    cairo_set_miter_limit(cr_, pen.miterLimit >= 1.0 ? pen.miterLimit : 1.0);
+    cairo_set_miter_limit(cr_, miterLimit);
 
     // Dash patterns: cosmetic pens in pixels, geometric pens in units of the width, with the
     // lengths that Windows pens show. Caps are drawn on every dash, so with round or square
@@ -236,12 +256,13 @@ void Painter::ApplyPen() {
         const bool cosmetic = pen.kind == PenKind::Cosmetic;
         const auto& pattern = cosmetic ? kCosmetic[s - 1] : kGeometric[s - 1];
         const double unit = cosmetic ? 1.0 : w;
-        const bool capped = pen.cap != LineCap::Flat;
+        const bool capped = cap != LineCap::Flat;
         double dashes[6];
         const int n = kLengths[s - 1];
         for (int i = 0; i < n; ++i) {
             double len = pattern[i] * unit;
-            if (capped) len = (i % 2 == 0) ? std::max(0.0, len - w) : len + w;
+            // (a dot keeps a sliver of length: Cairo skips zero-length dashes inside a line)
+            if (capped) len = (i % 2 == 0) ? std::max(1.0 / 1024, len - w) : len + w;
             dashes[i] = len;
         }
         cairo_set_dash(cr_, dashes, n, 0.0);
@@ -319,7 +340,7 @@ void Painter::AddOpenStrokePath(const PaintPoint* points, int count) {
     const double o = StrokeOffset();
     std::vector<std::array<double, 2>> p(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) p[i] = {points[i].x + o, points[i].y + o};
-    if (o != 0.0 && states_.back().pen.cap == LineCap::Flat && count >= 2) {
+    if (o != 0.0 && StrokeCap() == LineCap::Flat && count >= 2) {
         auto pull = [&](std::size_t at, std::size_t from, std::size_t to) {
             const double dx = p[to][0] - p[from][0], dy = p[to][1] - p[from][1];
             if (dx != 0.0 && dy == 0.0) p[at][0] -= dx > 0 ? 0.5 : -0.5;
@@ -764,6 +785,7 @@ bool Painter::DrawImage(const PixelImage& image, const PaintRect& destination,
 }
 
 ColorRef Painter::GetPixel(int x, int y) const {
+    if (!IsValid()) return kColorRefNone;
     cairo_surface_t* target = cairo_get_target(cr_);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return kColorRefNone;
     const cairo_format_t f = cairo_image_surface_get_format(target);

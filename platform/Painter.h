@@ -344,6 +344,7 @@ private:
     };
     void Init();
     double StrokeOffset() const;
+    LineCap StrokeCap() const;
     void ApplyPen();
     void StrokePath();
     void FillPathWith(const Brush& brush, bool preserve);

@@ -54,6 +54,7 @@ struct Painter::TextEngine {
     int ascent = 0;
     int height = 0;
     int averageWidth = 0;
+    bool vertical = false;
 };
 
 void Painter::DestroyText() {
@@ -133,6 +134,7 @@ bool Painter::PrepareText() {
     text_->ascent = ascent;
     text_->height = height;
     text_->averageWidth = average;
+    text_->vertical = vertical;
     return true;
 }
 
@@ -188,7 +190,10 @@ PaintRect Painter::TextOut(int x, int y, std::string_view utf8) {
     if (st.textColor != kColorRefNone && !line.empty()) {
         cairo_new_path(cr_);
         SetColor(cr_, st.textColor);
-        cairo_move_to(cr_, dx - logical.x, dy + a - baseline);
+        // A vertical layout's baseline is the centre line of its glyphs: it runs down the
+        // middle of the column.
+        const double baselineAt = text_->vertical ? dy + h / 2.0 : dy + a;
+        cairo_move_to(cr_, dx - logical.x, baselineAt - baseline);
         pango_cairo_show_layout(cr_, text_->layout);
         cairo_new_path(cr_);
     }
