@@ -189,6 +189,18 @@ void Painter::PushClipPolygon(const PaintPoint* points, int count, FillMode mode
     cairo_clip(cr_);  // an empty path clips everything away
 }
 
+void Painter::PushClipPolyBezier(const PaintPoint* points, int count, FillMode mode) {
+    Save();
+    cairo_new_path(cr_);
+    if (points != nullptr && count >= 4) {
+        AddBezierPath(points, count, 0.0);
+        cairo_close_path(cr_);
+    }
+    cairo_set_fill_rule(cr_, mode == FillMode::Winding ? CAIRO_FILL_RULE_WINDING
+                                                       : CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(cr_);
+}
+
 void Painter::PopClip() { Restore(); }
 
 void Painter::Translate(double dx, double dy) { cairo_translate(cr_, dx, dy); }

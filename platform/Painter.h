@@ -215,6 +215,9 @@ public:
     // the most recent push (it is a Restore, so other settings made since then revert too).
     void PushClipRect(const PaintRect& rect);
     void PushClipPolygon(const PaintPoint* points, int count, FillMode mode = FillMode::Winding);
+    // The closed cubic Bezier path (start + 3 points per segment) as the clip.
+    void PushClipPolyBezier(const PaintPoint* points, int count,
+                            FillMode mode = FillMode::Winding);
     void PopClip();
 
     // Transforms of user space (applied before what was set earlier, as Cairo does).

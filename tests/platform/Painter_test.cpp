@@ -364,6 +364,11 @@ TEST(PainterState, ClipPushAndPop) {
         p.PushClipPolygon(tri, 3);
         p.FillRect(PaintRect{0, 15, 20, 20}, kBlue);
         p.PopClip();
+        // A Bezier lens from (0, 0) to (20, 0) bulging down to y = 7.5 at the middle.
+        const PaintPoint lens[] = {{0, 0}, {5, 10}, {15, 10}, {20, 0}};
+        p.PushClipPolyBezier(lens, 4);
+        p.FillRect(PaintRect{0, 0, 20, 3}, kBlue);
+        p.PopClip();
         p.PopClip();  // one too many: ignored
         p.FillRect(PaintRect{0, 0, 2, 2}, kGreen);
     }
@@ -371,6 +376,8 @@ TEST(PainterState, ClipPushAndPop) {
     EXPECT_EQ(s.GetPixel(10, 16), kBlue);
     EXPECT_EQ(s.GetPixel(1, 16), kWhite);
     EXPECT_EQ(CountPixels(s, kGreen), 4);
+    EXPECT_EQ(s.GetPixel(10, 1), kBlue);
+    EXPECT_EQ(s.GetPixel(0, 2), kWhite);  // outside the lens near its tip
 }
 
 TEST(PainterState, BorrowedContextIsLeftAsItWasGiven) {
