@@ -395,12 +395,28 @@ bool ReadDocumentData(std::span<const std::uint8_t> stream, DocumentData& doc, M
     Staging staged;
     if (!ParseStream(stream, staged, owner)) return false;
 
-    // Everything was read: the old document goes and the new one moves in.
-    doc.ClearRecords();
+    // Everything was read: the old document goes and the new one moves in. Slots the old
+    // document used beyond the new counts go back to their defaults; every other slot past the
+    // counts at least lets go of any text, link or picture it may still hold.
+    const int old_objects = doc.ObjectsInUse();
+    const int old_tables = doc.TablesInUse();
+    const int old_plus = doc.PlusObjectsInUse();
     doc.DocumentHeader = staged.header;
+    const auto n = static_cast<int>(staged.objects.size());
     std::move(staged.objects.begin(), staged.objects.end(), doc.ObjectArray.begin());
+    for (int i = n; i < kObjectArraySize; ++i) {
+        ObjectRecord& r = doc.ObjectArray[i];
+        if (i < old_objects)
+            r = ObjectRecord{};
+        else if (r.HasText() || r.HasLink() || r.Picture)
+            r.ReleaseOwned();
+    }
+    const auto t = static_cast<int>(staged.tables.size());
     std::move(staged.tables.begin(), staged.tables.end(), doc.TableArray.begin());
+    for (int i = t; i < old_tables; ++i) doc.TableArray[i] = TableRecord{};
+    const auto p = static_cast<int>(staged.plus.size());
     std::move(staged.plus.begin(), staged.plus.end(), doc.PlusObjectDefArray.begin());
+    for (int i = p; i < old_plus; ++i) doc.PlusObjectDefArray[i] = PlusObjectDef{};
     return true;
 }
 

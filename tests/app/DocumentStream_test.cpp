@@ -13,6 +13,7 @@
 #include "app/DocumentStream.h"
 #include "app/RecordCodec.h"
 #include "platform/Profile.h"
+#include "platform/ShiftJis.h"
 #include "support/RecordingMessageSink.h"
 
 namespace tessaro {
@@ -468,6 +469,36 @@ TEST_F(DocumentStreamTest, ReadReplacesTheWholeDocument) {
     EXPECT_EQ(target.ObjectArray[2].Picture, nullptr);
     EXPECT_FALSE(target.ObjectArray[1].HasLink());
     EXPECT_EQ(target.TableArray[0].Cell(1, 2).TextString(), "");
+}
+
+// Streams put together byte by byte by an independent script: what it wrote is read, and the
+// writer here produces exactly the same bytes again.
+TEST_F(DocumentStreamTest, GoldenStreamsReadAndWriteBackIdentically) {
+    for (const char* name : {"empty.stream", "objects.stream", "table.stream"}) {
+        SCOPED_TRACE(name);
+        std::FILE* f = std::fopen((std::string(TESSARO_TEST_DATA) + "/doc/" + name).c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        Bytes golden;
+        for (int c; (c = std::fgetc(f)) != EOF;) golden.push_back(static_cast<std::uint8_t>(c));
+        std::fclose(f);
+        DocumentData doc;
+        ASSERT_TRUE(ReadDocumentData(golden, doc));
+        EXPECT_EQ(Stream(doc), golden);
+    }
+    EXPECT_TRUE(sink.empty());
+
+    DocumentData doc;
+    ASSERT_TRUE(ReadDocumentStreamFile(std::string(TESSARO_TEST_DATA) + "/doc/objects.stream", doc));
+    EXPECT_EQ(doc.DocumentHeader.ObjectCount, 3);
+    EXPECT_EQ(doc.DocumentHeader.PageCount, 2);
+    EXPECT_EQ(doc.ObjectArray[0].Text, "node\r\n\x93\xFA\x96\x7B");
+    ASSERT_NE(doc.ObjectArray[0].Picture, nullptr);
+    EXPECT_EQ(doc.ObjectArray[0].Picture->Encoded().size(), 62u);
+    EXPECT_EQ(doc.ObjectArray[1].Link, "link:1");
+    EXPECT_EQ(doc.ObjectArray[2].NodeKind, 1001);
+    EXPECT_EQ(doc.DocumentHeader.PlusObjectCount, 2);
+    EXPECT_EQ(doc.PlusObjectDefArray[1].NameString(), "shape");
+    EXPECT_EQ(doc.DocumentHeader.SlideshowSettings.EndMessageString(), *sjis::FromUtf8("ご静聴ありがとうございました。"));
 }
 
 // A sink that fails at its n-th write.
