@@ -1,0 +1,48 @@
+#pragma once
+// The GIF and PNG transparency helpers of image nodes: marking one palette colour of a written
+// GIF as its transparent colour, reducing a picture to a 256-colour GIF, and reading the key
+// colour of a PNG file. Colour values are 0x00BBGGRR, -1 for none.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Messages.h"
+#include "platform/Picture.h"
+
+namespace tessaro {
+
+// Colour distance of both GIF routines: the sum of the absolute differences of red, green and
+// blue.
+int ColorDistance(std::int32_t a, std::int32_t b);
+
+// Marks the palette entry nearest to `color` (the first of equally near ones) as the GIF's
+// transparent colour: sets the flag in the packed byte of the graphic control extension and
+// writes the index into it. The extension must sit where our GIF writer puts it: right after
+// the global colour table, or, without one, at byte 13 before an image descriptor with a
+// local colour table. False, with the bytes unchanged, for anything else (no extension there,
+// a table that runs past the data, not a GIF).
+bool PatchGifTransparentColor(std::vector<std::uint8_t>& gif, std::int32_t color);
+// The same on a file, rewritten whole through a temporary file; false (file unchanged) when it
+// cannot be read, has no such layout or cannot be written. Failures are silent.
+bool SetGifTransparentColor(const std::string& path, std::int32_t color);
+
+// `color` itself when it is in the list, else the list colour with the smallest distance (the
+// first on a tie); -1 for an empty list.
+std::int32_t FindNearestColor(std::int32_t color, const std::int32_t* colors, int count);
+
+// Replaces `picture` by its 256-colour GIF rendering (drawn on white) and moves a transparent
+// colour other than -1 to the nearest colour of the new picture. The new picture is made
+// first: on failure (result false) `picture` and `transparentColor` are unchanged. The caller
+// records the format code 2 (GIF) with the node.
+bool ReducePictureTo256Colors(PicturePtr& picture, std::int32_t& transparentColor);
+
+// The key colour of a PNG file (-1 when it has none). On failure returns false with `color`
+// -1; with `showErrors` message 30014 (error icon) is shown with the failing step first:
+// "ファイルオープンエラー\n", "メモリ確保エラー\n", "データ読込みエラー\n" (also for a
+// transparency or background chunk that points past the data or the palette),
+// "PNGファイル識別エラー\n", "カラータイプ識別エラー\n".
+bool GetPngTransparentColor(const std::string& path, std::int32_t& color, bool showErrors,
+                            MessageOwner owner = nullptr);
+
+}  // namespace tessaro
