@@ -1,0 +1,125 @@
+#pragma once
+// Line layout of an object's text (a node's or an arc's, CP932 with CR LF line breaks): the
+// text is broken into at most 100 lines that fit the available width (or height, for vertical
+// text), with or without word wrap, and the result is cached per render target in the
+// object's ObjectWork until ResetTextLayoutCache clears it.
+//
+// Per line the cache keeps three byte counts and widths:
+//  - LineSourceLength: how far the line moves through the text (with word wrap the line
+//    itself; without it the whole paragraph, of which only the part that fits is drawn);
+//  - LineLength: the bytes drawn;
+//  - LineWidth: their width in pixels.
+// The text these offsets refer to is the object's text with every TAB as four blanks and the
+// LF characters removed (ObjectDrawText). CRs stay in and count like any byte.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Geometry.h"
+#include "app/ObjectRecord.h"
+#include "diagram/ObjectTextMeasurer.h"
+#include "diagram/ObjectWork.h"
+#include "platform/FontSpec.h"
+
+namespace tessaro {
+
+// Text directions (`ObjectRecord::TextDirection`).
+inline constexpr int kTextHorizontal = 0;
+inline constexpr int kTextVerticalRightToLeft = 1;
+inline constexpr int kTextVerticalLeftToRight = 2;
+
+// The longest line the cache can describe (its byte counts are 16 bits).
+inline constexpr int kMaxTextLineBytes = 0xFFFF;
+
+// What the text step needs to know about the output besides the records.
+struct TextRenderParams {
+    double zoom = 1.0;
+    int target = kTargetCanvas;
+    // Raster printers set their fonts at the document's point sizes, not scaled by the zoom.
+    bool printerFonts = false;
+};
+
+inline bool IsVerticalText(const ObjectRecord& record) {
+    return record.TextDirection == kTextVerticalRightToLeft ||
+           record.TextDirection == kTextVerticalLeftToRight;
+}
+
+// The angle the text is drawn at, radians counter-clockwise: the text rectangle's own angle
+// when the text is separated; the node's angle when the text turns with it (mirrored by each
+// flip, then brought into 0 .. 2 pi); otherwise 0.
+double ObjectTextAngle(const ObjectRecord& record);
+
+// Whole degrees of an angle as fonts take it (truncated).
+int TextAngleDegrees(double radians);
+
+// The object's font: FontName (vertical text uses the face's vertical form, "@" in front),
+// FontSize scaled by the zoom (truncated) unless printerFonts, bold, italic, strike-out and
+// underline. The layout measures at escapement 0; drawing turns the font by the text angle,
+// plus 270 degrees for vertical text so that its columns run down the page.
+FontSpec ObjectTextFont(const ObjectRecord& record, const TextRenderParams& params,
+                        bool forDrawing);
+
+// Where the text goes, in device pixels of the target.
+struct TextArea {
+    Rect area;                  // the node box (rectangles) or the zoomed text rectangle
+    int width = 0;              // W
+    int height = 0;             // H
+    std::array<int, 4> margins{};  // left, top, right, bottom, zoomed
+    int availableWidth = 0;     // W - right - left
+    int availableHeight = 0;    // H - bottom - top
+    // The length of a line: the available width, or the available height for vertical text.
+    int lineLength = 0;
+};
+
+// The text area: for a record of kind 2 whose text is not separated, the zoomed node box;
+// otherwise the zoomed text rectangle (left and top scaled, width and height scaled and
+// added). Margins and available sizes follow from it.
+TextArea ComputeTextArea(const ObjectRecord& record, double zoom);
+
+// The text with every TAB as four blanks.
+std::string ExpandTabs(std::string_view text);
+// The text the line offsets refer to: TABs as four blanks, LF characters removed.
+std::string ObjectDrawText(std::string_view text);
+
+// Byte length of the longest leading run of whole characters whose width fits `width`,
+// looking at no more than kMaxTextLineBytes bytes. Widths of growing runs are taken to grow
+// (as advances do), so the run is found with a doubling then halving search: a long paragraph
+// costs a few dozen measurements, not one per character.
+int FitTextPrefix(TextMeasurer& measurer, std::string_view text, int width);
+
+// Fills the layout cache of params.target: the lines, their byte counts and widths and the
+// line height. The line count (TextLayoutValid) is the number of lines actually laid out, at
+// most 100. Returns 1, or 0 (nothing changed) when the font cannot be made.
+int LayoutObjectText(TextMeasurer& measurer, const ObjectRecord& record, ObjectWork& work,
+                     const TextRenderParams& params);
+
+// Clears the text layout of both targets of work[objectIndex], or of every entry of `work`
+// for -1 (callers pass the entries of the objects in use). Other indices are ignored.
+void ResetTextLayoutCache(std::span<ObjectWork> work, int objectIndex);
+
+// Which zoom and font scaling each target's cached layout of each object was made at. The
+// outputs share one cache slot although they draw at different scales (a thumbnail, then an
+// export at full size), so a layout is reused only at the zoom it was made for.
+class TextLayoutMemo {
+public:
+    // True when the layout of the target is cached and was made for this object at these
+    // settings.
+    bool IsCurrent(int index, const ObjectRecord& record, const ObjectWork& work,
+                   const TextRenderParams& params) const;
+    void Remember(int index, const ObjectRecord& record, const TextRenderParams& params);
+    void Clear() { keys_.clear(); }
+
+private:
+    struct Key {
+        bool set = false;
+        std::int32_t objectId = 0;
+        double zoom = 0.0;
+        bool printerFonts = false;
+    };
+    std::vector<std::array<Key, kRenderTargetCount>> keys_;
+};
+
+}  // namespace tessaro
