@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
+
+#include <cairo.h>
 
 #include "app/MathSub.h"
 #include "app/Utility.h"
@@ -72,17 +76,225 @@ std::array<GradientVertex, kGradationColorCount> GradientVertices(
     return v;
 }
 
+namespace {
+
+// Largest gradation shaded in a pixel buffer; bigger ones go to the painter's own gradients.
+constexpr long long kMaxRasterPixels = 1LL << 22;
+// Pixel centres lying on an edge count as inside.
+constexpr double kEdgeSlack = 1e-9;
+
+bool PaintsOnImageSurface(Painter& painter) {
+    cairo_t* cr = painter.Cairo();
+    return cr != nullptr && cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_IMAGE;
+}
+
+// True when the painter draws on an image surface with no scaling or turning in force.
+bool PlainTranslation(Painter& painter) {
+    if (!PaintsOnImageSurface(painter)) return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(painter.Cairo(), &m);
+    return m.xx == 1.0 && m.yy == 1.0 && m.xy == 0.0 && m.yx == 0.0;
+}
+
+// A mesh vertex at a real position (a turned gradation's corners fall between pixels).
+struct MeshVertex {
+    double x = 0, y = 0;
+    ColorRef color = 0;
+};
+
+MeshVertex Turned(const GradientVertex& v, double c, double sn, double dx, double dy) {
+    // Counter-clockwise on the screen (y downward) for a positive angle.
+    return MeshVertex{v.x * c + v.y * sn + dx, -v.x * sn + v.y * c + dy, v.color};
+}
+
+// Nearest integer of a value well inside the int32 range (halves away from zero).
+inline std::int32_t RoundFixed(double v) {
+    return v >= 0 ? static_cast<std::int32_t>(v + 0.5) : -static_cast<std::int32_t>(-v + 0.5);
+}
+
+// A buffer of gradation pixels covering the region (rx, ry, w, h) of user space. Pixels no
+// triangle or rectangle covers stay transparent, as outside a mesh.
+class GradientRaster {
+public:
+    GradientRaster(int rx, int ry, int w, int h)
+        : rx_(rx), ry_(ry), w_(w), h_(h), img_(ImageSurface::Create(w, h, PixelFormat::Argb32)) {}
+    bool IsValid() const { return img_.IsValid(); }
+    ImageSurface Take() {
+        img_.MarkDirty();
+        return std::move(img_);
+    }
+
+    // Gouraud shading: each pixel takes the colour interpolated linearly between the corners
+    // of the triangle that holds its centre (what GDI's triangle gradients do). Pixels on an
+    // edge two triangles share are written by both with the same colour.
+    void Triangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c) {
+        const double ax = a.x - rx_, ay = a.y - ry_, bx = b.x - rx_, by = b.y - ry_;
+        const double cx = c.x - rx_, cy = c.y - ry_;
+        const double area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+        if (area == 0.0 || !std::isfinite(area)) return;
+        const int top = static_cast<int>(std::clamp(std::floor(std::min({ay, by, cy})), 0.0, double(h_)));
+        const int bottom = static_cast<int>(std::clamp(std::ceil(std::max({ay, by, cy})) + 1, 0.0, double(h_)));
+        // Barycentric weights, and so the colours, are affine in x: step them along each row
+        // in 16.16 fixed point over the span the row's centre line cuts from the triangle.
+        const double inv = 1.0 / area;
+        const double dla = (by - cy) * inv, dlb = (cy - ay) * inv;
+        const double col[3][3] = {
+            {double(ColorRefBlue(a.color)), double(ColorRefGreen(a.color)), double(ColorRefRed(a.color))},
+            {double(ColorRefBlue(b.color)), double(ColorRefGreen(b.color)), double(ColorRefRed(b.color))},
+            {double(ColorRefBlue(c.color)), double(ColorRefGreen(c.color)), double(ColorRefRed(c.color))}};
+        const double ex[3][2][2] = {{{ax, ay}, {bx, by}}, {{bx, by}, {cx, cy}}, {{cx, cy}, {ax, ay}}};
+        for (int y = top; y < bottom; ++y) {
+            const double py = y + 0.5;
+            double xl = 1e300, xr = -1e300;
+            for (const auto& e : ex) {
+                const double y0 = e[0][1], y1 = e[1][1];
+                if (py < std::min(y0, y1) - kEdgeSlack || py > std::max(y0, y1) + kEdgeSlack) continue;
+                if (y0 == y1) {
+                    xl = std::min({xl, e[0][0], e[1][0]});
+                    xr = std::max({xr, e[0][0], e[1][0]});
+                    continue;
+                }
+                const double t = std::clamp((py - y0) / (y1 - y0), 0.0, 1.0);
+                const double x = e[0][0] + t * (e[1][0] - e[0][0]);
+                xl = std::min(xl, x);
+                xr = std::max(xr, x);
+            }
+            if (!(xl <= xr)) continue;
+            const int xFrom = static_cast<int>(std::clamp(std::ceil(xl - 0.5 - kEdgeSlack), 0.0, double(w_)));
+            const int xTo = static_cast<int>(std::clamp(std::floor(xr - 0.5 + kEdgeSlack), -1.0, double(w_ - 1)));
+            if (xFrom > xTo) continue;
+            const double px = xFrom + 0.5;
+            const double la = ((bx - px) * (cy - py) - (by - py) * (cx - px)) * inv;
+            const double lb = ((cx - px) * (ay - py) - (cy - py) * (ax - px)) * inv;
+            const double lc = 1.0 - la - lb;
+            double start[3], step[3];
+            for (int k = 0; k < 3; ++k) {
+                start[k] = la * col[0][k] + lb * col[1][k] + lc * col[2][k];
+                step[k] = dla * (col[0][k] - col[2][k]) + dlb * (col[1][k] - col[2][k]);
+            }
+            Span(y, xFrom, xTo - xFrom + 1, start, step);
+        }
+    }
+
+    // A gradient rectangle from vertex a to vertex b, the painter's rule: the colour runs
+    // between the centres of the first and the last pixel, so both ends show their vertex
+    // colour exactly.
+    void Rect(GradientVertex a, GradientVertex b, GradientDirection direction) {
+        const bool horizontal = direction == GradientDirection::Horizontal;
+        if (horizontal ? a.x > b.x : a.y > b.y) std::swap(a, b);
+        const int left = std::min(a.x, b.x) - rx_, right = std::max(a.x, b.x) - rx_;
+        const int top = std::min(a.y, b.y) - ry_, bottom = std::max(a.y, b.y) - ry_;
+        if (left == right || top == bottom) return;
+        const int span = horizontal ? right - left : bottom - top;
+        const double from[3] = {double(ColorRefBlue(a.color)), double(ColorRefGreen(a.color)), double(ColorRefRed(a.color))};
+        const double to[3] = {double(ColorRefBlue(b.color)), double(ColorRefGreen(b.color)), double(ColorRefRed(b.color))};
+        double per[3];
+        for (int k = 0; k < 3; ++k) per[k] = span > 1 ? (to[k] - from[k]) / (span - 1) : 0.0;
+        const int x0 = std::max(left, 0), x1 = std::min(right, w_);
+        for (int y = std::max(top, 0); y < std::min(bottom, h_); ++y) {
+            if (x0 >= x1) break;
+            double start[3], step[3];
+            for (int k = 0; k < 3; ++k) {
+                start[k] = horizontal ? from[k] + per[k] * (x0 - left) : from[k] + per[k] * (y - top);
+                step[k] = horizontal ? per[k] : 0.0;
+            }
+            Span(y, x0, x1 - x0, start, step);
+        }
+    }
+
+private:
+    // Writes n opaque pixels of row y from x on, channels (blue, green, red) starting at
+    // `start` and changing by `step` per pixel, rounded to nearest.
+    void Span(int y, int x, int n, const double start[3], const double step[3]) {
+        std::int32_t value[3], inc[3];
+        bool inRange = true;
+        for (int k = 0; k < 3; ++k) {
+            value[k] = RoundFixed((std::clamp(start[k], -1.0, 256.0) + 0.5) * 65536.0);
+            inc[k] = RoundFixed(std::clamp(step[k], -256.0, 256.0) * 65536.0);
+            const std::int64_t last = static_cast<std::int64_t>(value[k]) + static_cast<std::int64_t>(inc[k]) * (n - 1);
+            inRange = inRange && value[k] >= 0 && value[k] < (256 << 16) && last >= 0 && last < (256 << 16);
+        }
+        auto* out = reinterpret_cast<std::uint32_t*>(img_.Row(y)) + x;
+        std::int32_t vb = value[0], vg = value[1], vr = value[2];
+        if (inRange) {
+            // Linear between two in-range ends: no pixel needs clamping.
+            for (int i = 0; i < n; ++i, vb += inc[0], vg += inc[1], vr += inc[2])
+                out[i] = 0xFF000000u | (static_cast<std::uint32_t>(vr >> 16) << 16) |
+                         (static_cast<std::uint32_t>(vg >> 16) << 8) | static_cast<std::uint32_t>(vb >> 16);
+        } else {
+            for (int i = 0; i < n; ++i, vb += inc[0], vg += inc[1], vr += inc[2])
+                out[i] = 0xFF000000u | (static_cast<std::uint32_t>(std::clamp(vr >> 16, 0, 255)) << 16) |
+                         (static_cast<std::uint32_t>(std::clamp(vg >> 16, 0, 255)) << 8) |
+                         static_cast<std::uint32_t>(std::clamp(vb >> 16, 0, 255));
+        }
+    }
+
+    int rx_, ry_, w_, h_;
+    ImageSurface img_;
+};
+
+// Shades the mesh of the gradation whose 17 vertices are `v`, turned by `turn` about the
+// origin and moved by (dx, dy), into the region. A turned rectangle of the mesh is shaded as
+// two triangles: its colour runs linearly across it, which a triangle pair reproduces.
+ImageSurface ShadeGradation(const GradientMesh& mesh,
+                            const std::array<GradientVertex, kGradationColorCount>& v, double turn,
+                            double dx, double dy, int rx, int ry, int w, int h) {
+    GradientRaster raster(rx, ry, w, h);
+    if (!raster.IsValid()) return {};
+    const double c = std::cos(turn), sn = std::sin(turn);
+    if (!mesh.rects.empty() && turn == 0.0) {
+        for (const GradientRectIndex& r : mesh.rects) {
+            GradientVertex a = v[static_cast<std::size_t>(r.upperLeft)], b = v[static_cast<std::size_t>(r.lowerRight)];
+            a.x = TruncToInt(a.x + dx), a.y = TruncToInt(a.y + dy);
+            b.x = TruncToInt(b.x + dx), b.y = TruncToInt(b.y + dy);
+            raster.Rect(a, b, mesh.direction);
+        }
+    } else if (!mesh.rects.empty()) {
+        const bool horizontal = mesh.direction == GradientDirection::Horizontal;
+        for (const GradientRectIndex& r : mesh.rects) {
+            const GradientVertex& a = v[static_cast<std::size_t>(r.upperLeft)];
+            const GradientVertex& b = v[static_cast<std::size_t>(r.lowerRight)];
+            const GradientVertex ur{b.x, a.y, horizontal ? b.color : a.color};
+            const GradientVertex ll{a.x, b.y, horizontal ? a.color : b.color};
+            const MeshVertex ta = Turned(a, c, sn, dx, dy), tb = Turned(b, c, sn, dx, dy);
+            const MeshVertex tur = Turned(ur, c, sn, dx, dy), tll = Turned(ll, c, sn, dx, dy);
+            raster.Triangle(ta, tur, tb);
+            raster.Triangle(ta, tb, tll);
+        }
+    } else {
+        for (const GradientTriangleIndex& t : mesh.triangles)
+            raster.Triangle(Turned(v[static_cast<std::size_t>(t.a)], c, sn, dx, dy),
+                            Turned(v[static_cast<std::size_t>(t.b)], c, sn, dx, dy),
+                            Turned(v[static_cast<std::size_t>(t.c)], c, sn, dx, dy));
+    }
+    return raster.Take();
+}
+
+}  // namespace
+
 int RenderGradient(Painter& painter, const std::array<std::int32_t, kGradationColorCount>& colors,
                    int type, int x1, int y1, int x2, int y2) {
     const GradientMesh mesh = GradientMeshOf(type);
     if (mesh.Empty()) return 1;
     const auto v = GradientVertices(colors, x1, y1, x2, y2);
-    if (!mesh.rects.empty())
+    if (!mesh.rects.empty()) {
         painter.GradientFillRects(v.data(), static_cast<int>(v.size()), mesh.rects.data(),
                                   static_cast<int>(mesh.rects.size()), mesh.direction);
-    else
-        painter.GradientFillTriangles(v.data(), static_cast<int>(v.size()), mesh.triangles.data(),
-                                      static_cast<int>(mesh.triangles.size()));
+        return 1;
+    }
+    const long long w = static_cast<long long>(x2) - x1, h = static_cast<long long>(y2) - y1;
+    if (w <= 0 || h <= 0) return 1;
+    // Cairo's mesh patterns take milliseconds for a small face; on image surfaces the
+    // triangles are shaded here. Vector targets (PDF, print) keep the mesh.
+    if (w * h <= kMaxRasterPixels && w <= ImageSurface::kMaxSide && h <= ImageSurface::kMaxSide &&
+        PaintsOnImageSurface(painter)) {
+        const ImageSurface img = ShadeGradation(mesh, v, 0.0, 0.0, 0.0, x1, y1, static_cast<int>(w),
+                                                static_cast<int>(h));
+        if (img.IsValid() && painter.DrawImage(img, PaintRect{x1, y1, x2, y2}, ImageFilter::Nearest))
+            return 1;
+    }
+    painter.GradientFillTriangles(v.data(), static_cast<int>(v.size()), mesh.triangles.data(),
+                                  static_cast<int>(mesh.triangles.size()));
     return 1;
 }
 
@@ -102,28 +314,63 @@ ColorRef NodeRandomColor(std::int32_t objectId, bool bright) {
 
 namespace {
 
-// The face as a closed path: the gradation is painted through it as a clip.
+// Paints the node's gradation over a face. On an unrotated node it spans the face's bounding
+// rectangle; on a rotated one a square of one and a half times the larger side, centred on
+// the face, covers the face at every angle, turned with the node or kept upright.
+//
+// On image surfaces the gradation is shaded into a tile the size of the face's box and the
+// face is filled with it as a pattern brush; elsewhere (PDF, print) the face clips the
+// painter's own gradient fills.
 void PaintGradientInFace(Painter& painter, const ObjectRecord& record,
                          std::span<const Point> points, bool bezier, const Rect& bounds) {
     const int w = bounds.right - bounds.left;
     const int h = bounds.bottom - bounds.top;
+    const int type = record.Gradation.Type;
+    const GradientMesh mesh = GradientMeshOf(type);
+    if (mesh.Empty()) return;
+    const bool rotated = record.Angle != 0.0;
+    const int s = TruncToInt(std::max(w, h) * 1.5);
+    const int cx = bounds.left + w / 2;
+    const int cy = bounds.top + h / 2;
+    const double turn = rotated && record.Gradation.RotateWithObject != 0 && std::isfinite(record.Angle)
+                            ? record.Angle : 0.0;
+
+    if (PlainTranslation(painter) && static_cast<long long>(w) * h <= kMaxRasterPixels) {
+        const auto v = rotated ? GradientVertices(record.Gradation.Colors, -s / 2, -s / 2, s - s / 2, s - s / 2)
+                               : GradientVertices(record.Gradation.Colors, bounds.left, bounds.top,
+                                                  bounds.right, bounds.bottom);
+        ImageSurface tile = ShadeGradation(mesh, v, turn, rotated ? cx : 0, rotated ? cy : 0,
+                                           bounds.left, bounds.top, w, h);
+        if (tile.IsValid()) {
+            // The tile's origin in device space, where a pattern brush is anchored.
+            double ox = bounds.left, oy = bounds.top;
+            cairo_user_to_device(painter.Cairo(), &ox, &oy);
+            painter.Save();
+            painter.SetBrush(Brush::Tiled(std::make_shared<const ImageSurface>(std::move(tile)),
+                                          PaintPoint{TruncToInt(std::floor(ox)), TruncToInt(std::floor(oy))}));
+            painter.SetPen(Pen::None());
+            painter.SetFillMode(FillMode::Winding);
+            const auto pts = ToPaintPoints(points.data(), static_cast<int>(points.size()));
+            if (bezier)
+                painter.FillPolyBezier(pts.data(), static_cast<int>(pts.size()));
+            else
+                painter.FillPolygon(pts.data(), static_cast<int>(pts.size()));
+            painter.Restore();
+            return;
+        }
+    }
+
     painter.Save();
     ClipToFace(painter, points, bezier);
-    const int type = record.Gradation.Type;
-    if (record.Angle == 0.0) {
-        // The gradation spans the face's bounding rectangle.
+    if (!rotated) {
         RenderGradient(painter, record.Gradation.Colors, type, bounds.left, bounds.top,
                        bounds.left + w, bounds.top + h);
     } else {
-        // A square of one and a half times the larger side, centred on the face, covers the
-        // face at every angle, turned with the node or kept upright.
-        const int s = TruncToInt(std::max(w, h) * 1.5);
-        const int cx = bounds.left + w / 2;
-        const int cy = bounds.top + h / 2;
         painter.Translate(cx, cy);
-        if (record.Gradation.RotateWithObject != 0) painter.Rotate(record.Angle);
+        if (turn != 0.0) painter.Rotate(turn);
         RenderGradient(painter, record.Gradation.Colors, type, -s / 2, -s / 2, s - s / 2, s - s / 2);
     }
+    painter.Restore();
     painter.Restore();
 }
 

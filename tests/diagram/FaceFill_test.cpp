@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
+#include <algorithm>
+
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -202,6 +206,82 @@ TEST_F(FaceFillPaint, RotatedGradationTurnsWithTheNodeOnlyWhenAsked) {
     Fill(false, square);
     EXPECT_TRUE(Near(At(60, 55), At(140, 55)));
     EXPECT_GT(ColorRefRed(At(100, 55)), ColorRefRed(At(100, 145)));
+}
+
+TEST_F(FaceFillPaint, RotatedTriangleGradationTurnsItsCorners) {
+    record.FillKind = kFillGradation;
+    record.Gradation.Type = 11;  // split along the top-left to bottom-right diagonal
+    record.Gradation.Colors.fill(0xFF0000);
+    record.Gradation.Colors[0] = 0x0000FF;  // the top-left corner red
+    record.Angle = 1.57079632675;
+    record.Gradation.RotateWithObject = 1;
+    Fill(false, square);
+    // The node's top-left corner turned a quarter counter-clockwise sits at the bottom left.
+    EXPECT_GT(ColorRefRed(At(52, 147)), 180);
+    EXPECT_GT(ColorRefBlue(At(147, 52)), 180);
+    EXPECT_GT(ColorRefBlue(At(52, 52)), ColorRefRed(At(52, 52)));
+    for (int y = 50; y < 150; y += 7)
+        for (int x = 50; x < 150; x += 7) ASSERT_NE(At(x, y), kGreen) << x << "," << y;
+    EXPECT_EQ(At(49, 100), kGreen);
+    EXPECT_EQ(At(150, 100), kGreen);
+
+    record.Gradation.RotateWithObject = 0;
+    surface.Fill(kGreen);
+    Fill(false, square);
+    EXPECT_GT(ColorRefRed(At(52, 52)), 180);
+    EXPECT_GT(ColorRefBlue(At(52, 147)), ColorRefRed(At(52, 147)));
+}
+
+// Vector targets (PDF, print) get the painter's own gradients through a clip; image
+// surfaces get a shaded tile. Both must show the same gradation.
+TEST_F(FaceFillPaint, VectorTargetsShowTheSameGradation) {
+    record.FillKind = kFillGradation;
+    record.Gradation.Colors = DistinctColours();
+    const std::vector<Point> quad = {{40, 60}, {150, 30}, {170, 140}, {60, 170}};
+    for (int type : {0, 3, 6, 10, 13, 16}) {
+        for (double angle : {0.0, 0.6}) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " angle " << angle);
+            record.Gradation.Type = type;
+            record.Angle = angle;
+            record.Gradation.RotateWithObject = 1;
+            surface.Fill(kGreen);
+            Fill(false, quad);
+
+            cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+            {
+                cairo_t* cr = cairo_create(rec);
+                {
+                    Painter vector(cr);
+                    FillShapeFace(false, record, vector, quad, false);
+                }
+                cairo_destroy(cr);
+            }
+            ImageSurface replay = ImageSurface::Create(200, 200, PixelFormat::Rgb24);
+            replay.Fill(kGreen);
+            {
+                Painter p(replay);
+                cairo_set_source_surface(p.Cairo(), rec, 0, 0);
+                cairo_paint(p.Cairo());
+            }
+            cairo_surface_destroy(rec);
+
+            // Where two rectangles of a mesh meet the colour jumps; on a turned face the two
+            // paths may put a pixel of that seam on either side. Everywhere else they agree.
+            int compared = 0, differing = 0;
+            for (int y = 30; y < 170; ++y)
+                for (int x = 40; x < 170; ++x) {
+                    const ColorRef a = At(x, y), b = replay.GetPixel(x, y);
+                    if (a == kGreen || b == kGreen) continue;  // outside, or the anti-aliased rim
+                    ++compared;
+                    const int d = std::max({std::abs(ColorRefRed(a) - ColorRefRed(b)),
+                                            std::abs(ColorRefGreen(a) - ColorRefGreen(b)),
+                                            std::abs(ColorRefBlue(a) - ColorRefBlue(b))});
+                    if (d > 6) ++differing;
+                }
+            EXPECT_GT(compared, 10000);
+            EXPECT_LE(differing, compared / 50);
+        }
+    }
 }
 
 TEST_F(FaceFillPaint, BezierFaceIsFilledAlongTheCurve) {
