@@ -1,0 +1,284 @@
+#include "view/DrawPage.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <numbers>
+
+#include "view/ViewFixtures.h"
+
+namespace tessaro {
+namespace {
+
+using test::AddArc;
+using test::AddNode;
+
+constexpr ColorRef kRed = 0x0000FF;
+constexpr ColorRef kGreen = 0x00C000;
+constexpr ColorRef kFrame = 0x7B5A48;
+
+struct Rendered {
+    ImageSurface surface;
+    ColorRef At(int x, int y) const { return surface.GetPixel(x, y) & 0xFFFFFF; }
+};
+
+Rendered Render(PageRenderer& renderer, const PageRenderParams& params, int w = 1100, int h = 1100) {
+    Rendered r{ImageSurface::Create(w, h, PixelFormat::Rgb24)};
+    r.surface.Fill(0xFFFFFF);
+    Painter p(r.surface);
+    renderer.DrawPage(p, params);
+    p.Flush();
+    return r;
+}
+
+PageRenderParams Canvas(double zoom = 1.0, int page = 0) {
+    PageRenderParams p;
+    p.page = page;
+    p.zoom = zoom;
+    p.frameColor = kFrame;
+    p.target = kTargetCanvas;
+    return p;
+}
+
+TEST(DrawPage, WholePageInBothModes) {
+    auto doc = test::NewDocument(2);
+    AddNode(*doc, 0, node_kind::kRectangle, {200, 150}, {100, 60}, kRed);
+    AddNode(*doc, 0, node_kind::kEllipse, {600, 500}, {80, 80}, kGreen, 0);
+    AddNode(*doc, 1, node_kind::kRectangle, {500, 500}, {100, 100}, kGreen);
+    doc->DocumentHeader.GridMode = 2;  // every 40 pixels, canvas only
+    PageRenderer renderer(*doc);
+
+    const Rendered canvas = Render(renderer, Canvas());
+    EXPECT_EQ(canvas.At(200, 150), kRed);
+    EXPECT_EQ(canvas.At(101, 91), kRed);      // just inside the box's top-left corner
+    EXPECT_EQ(canvas.At(99, 150), 0xFFFFFFu);  // just left of it
+    EXPECT_EQ(canvas.At(600, 500), kGreen);
+    EXPECT_EQ(canvas.At(0, 300), kFrame);     // the page frame
+    EXPECT_EQ(canvas.At(999, 300), kFrame);
+    EXPECT_NE(canvas.At(1000, 300), 0xFFFFFFu);  // the last grid line lies on the page's edge
+    EXPECT_EQ(canvas.At(1001, 300), 0xFFFFFFu);
+    EXPECT_NE(canvas.At(420, 40), 0xFFFFFFu);    // a grid line at y = 40
+    EXPECT_EQ(canvas.At(420, 41), 0xFFFFFFu);
+
+    // The same page for an output at half size without a frame: no grid, objects scaled.
+    const Rendered out = Render(renderer, OutputRenderParams(0, 0.5, doc->DocumentHeader.PageColor));
+    EXPECT_EQ(out.At(100, 75), kRed);
+    EXPECT_EQ(out.At(300, 250), kGreen);
+    EXPECT_EQ(out.At(0, 200), 0xFFFFFFu);
+    EXPECT_EQ(out.At(200, 20), 0xFFFFFFu);    // 40 pixels: no grid outside the canvas
+    EXPECT_EQ(out.At(200, 300), 0xFFFFFFu);
+
+    // Any page, without touching the header's current page.
+    const Rendered second = Render(renderer, OutputRenderParams(1, 1.0, -1));
+    EXPECT_EQ(second.At(500, 500), kGreen);
+    EXPECT_EQ(second.At(200, 150), 0xFFFFFFu);
+    EXPECT_EQ(doc->DocumentHeader.CurrentPage, 0);
+}
+
+TEST(DrawPage, OutputsLeaveTheCanvasGeometryAlone) {
+    auto doc = test::NewDocument();
+    AddNode(*doc, 0, node_kind::kRectangle, {200, 150}, {100, 60}, kRed);
+    PageRenderer renderer(*doc);
+    Render(renderer, Canvas(1.0));
+    const ObjectWork before = renderer.Work()[0];
+    EXPECT_EQ(before.BoxCorners[kTargetCanvas][0], (Point{100, 90}));
+
+    Render(renderer, OutputRenderParams(0, 0.5, -1));
+    const ObjectWork& after = renderer.Work()[0];
+    EXPECT_EQ(after.BoxCorners[kTargetCanvas], before.BoxCorners[kTargetCanvas]);
+    EXPECT_EQ(after.Outline[kTargetCanvas], before.Outline[kTargetCanvas]);
+    EXPECT_EQ(after.BoxCorners[kTargetOutput][0], (Point{50, 45}));
+}
+
+TEST(DrawPage, GradationBackgroundHasNoFrame) {
+    auto doc = test::NewDocument();
+    DocumentHeader& h = doc->DocumentHeader;
+    h.PageBackgroundType = 0;
+    h.PageBackgroundColors.fill(0x00FF00);
+    PageRenderer renderer(*doc);
+    const Rendered r = Render(renderer, Canvas());
+    EXPECT_EQ(r.At(500, 500), 0x00FF00u);
+    EXPECT_NE(r.At(0, 500), kFrame);
+    EXPECT_EQ(r.At(1000, 500), 0xFFFFFFu);
+}
+
+TEST(DrawGrid, SpacingIsInPixelsWhateverTheZoom) {
+    auto doc = test::NewDocument();
+    doc->DocumentHeader.GridMode = 1;
+    PageRenderer renderer(*doc);
+    const Rendered r = Render(renderer, Canvas(2.0), 700, 700);
+    const GridColors c = GridColorsOf(0xFFFFFF);
+    EXPECT_EQ(c.dotted, 0xBFBFBFu);
+    EXPECT_EQ(c.strong, 0x7F7F7Fu);
+    auto countIn = [&](int x, ColorRef colour) {
+        int n = 0;
+        for (int y = 1; y < 600; ++y)
+            if (y % 10 != 0) n += r.At(x, y) == colour;  // off the horizontal lines
+        return n;
+    };
+    // Every 10 pixels, dotted; every fifth line dashed and darker; every tenth solid.
+    EXPECT_GT(countIn(10, c.dotted), 100);
+    EXPECT_LT(countIn(10, c.dotted), 500);
+    EXPECT_EQ(countIn(15, c.dotted) + countIn(15, c.strong), 0);
+    EXPECT_GT(countIn(50, c.strong), 100);
+    EXPECT_LT(countIn(50, c.strong), 500);
+    EXPECT_EQ(countIn(100, c.strong), 599 - 59);  // solid
+
+    // Grid modes: the spacing table, none for -1 and for damaged values, the centre cross.
+    EXPECT_EQ(GridSpacing(1), 10);
+    EXPECT_EQ(GridSpacing(2), 40);
+    EXPECT_EQ(GridSpacing(4), 100);
+    EXPECT_EQ(GridSpacing(0), 0);
+    EXPECT_EQ(GridSpacing(-1), 0);
+}
+
+TEST(DrawGrid, BlackPageGetsGreyLinesAndModeFiveTheCross) {
+    auto doc = test::NewDocument();
+    DocumentHeader& h = doc->DocumentHeader;
+    h.PageColor = 0;
+    h.GridMode = 4;
+    PageRenderer renderer(*doc);
+    const Rendered r = Render(renderer, Canvas());
+    EXPECT_EQ(r.At(500, 400), 0x808080u);  // the fifth line (x = 500) is dashed: the dash starts at y = 0
+    EXPECT_EQ(r.At(1000 - 1, 550), kFrame);
+    int grey = 0;
+    for (int y = 1; y < 999; ++y) grey += r.At(100, y) == 0x808080;
+    EXPECT_GT(grey, 300);
+
+    h.PageColor = 0xFFFFFF;
+    h.GridMode = 5;
+    const Rendered cross = Render(renderer, Canvas());
+    int onCross = 0, elsewhere = 0;
+    for (int y = 1; y < 999; ++y) {
+        onCross += cross.At(500, y) != 0xFFFFFF;
+        elsewhere += cross.At(100, y) != 0xFFFFFF;
+    }
+    EXPECT_GT(onCross, 300);
+    EXPECT_LE(elsewhere, 1);  // at most where the dotted horizontal arm crosses
+
+    h.GridMode = -1;
+    const Rendered none = Render(renderer, Canvas());
+    EXPECT_EQ(none.At(500, 200), 0xFFFFFFu);
+}
+
+TEST(DrawGrid, InFrontOrBehindTheObjects) {
+    auto doc = test::NewDocument();
+    doc->DocumentHeader.GridMode = 1;
+    AddNode(*doc, 0, node_kind::kRectangle, {200, 200}, {150, 150}, kRed);
+    PageRenderer renderer(*doc);
+    PageRenderParams p = Canvas();
+    EXPECT_EQ(Render(renderer, p).At(100, 123), kRed);  // on the solid tenth line
+    p.gridInFront = true;
+    EXPECT_EQ(Render(renderer, p).At(100, 123), 0x7F7F7Fu);
+}
+
+TEST(DrawPage, DamagedHeaderStillPaintsQuickly) {
+    auto doc = test::NewDocument();
+    DocumentHeader& h = doc->DocumentHeader;
+    h.PageWidth = INT_MAX;
+    h.PageHeight = INT_MAX;
+    h.GridMode = 1;
+    const int i = AddNode(*doc, 0, node_kind::kRectangle, {300, 300}, {50, 50}, kRed);
+    doc->ObjectArray[0].DialRadius = INT_MAX;
+    PageRenderer renderer(*doc);
+    renderer.Work()[static_cast<std::size_t>(i)].Selected = 1;
+    PageRenderParams p = Canvas(4.0);
+    p.visible = Rect{0, 0, 800, 600};
+    const Rendered r = Render(renderer, p, 800, 600);  // returns: the loops are bounded
+    EXPECT_NE(r.At(5, 5), 0u);
+
+    h.GridMode = 7;  // past the table: every 5 pixels
+    EXPECT_EQ(GridSpacing(h.GridMode), 5);
+}
+
+TEST(RotationCircle, LabelAndCanvasOnly) {
+    EXPECT_EQ(RotationLabel(0.0), "0");
+    EXPECT_EQ(RotationLabel(std::numbers::pi / 2), "270");  // a quarter turn shows 270
+    EXPECT_EQ(RotationLabel(std::numbers::pi), "180");
+    EXPECT_EQ(RotationLabel(2 * std::numbers::pi), "0");
+
+    auto doc = test::NewDocument();
+    const int i = AddNode(*doc, 0, node_kind::kRectangle, {300, 300}, {40, 40}, kRed);
+    doc->ObjectArray[static_cast<std::size_t>(i)].DialRadius = 80;
+    PageRenderer renderer(*doc);
+    renderer.Work()[static_cast<std::size_t>(i)].Selected = 1;
+    auto ringPixels = [](const Rendered& r) {
+        int n = 0;
+        for (int y = 200; y < 400; ++y)
+            for (int x = 200; x < 400; ++x) {
+                const ColorRef c = r.At(x, y);
+                const int dx = x - 300, dy = y - 300;
+                if (dx * dx + dy * dy > 75 * 75 && c != 0xFFFFFF) ++n;
+            }
+        return n;
+    };
+    PageRenderParams p = Canvas();
+    EXPECT_GT(ringPixels(Render(renderer, p)), 200);
+    p.showRotationCircle = false;
+    EXPECT_EQ(ringPixels(Render(renderer, p)), 0);
+    EXPECT_EQ(ringPixels(Render(renderer, OutputRenderParams(0, 1.0, -1))), 0);
+    doc->ObjectArray[static_cast<std::size_t>(i)].Locked = 1;
+    EXPECT_EQ(ringPixels(Render(renderer, Canvas())), 0);
+}
+
+TEST(DrawObjects, MirroredBoxIsNumberedFromTheTopLeftAgain) {
+    auto doc = test::NewDocument();
+    const int a = AddNode(*doc, 0, node_kind::kRectangle, {200, 200}, {50, 30}, kRed);
+    const int b = AddNode(*doc, 0, node_kind::kRectangle, {500, 500}, {50, 30}, kRed);
+    doc->ObjectArray[static_cast<std::size_t>(a)].FlipH = 1;
+    doc->ObjectArray[static_cast<std::size_t>(b)].FlipH = 1;
+    doc->ObjectArray[static_cast<std::size_t>(b)].FlipV = 1;
+    PageRenderer renderer(*doc);
+    Render(renderer, Canvas());
+    for (int i : {a, b}) {
+        const auto& box = renderer.Work()[static_cast<std::size_t>(i)].BoxCorners[kTargetCanvas];
+        EXPECT_LT(box[0].x, box[1].x) << i;
+        EXPECT_LT(box[0].y, box[3].y) << i;
+        EXPECT_EQ(box[2].x, box[1].x) << i;
+    }
+}
+
+TEST(DrawObjects, TextConnectorLeavesFromTheOutline) {
+    auto doc = test::NewDocument();
+    const int i = AddNode(*doc, 0, node_kind::kRectangle, {200, 200}, {50, 50}, kRed);
+    ObjectRecord& r = doc->ObjectArray[static_cast<std::size_t>(i)];
+    r.Text = "A";
+    r.TextSeparated = 1;
+    r.ShowTextLink = 1;
+    r.TextRect = Rect{400, 170, 500, 230};
+    r.TextRectFillColor = 0xFFFFFF;
+    r.TextRectLineColor = 0;
+    PageRenderer renderer(*doc);
+    const Rendered out = Render(renderer, OutputRenderParams(0, 1.0, -1));
+    const ColorRef between = out.At(320, 200);
+    EXPECT_NE(between, 0xFFFFFFu);                      // the connector between the two
+    EXPECT_GT(ColorRefBlue(between), ColorRefRed(between));  // in its blue-grey
+    EXPECT_EQ(out.At(225, 200), kRed);                  // not drawn over the node
+    EXPECT_EQ(out.At(320, 190), 0xFFFFFFu);
+}
+
+TEST(DetachCrossPageArcEnds, FreesEndsOnOtherPages) {
+    auto doc = test::NewDocument(2);
+    const int a = AddNode(*doc, 0, node_kind::kRectangle, {100, 100}, {20, 20}, kRed);
+    const int b = AddNode(*doc, 1, node_kind::kRectangle, {300, 100}, {20, 20}, kRed);
+    const int arc = AddArc(*doc, 0, a + 1, b + 1);
+    const int hanging = AddArc(*doc, 1, arc + 1, -1);  // on the arc's joint 1, from page 1
+    doc->ObjectArray[static_cast<std::size_t>(hanging)].StartConnection = 1;
+    const int same = AddArc(*doc, 0, arc + 1, a + 1);  // on the same page: kept
+    doc->ObjectArray[static_cast<std::size_t>(same)].StartConnection = 0;
+    PageRenderer renderer(*doc);
+
+    EXPECT_EQ(renderer.DetachCrossPageArcEnds(), 2);
+    const auto& arcRec = doc->ObjectArray[static_cast<std::size_t>(arc)];
+    EXPECT_EQ(arcRec.StartObjectId, a + 1);
+    EXPECT_EQ(arcRec.EndObjectId, -1);
+    EXPECT_EQ(arcRec.EndConnection, -2);
+    EXPECT_EQ(doc->ObjectArray[static_cast<std::size_t>(hanging)].StartObjectId, -1);
+    EXPECT_EQ(doc->ObjectArray[static_cast<std::size_t>(hanging)].StartConnection, -2);
+    EXPECT_EQ(doc->ObjectArray[static_cast<std::size_t>(same)].StartObjectId, arc + 1);
+    EXPECT_EQ(renderer.DetachCrossPageArcEnds(), 0);
+}
+
+}  // namespace
+}  // namespace tessaro

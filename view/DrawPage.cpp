@@ -1,0 +1,406 @@
+#include "view/DrawPage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include <cairo.h>
+
+#include "app/MathSub.h"
+#include "app/Utility.h"
+#include "diagram/FaceFill.h"
+#include "diagram/NodeOutlines.h"
+#include "diagram/ObjectTextDraw.h"
+#include "diagram/StyledLine.h"
+
+namespace tessaro {
+
+namespace {
+
+constexpr ColorRef kConnectorColor = 0xBE9270;
+
+int Zoomed(int v, double zoom) { return TruncToInt(static_cast<double>(v) * zoom); }
+
+Point ZoomedPoint(Point p, double zoom) { return {Zoomed(p.x, zoom), Zoomed(p.y, zoom)}; }
+
+// The object point a connector starts from: a node's centre, an arc's midpoint.
+Point ObjectAnchor(const ObjectRecord& r, double zoom) {
+    if (r.IsArc()) return ZoomedPoint(CMathSub::MidPoint(r.StartPoint, r.EndPoint), zoom);
+    return ZoomedPoint(r.Centre, zoom);
+}
+
+Point TextRectCentre(const ObjectRecord& r) {
+    const Rect& t = r.TextRect;
+    return {static_cast<int>((static_cast<long long>(t.left) + t.right) / 2),
+            static_cast<int>((static_cast<long long>(t.top) + t.bottom) / 2)};
+}
+
+long long Dist2(Point a, Point b) {
+    const long long dx = static_cast<long long>(a.x) - b.x;
+    const long long dy = static_cast<long long>(a.y) - b.y;
+    return dx * dx + dy * dy;
+}
+
+
+bool IsEmptyRect(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+// Object texts through the diagram's text engine, with the canvas's rotation circle around a
+// selected text rectangle in text mode.
+class EngineTextPainter : public TextPainter {
+public:
+    int DrawObjectText(DocumentData& doc, std::span<ObjectWork> work, int index, Painter& painter,
+                       const PageRenderParams& params) override {
+        if (index < 0 || static_cast<std::size_t>(index) >= work.size()) return 0;
+        const ObjectRecord& record = doc.ObjectArray[static_cast<std::size_t>(index)];
+        TextRenderParams tp;
+        tp.zoom = params.zoom;
+        tp.target = ClampTarget(params.target);
+        ObjectTextView view;
+        if (tp.target == kTargetCanvas) {
+            view.searchPhrase = params.searchPhrase;
+            view.searchMatchCase = params.searchMatchCase;
+            view.editedObject = params.editedObject;
+            view.textMode = params.textMode;
+            view.showRotationCircle = params.showRotationCircle;
+            view.focusedObject = params.focusedObject;
+            const double zoom = params.zoom;
+            const int focused = params.focusedObject;
+            view.drawTextRotationCircle = [&doc, zoom, focused](Painter& p, int i) {
+                if (i < 0 || i >= doc.ObjectsInUse()) return;
+                DrawRotationCircle(p, doc.ObjectArray[static_cast<std::size_t>(i)], i == focused, false, zoom);
+            };
+        }
+        return engine_.DrawObjectTextStep(painter, record, work[static_cast<std::size_t>(index)], index, tp, view);
+    }
+    void ResetLayouts() override { engine_.Memo().Clear(); }
+
+private:
+    ObjectTextEngine engine_;
+};
+
+}  // namespace
+
+PageRenderParams OutputRenderParams(int page, double zoom, std::int32_t frameColor) {
+    PageRenderParams p;
+    p.page = page;
+    p.zoom = zoom;
+    p.frameColor = frameColor;
+    p.target = kTargetOutput;
+    p.showRotationCircle = false;
+    p.showLinks = false;
+    return p;
+}
+
+int GridSpacing(int gridMode) {
+    if (gridMode >= 5) return 5;
+    if (gridMode < 1) return 0;  // no valid grid; a damaged mode draws nothing
+    return gridMode * 30 - 20;
+}
+
+GridColors GridColorsOf(std::int32_t pageColor) {
+    GridColors c;
+    if (pageColor == -1 || pageColor == 0) return c;
+    const ColorRef pc = static_cast<ColorRef>(pageColor);
+    auto shade = [pc](int by) {
+        return MakeColorRef(std::max(ColorRefRed(pc) - by, 0), std::max(ColorRefGreen(pc) - by, 0),
+                            std::max(ColorRefBlue(pc) - by, 0));
+    };
+    c.dotted = shade(0x40);
+    c.strong = shade(0x80);
+    return c;
+}
+
+std::string RotationLabel(double angle) {
+    const double pi = 4.0 * std::atan(1.0);
+    int d = TruncToInt(angle * 180.0 / pi);
+    if (d == 0) d = 360;
+    return std::to_string(static_cast<long long>(360) - d);
+}
+
+// ---- steps ------------------------------------------------------------------------------
+
+void DrawPageBackgroundPlain(Painter& painter, const DocumentHeader& h, double zoom,
+                             std::int32_t frameColor) {
+    const int w = Zoomed(h.PageWidth, zoom);
+    const int hh = Zoomed(h.PageHeight, zoom);
+    painter.Save();
+    painter.SetBrush(Brush::Solid(ToColorRef(h.PageColor)));
+    painter.SetPen(Pen::Solid(ToColorRef(frameColor == -1 ? h.PageColor : frameColor), 1));
+    painter.Rectangle(0, 0, w, hh);
+    painter.Restore();
+}
+
+void DrawPageBackgroundGradation(Painter& painter, const DocumentHeader& h, double zoom) {
+    RenderGradient(painter, h.PageBackgroundColors, h.PageBackgroundType, 0, 0,
+                   Zoomed(h.PageWidth, zoom), Zoomed(h.PageHeight, zoom));
+}
+
+void DrawGrid(Painter& painter, const DocumentHeader& h, double zoom, const Rect& visible) {
+    const int s = GridSpacing(h.GridMode);
+    if (s <= 0) return;
+    const int w = Zoomed(h.PageWidth, zoom);
+    const int hh = Zoomed(h.PageHeight, zoom);
+    if (w <= 0 || hh <= 0) return;
+    const GridColors colors = GridColorsOf(h.PageColor);
+    // Lines are counted only across the visible part: a damaged page size must not turn the
+    // loops into billions of invisible lines.
+    Rect v = IsEmptyRect(visible) ? Rect{0, 0, SatAdd(w, 1), SatAdd(hh, 1)} : visible;
+    // The target itself bounds what can be seen, whatever the caller passed.
+    double cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
+    cairo_clip_extents(painter.Cairo(), &cx1, &cy1, &cx2, &cy2);
+    v.left = std::max({v.left, 0, TruncToInt(std::floor(cx1))});
+    v.top = std::max({v.top, 0, TruncToInt(std::floor(cy1))});
+    v.right = std::min({v.right, SatAdd(w, 1), SatAdd(TruncToInt(std::ceil(cx2)), 1)});
+    v.bottom = std::min({v.bottom, SatAdd(hh, 1), SatAdd(TruncToInt(std::ceil(cy2)), 1)});
+    if (v.right <= v.left || v.bottom <= v.top) return;
+    painter.Save();
+    painter.SetAntialias(false);
+    if (h.GridMode == 5) {
+        painter.SetPen(Pen::Cosmetic(colors.dotted, PenStyle::Dot));
+        painter.Line(w / 2, 0, w / 2, hh);
+        painter.Line(0, hh / 2, w, hh / 2);
+        painter.Restore();
+        return;
+    }
+    // Pens by the index of the line: ordinary lines dotted, every fifth dashed and darker,
+    // every tenth solid and darker; each pen's lines are drawn together.
+    const Pen pens[3] = {Pen::Cosmetic(colors.dotted, PenStyle::Dot),
+                         Pen::Cosmetic(colors.strong, PenStyle::Dash),
+                         Pen::Cosmetic(colors.strong, PenStyle::Solid)};
+    auto penOf = [](long long i) { return i % 10 == 0 ? 2 : i % 5 == 0 ? 1 : 0; };
+    const long long firstX = std::max<long long>(1, (v.left + s - 1) / s);
+    const long long lastX = std::min<long long>(std::min<long long>(w / s, w - 1), (v.right - 1) / s);
+    const long long firstY = std::max<long long>(1, (v.top + s - 1) / s);
+    const long long lastY = std::min<long long>(std::min<long long>(hh / s, hh - 1), (v.bottom - 1) / s);
+    for (int pen = 0; pen < 3; ++pen) {
+        painter.SetPen(pens[pen]);
+        for (long long i = firstX; i <= lastX; ++i)
+            if (penOf(i) == pen) painter.Line(static_cast<int>(i * s), 0, static_cast<int>(i * s), hh);
+        for (long long i = firstY; i <= lastY; ++i)
+            if (penOf(i) == pen) painter.Line(0, static_cast<int>(i * s), w, static_cast<int>(i * s));
+    }
+    painter.Restore();
+}
+
+void DrawTextConnector(Painter& painter, const ObjectRecord& r, const ObjectWork& work, int target,
+                       double zoom) {
+    const int t = ClampTarget(target);
+    const Point o = ObjectAnchor(r, zoom);
+    const Point tc = ZoomedPoint(TextRectCentre(r), zoom);
+    Point s = o;
+    if (r.IsNode()) {
+        const auto& outline = work.Outline[static_cast<std::size_t>(t)];
+        const int n = std::min(std::max(r.PointCount, 0), work.OutlineCount(t));
+        long long best = -1;
+        for (int k = 1; k <= n; ++k) {
+            const Point a = outline[static_cast<std::size_t>(k - 1)];
+            const Point b = outline[static_cast<std::size_t>(k % n)];
+            if (auto x = CMathSub::SegmentIntersection(false, o, tc, a, b)) {
+                const long long d = Dist2(*x, tc);
+                if (best < 0 || d < best) best = d, s = *x;
+            }
+        }
+    }
+    Point e = tc;
+    const auto& corners = work.TextRectCorners[static_cast<std::size_t>(t)];
+    long long best = -1;
+    for (int k = 1; k <= 4; ++k) {
+        if (auto x = CMathSub::SegmentIntersection(false, o, tc, corners[static_cast<std::size_t>(k - 1)],
+                                                   corners[static_cast<std::size_t>(k % 4)])) {
+            const long long d = Dist2(*x, o);
+            if (best < 0 || d < best) best = d, e = *x;
+        }
+    }
+    const Point seg[2] = {s, e};
+    DrawStyledLine(painter, kShapeSegment, seg, kColorRefNone, kConnectorColor, 0, 1, 0, 0, zoom);
+}
+
+void DrawRotationCircle(Painter& painter, const ObjectRecord& r, bool focused, bool forNode,
+                        double zoom) {
+    const Point c = ZoomedPoint(forNode ? r.Centre : TextRectCentre(r), zoom);
+    // The radius is in screen pixels; a damaged record cannot make the ring loop for ever.
+    const int radius = std::clamp(r.DialRadius, 0, 4096);
+    painter.Save();
+    painter.SetPen(Pen::None());
+    Point prev{};
+    for (int g = 0; g <= radius - 2; ++g) {
+        const double a = static_cast<double>(g + 1) / radius * kFullTurn;
+        const Point pg{SatAdd(c.x, TruncToInt(std::cos(a) * radius)), SatAdd(c.y, TruncToInt(std::sin(a) * radius))};
+        if (g > 0) {
+            const int f = std::min(3 * g, 255);
+            const int l = g <= 126 ? 2 * g : 255;
+            painter.SetBrush(Brush::Solid(focused ? MakeColorRef(f, l, 255) : MakeColorRef(255, f, l)));
+            painter.Ellipse(prev.x - 2, prev.y - 2, prev.x + 3, prev.y + 3);
+        }
+        prev = pg;
+    }
+    const std::string label = RotationLabel(forNode ? r.Angle : r.TextRectAngle);
+    painter.SetFont(MakeFontSpec("Meiryo UI", 8, false, false, false, 0, false));
+    painter.SetTextColor(focused ? 0xBE9270 : 0x4E55E0);
+    const int lx = SatAdd(c.x, radius), ly = SatSub(c.y, 4);
+    painter.DrawTextInRect(PaintRect{lx - 20, ly - 20, lx + 20, ly + 20}, label,
+                           kDtCenter | kDtVCenter | kDtSingleLine | kDtNoClip);
+    painter.Restore();
+}
+
+void UnmirrorBoxCorners(const ObjectRecord& r, ObjectWork& work, int target) {
+    auto& b = work.BoxCorners[static_cast<std::size_t>(ClampTarget(target))];
+    if (r.FlipH != 0) {
+        std::swap(b[0], b[1]);
+        std::swap(b[2], b[3]);
+        std::swap(b[5], b[7]);
+    }
+    if (r.FlipV != 0) {
+        std::swap(b[0], b[3]);
+        std::swap(b[1], b[2]);
+        std::swap(b[4], b[6]);
+    }
+}
+
+// ---- renderer ---------------------------------------------------------------------------
+
+PageRenderer::PageRenderer(DocumentData& doc)
+    : doc_(doc), work_(kObjectArraySize), ownText_(std::make_unique<EngineTextPainter>()) {
+    text_ = ownText_.get();
+    InstallNodeOutlines(nodes_);
+}
+
+PageRenderer::~PageRenderer() = default;
+
+NodeDocument PageRenderer::NodeDoc() {
+    const int n = doc_.ObjectsInUse();
+    return NodeDocument{std::span<ObjectRecord>(doc_.ObjectArray.data(), static_cast<std::size_t>(n)),
+                        std::span<ObjectWork>(work_.data(), static_cast<std::size_t>(n)),
+                        std::span<const PlusObjectDef>(doc_.PlusObjectDefArray.data(),
+                                                       static_cast<std::size_t>(doc_.PlusObjectsInUse()))};
+}
+
+NodeRenderParams PageRenderer::NodeParams(const PageRenderParams& p) const {
+    NodeRenderParams n;
+    n.zoom = p.zoom;
+    n.target = ClampTarget(p.target);
+    if (n.target == kTargetCanvas) {
+        n.showLinks = p.showLinks;
+        n.focusedObject = p.focusedObject;
+        n.textMode = p.textMode;
+        n.hideHandles = p.hideHandles || p.editedObject >= 0;
+        n.attach = p.attach;
+    }
+    return n;
+}
+
+void PageRenderer::DrawPage(Painter& painter, const PageRenderParams& params) {
+    ++drawPageCount_;
+    const DocumentHeader& h = doc_.DocumentHeader;
+    const bool canvas = ClampTarget(params.target) == kTargetCanvas;
+    painter.Save();
+    painter.SetBackgroundMode(BackgroundMode::Transparent);
+    if (h.PageBackgroundType == -1)
+        DrawPageBackgroundPlain(painter, h, params.zoom, params.frameColor);
+    else
+        DrawPageBackgroundGradation(painter, h, params.zoom);
+    if (canvas && !params.gridInFront && h.GridMode >= 0) DrawGrid(painter, h, params.zoom, params.visible);
+    if (h.TablesInFront != 0) {
+        if (h.ObjectCount > 0) DrawObjects(painter, params);
+        if (h.TableCount > 0) DrawTables(painter, params);
+    } else {
+        if (h.TableCount > 0) DrawTables(painter, params);
+        if (h.ObjectCount > 0) DrawObjects(painter, params);
+    }
+    if (canvas && params.gridInFront && h.GridMode >= 0) DrawGrid(painter, h, params.zoom, params.visible);
+    painter.Restore();
+}
+
+void PageRenderer::DrawTables(Painter&, const PageRenderParams&) {
+    // Tables are drawn by the table engine once it exists; until then a page shows none.
+}
+
+void PageRenderer::LayoutAll(const PageRenderParams& params) {
+    NodeDocument nd = NodeDoc();
+    const NodeRenderParams np = NodeParams(params);
+    const int n = static_cast<int>(nd.records.size());
+    for (int i = 0; i < n; ++i)
+        if (nd.records[static_cast<std::size_t>(i)].IsNode()) nodes_.ComputeNodeOutline(nd, i, np);
+    if (arcs_) arcs_->ComputeArcRoutes(doc_, nd.work, params);
+}
+
+void PageRenderer::DrawObjects(Painter& painter, const PageRenderParams& params) {
+    LayoutAll(params);
+    NodeDocument nd = NodeDoc();
+    const NodeRenderParams np = NodeParams(params);
+    const int t = ClampTarget(params.target);
+    const bool canvas = t == kTargetCanvas;
+    const int n = static_cast<int>(nd.records.size());
+    for (int i = 0; i < n; ++i) {
+        ObjectRecord& r = nd.records[static_cast<std::size_t>(i)];
+        if (r.Page != params.page) continue;
+        ObjectWork& w = nd.work[static_cast<std::size_t>(i)];
+        if (r.IsNode()) {
+            nodes_.DrawNode(nd, i, painter, np);
+            UnmirrorBoxCorners(r, w, t);
+        } else if (r.IsArc() && arcs_) {
+            arcs_->DrawArc(doc_, nd.work, i, painter, params);
+        }
+        // A text that cannot be laid out is left out; the objects above it are still drawn.
+        if (r.HasText() && text_) text_->DrawObjectText(doc_, nd.work, i, painter, params);
+        if (r.TextSeparated != 0 && r.ShowTextLink != 0) DrawTextConnector(painter, r, w, t, params.zoom);
+        if (canvas && r.IsNode() && w.Selected != 0 && params.showRotationCircle && r.Locked == 0 &&
+            !params.textMode && params.editedObject < 0)
+            DrawRotationCircle(painter, r, i == params.focusedObject, true, params.zoom);
+    }
+}
+
+int PageRenderer::DetachCrossPageArcEnds() {
+    NodeDocument nd = NodeDoc();
+    NodeRenderParams np;
+    np.zoom = static_cast<double>(doc_.DocumentHeader.ZoomFactor);
+    np.target = kTargetCanvas;
+    const int n = static_cast<int>(nd.records.size());
+    for (int i = 0; i < n; ++i)
+        if (nd.records[static_cast<std::size_t>(i)].IsNode()) nodes_.ComputeNodeOutline(nd, i, np);
+
+    // The first object of each id, found once instead of a search per end.
+    std::unordered_map<std::int32_t, int> firstOfId;
+    firstOfId.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) firstOfId.emplace(nd.records[static_cast<std::size_t>(i)].ObjectId, i);
+    // Which arc ends name each id, for the joints pass.
+    std::unordered_map<std::int32_t, std::vector<std::pair<int, int>>> endsOfId;
+    for (int i = 0; i < n; ++i) {
+        const ObjectRecord& r = nd.records[static_cast<std::size_t>(i)];
+        if (!r.IsArc()) continue;
+        if (r.StartObjectId != -1) endsOfId[r.StartObjectId].push_back({i, 0});
+        if (r.EndObjectId != -1) endsOfId[r.EndObjectId].push_back({i, 1});
+    }
+    int freed = 0;
+    auto freeEnd = [&](ObjectRecord& arc, int end) {
+        (end == 0 ? arc.StartObjectId : arc.EndObjectId) = -1;
+        (end == 0 ? arc.StartConnection : arc.EndConnection) = -2;
+        ++freed;
+    };
+    for (int i = 0; i < n; ++i) {
+        ObjectRecord& arc = nd.records[static_cast<std::size_t>(i)];
+        if (!arc.IsArc()) continue;
+        for (int end = 0; end < 2; ++end) {
+            const std::int32_t id = end == 0 ? arc.StartObjectId : arc.EndObjectId;
+            if (id == -1) continue;
+            const auto it = firstOfId.find(id);
+            if (it != firstOfId.end() && nd.records[static_cast<std::size_t>(it->second)].Page != arc.Page)
+                freeEnd(arc, end);
+        }
+        // Arcs hanging on this arc's joints from another page.
+        const auto hanging = endsOfId.find(arc.ObjectId);
+        if (hanging == endsOfId.end()) continue;
+        const int joints = std::clamp(arc.PointCount, 0, kOutlineCapacity);
+        for (const auto& [other, end] : hanging->second) {
+            ObjectRecord& b = nd.records[static_cast<std::size_t>(other)];
+            const std::int32_t id = end == 0 ? b.StartObjectId : b.EndObjectId;
+            const std::int32_t joint = end == 0 ? b.StartConnection : b.EndConnection;
+            if (id != arc.ObjectId || joint < 0 || joint >= joints || b.Page == arc.Page) continue;
+            freeEnd(b, end);
+        }
+    }
+    return freed;
+}
+
+}  // namespace tessaro

@@ -1,0 +1,157 @@
+#pragma once
+// The page renderer: draws one page of the document - background, grid, objects and tables,
+// and on the canvas the selection decorations - into a Painter.
+//
+// It takes the page, the zoom, the page frame colour and the render target of each call as
+// explicit parameters, so the thumbnails, exports, printing and the slideshow draw any page
+// at any scale without touching the document header. The render target picks the slots of
+// ObjectWork the layout writes: the canvas (target 0, also the grid, handles, markers and
+// rotation circles) or the other outputs (target 1, the page alone), so a thumbnail never
+// disturbs the geometry the canvas's hit tests read.
+//
+// Every coordinate drawn is a device pixel of the zoomed page with the page origin at (0, 0);
+// a scroll offset is the painter's transform, never applied here.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/DocumentData.h"
+#include "app/Geometry.h"
+#include "diagram/CNodeSub.h"
+#include "diagram/ObjectWork.h"
+#include "platform/Painter.h"
+
+namespace tessaro {
+
+// One paint of a page.
+struct PageRenderParams {
+    int page = 0;
+    double zoom = 1.0;
+    std::int32_t frameColor = -1;  // the page frame; -1 draws it in the page colour (no border)
+    int target = kTargetCanvas;    // 0 the canvas, 1 every other output
+    // The area that will be seen, in zoomed page pixels; empty for the whole page. Only work
+    // whose result lies outside is skipped (grid lines); the pixels inside are the same.
+    Rect visible;
+
+    // Canvas state (ignored for target 1).
+    bool gridInFront = false;         // the grid drawn over the objects
+    bool showRotationCircle = true;   // rotation circles around selected nodes
+    bool showLinks = true;            // hyperlink icons
+    bool textMode = false;            // the view edits text rectangles
+    int editedObject = -1;            // object open in the in-place editor
+    int focusedObject = -1;
+    bool hideHandles = false;         // text part selected
+    std::array<AttachCandidate, 2> attach{};
+    std::string searchPhrase;         // CP932; lines holding it are highlighted
+    bool searchMatchCase = false;
+};
+
+// Parameters of a paint for one of the other outputs (thumbnails, exports, printing, slides).
+PageRenderParams OutputRenderParams(int page, double zoom, std::int32_t frameColor);
+
+// Arcs and object texts are drawn by their engines through these interfaces; without one
+// installed the renderer leaves that step out.
+class ArcPainter {
+public:
+    virtual ~ArcPainter() = default;
+    // Routes every arc of the document for the target (called after all node outlines).
+    virtual void ComputeArcRoutes(DocumentData& doc, std::span<ObjectWork> work,
+                                  const PageRenderParams& params) = 0;
+    virtual void DrawArc(DocumentData& doc, std::span<ObjectWork> work, int index, Painter& painter,
+                         const PageRenderParams& params) = 0;
+    // Arcs attached to joint `joint` of arc `arcIndex`: (arc index, 0 start / 1 end).
+    virtual std::vector<std::pair<int, int>> FindArcsAttachedTo(const DocumentData& doc, int arcIndex,
+                                                                int joint) {
+        return {};
+    }
+};
+
+class TextPainter {
+public:
+    virtual ~TextPainter() = default;
+    // Lays out the object's text when needed and draws it. 0 when it could not be drawn.
+    virtual int DrawObjectText(DocumentData& doc, std::span<ObjectWork> work, int index,
+                               Painter& painter, const PageRenderParams& params) = 0;
+    // Forgets every cached layout (after a zoom change, say).
+    virtual void ResetLayouts() {}
+};
+
+// The grid of GridMode: spacing in device pixels (0 for no grid lines), and the pens.
+int GridSpacing(int gridMode);
+struct GridColors {
+    ColorRef dotted = 0x808080;  // ordinary lines and the centre cross
+    ColorRef strong = 0x808080;  // every fifth (dashed) and tenth (solid) line
+};
+GridColors GridColorsOf(std::int32_t pageColor);
+
+// The rotation circle's label: 360 minus the angle in whole degrees, where 0 counts as 360.
+std::string RotationLabel(double angleRadians);
+
+// The steps of DrawPage, for printing and the slideshow as well.
+void DrawPageBackgroundPlain(Painter& painter, const DocumentHeader& header, double zoom,
+                             std::int32_t frameColor);
+void DrawPageBackgroundGradation(Painter& painter, const DocumentHeader& header, double zoom);
+void DrawGrid(Painter& painter, const DocumentHeader& header, double zoom, const Rect& visible);
+
+// The line from an object (its outline, or an arc's midpoint) to its separated text rectangle.
+void DrawTextConnector(Painter& painter, const ObjectRecord& record, const ObjectWork& work,
+                       int target, double zoom);
+// The ring of dots around a selected node (forNode) or text rectangle, with its angle label.
+void DrawRotationCircle(Painter& painter, const ObjectRecord& record, bool focused, bool forNode,
+                        double zoom);
+
+// After a horizontal or vertical mirror the box corners of the target are renumbered so that
+// corner 0 is at the top left on screen again (the resize hit tests count on it).
+void UnmirrorBoxCorners(const ObjectRecord& record, ObjectWork& work, int target);
+
+class PageRenderer {
+public:
+    explicit PageRenderer(DocumentData& doc);
+    ~PageRenderer();
+    PageRenderer(const PageRenderer&) = delete;
+    PageRenderer& operator=(const PageRenderer&) = delete;
+
+    DocumentData& Document() { return doc_; }
+    // Entry i belongs to object record i (kObjectArraySize entries).
+    ObjectWorkArray& Work() { return work_; }
+    CNodeSub& Nodes() { return nodes_; }
+    void SetArcPainter(ArcPainter* arcs) { arcs_ = arcs; }
+    // The object text engine draws texts unless another painter is set (null: no texts).
+    void SetTextPainter(TextPainter* text) { text_ = text; }
+    TextPainter* Text() const { return text_; }
+
+    // Background, grid behind (canvas), objects and tables in their order, grid in front
+    // (canvas).
+    void DrawPage(Painter& painter, const PageRenderParams& params);
+    // Lays out every object of the document for the target and draws those of the page.
+    void DrawObjects(Painter& painter, const PageRenderParams& params);
+    // Tables of the page (none drawn yet: the table engine plugs in here).
+    void DrawTables(Painter& painter, const PageRenderParams& params);
+    // Node outlines then arc routes of the whole document for the target.
+    void LayoutAll(const PageRenderParams& params);
+
+    // Frees every arc end attached to an object on another page (after objects moved pages).
+    // Returns the number of ends freed.
+    int DetachCrossPageArcEnds();
+
+    // How many pages were drawn so far (the canvas uses it to prove that moving drag feedback
+    // repaints nothing).
+    long DrawPageCount() const { return drawPageCount_; }
+
+private:
+    NodeDocument NodeDoc();
+    NodeRenderParams NodeParams(const PageRenderParams& params) const;
+
+    DocumentData& doc_;
+    ObjectWorkArray work_;
+    CNodeSub nodes_;
+    ArcPainter* arcs_ = nullptr;
+    std::unique_ptr<TextPainter> ownText_;
+    TextPainter* text_ = nullptr;
+    long drawPageCount_ = 0;
+};
+
+}  // namespace tessaro

@@ -1,0 +1,52 @@
+#pragma once
+// Small services of the canvas other parts share: the full refresh after a change that can
+// touch every page, the colour picker on the focused image, the conversions between zoomed
+// page coordinates and client coordinates, and the single-arc selection test.
+#include <optional>
+
+#include "app/DocumentData.h"
+#include "app/Geometry.h"
+#include "diagram/ObjectWork.h"
+#include "platform/ImageSurface.h"
+#include "view/CanvasController.h"
+
+namespace tessaro {
+
+// The page list's thumbnails as the canvas renders them.
+class PageThumbnails {
+public:
+    virtual ~PageThumbnails() = default;
+    // Height of the page list's pane in pixels.
+    virtual int PaneHeight() = 0;
+    virtual int ThumbnailCount() = 0;
+    // The zoom of the thumbnails.
+    virtual double ThumbnailScale() = 0;
+    // The surface of page i's thumbnail; null when it has none.
+    virtual ImageSurface* ThumbnailSurface(int page) = 0;
+    // Repaint the list now.
+    virtual void RedrawNow() = 0;
+};
+
+// Below this height the page list is collapsed and its thumbnails are not rendered.
+inline constexpr int kMinThumbnailPaneHeight = 50;
+
+// Redraws the canvas, marks the document modified and renders every thumbnail again (page,
+// zoom and frame colour are parameters of the render, so nothing of the header changes).
+void RefreshAfterEdit(CanvasController& view, PageThumbnails* pageList);
+
+// The focused image node of the current page under (x, y) (zoomed page coordinates) and the
+// colour of the composed canvas frame there.
+struct PickedColor {
+    int object = -1;
+    ColorRef color = 0;
+};
+std::optional<PickedColor> PickImageColorAt(CanvasController& view, int x, int y);
+
+Point ZoomedToClient(const CanvasController& view, int x, int y);
+Rect ClientToLogicalRect(const Rect& client, const CanvasController& view);
+
+// True when exactly one object of the current page is selected and it is an arc (tables do
+// not count).
+bool IsSingleArcSelection(const DocumentData& doc, const ObjectWorkArray& work);
+
+}  // namespace tessaro
