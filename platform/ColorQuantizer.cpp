@@ -69,10 +69,23 @@ struct Box {
     std::uint64_t count = 0;
 };
 
+// Per bin the pixel count and, per channel, the sum of the three low bits the bin drops: the
+// full sum is count x the bin's base value + that sum. Kept in 32 bits (at most 7 x 2^26) so a
+// bin fits in 16 bytes and the whole table in the second-level cache.
+struct Bin {
+    std::uint32_t count;
+    std::uint32_t low[3];
+};
+
 struct Histogram {
-    std::vector<std::uint32_t> count;
-    std::vector<std::uint64_t> sum;  // 3 per bin: red, green, blue
+    std::vector<Bin> bins;
     static int Index(int r, int g, int b) { return (r << 10) | (g << 5) | b; }
+    std::uint32_t Count(int i) const { return bins[i].count; }
+    // Sum of channel k over the bin's pixels.
+    std::uint64_t Sum(int i, int k) const {
+        const int base = ((i >> (10 - 5 * k)) & 31) << 3;
+        return std::uint64_t(bins[i].count) * base + bins[i].low[k];
+    }
 };
 
 // Tightens a box to the bins it actually holds and recounts it.
@@ -83,7 +96,7 @@ void Shrink(const Histogram& h, Box& box) {
     for (int r = box.lo[0]; r <= box.hi[0]; ++r)
         for (int g = box.lo[1]; g <= box.hi[1]; ++g)
             for (int b = box.lo[2]; b <= box.hi[2]; ++b) {
-                const std::uint32_t n = h.count[Histogram::Index(r, g, b)];
+                const std::uint32_t n = h.Count(Histogram::Index(r, g, b));
                 if (n == 0) continue;
                 total += n;
                 const int c[3] = {r, g, b};
@@ -115,7 +128,7 @@ bool Split(const Histogram& h, Box& box, Box& upper) {
         for (int g = box.lo[1]; g <= box.hi[1]; ++g)
             for (int b = box.lo[2]; b <= box.hi[2]; ++b) {
                 const int c[3] = {r, g, b};
-                slice[c[axis]] += h.count[Histogram::Index(r, g, b)];
+                slice[c[axis]] += h.Count(Histogram::Index(r, g, b));
             }
     std::uint64_t acc = 0;
     int cut = box.lo[axis];
@@ -139,8 +152,8 @@ std::uint32_t BoxColor(const Histogram& h, const Box& box) {
         for (int g = box.lo[1]; g <= box.hi[1]; ++g)
             for (int b = box.lo[2]; b <= box.hi[2]; ++b) {
                 const int i = Histogram::Index(r, g, b);
-                n += h.count[i];
-                for (int k = 0; k < 3; ++k) s[k] += h.sum[3 * static_cast<std::size_t>(i) + k];
+                n += h.Count(i);
+                for (int k = 0; k < 3; ++k) s[k] += h.Sum(i, k);
             }
     if (n == 0) return 0xFF000000u;
     return MakeArgb(255, static_cast<std::uint32_t>((s[0] + n / 2) / n),
@@ -230,17 +243,15 @@ bool QuantizeImpl(const Raster& raster, int maxColors, bool transparency, Indexe
 
     // Median cut over a 5-5-5 histogram.
     Histogram h;
-    h.count.assign(32768, 0);
-    h.sum.assign(3 * 32768, 0);
+    h.bins.assign(32768, Bin{0, {0, 0, 0}});
     for (std::size_t i = 0; i < n; ++i) {
-        if (transparentAt(i)) continue;
         const std::uint32_t p = px[i];
-        const int bin = Bin15(p);
-        ++h.count[bin];
-        std::uint64_t* s = &h.sum[3 * static_cast<std::size_t>(bin)];
-        s[0] += RedOf(p);
-        s[1] += GreenOf(p);
-        s[2] += BlueOf(p);
+        if (reserved && IsTransparent(p)) continue;
+        Bin& bin = h.bins[Bin15(p)];
+        ++bin.count;
+        bin.low[0] += (p >> 16) & 7;
+        bin.low[1] += (p >> 8) & 7;
+        bin.low[2] += p & 7;
     }
     std::vector<Box> boxes;
     boxes.reserve(opaqueSlots);
@@ -273,12 +284,11 @@ bool QuantizeImpl(const Raster& raster, int maxColors, bool transparency, Indexe
     std::vector<std::uint8_t> binIndex(32768, 0);
     const std::vector<std::uint32_t> opaque(out.palette.begin() + first, out.palette.end());
     for (int bin = 0; bin < 32768; ++bin) {
-        const std::uint32_t c = h.count[bin];
+        const std::uint32_t c = h.Count(bin);
         if (c == 0) continue;
-        const std::uint64_t* s = &h.sum[3 * static_cast<std::size_t>(bin)];
-        const std::uint32_t mean = MakeArgb(255, static_cast<std::uint32_t>(s[0] / c),
-                                            static_cast<std::uint32_t>(s[1] / c),
-                                            static_cast<std::uint32_t>(s[2] / c));
+        const std::uint32_t mean = MakeArgb(255, static_cast<std::uint32_t>(h.Sum(bin, 0) / c),
+                                            static_cast<std::uint32_t>(h.Sum(bin, 1) / c),
+                                            static_cast<std::uint32_t>(h.Sum(bin, 2) / c));
         // Squared distance picks the perceptually closer box colour for a bin's mean.
         int best = 0;
         long bestD = 1L << 40;
@@ -294,8 +304,12 @@ bool QuantizeImpl(const Raster& raster, int maxColors, bool transparency, Indexe
         }
         binIndex[bin] = static_cast<std::uint8_t>(best + first);
     }
-    for (std::size_t i = 0; i < n; ++i)
-        out.indices[i] = transparentAt(i) ? 0 : binIndex[Bin15(px[i])];
+    std::uint8_t* dst = out.indices.data();
+    if (reserved) {
+        for (std::size_t i = 0; i < n; ++i) dst[i] = IsTransparent(px[i]) ? 0 : binIndex[Bin15(px[i])];
+    } else {
+        for (std::size_t i = 0; i < n; ++i) dst[i] = binIndex[Bin15(px[i])];
+    }
     return true;
 }
 

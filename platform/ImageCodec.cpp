@@ -427,6 +427,9 @@ CodecStatus PngCompress(PngEncoder& e, const Raster& r, bool alpha) {
                  8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_pHYs(e.png, e.info, 3780, 3780, PNG_RESOLUTION_METER);  // 96 dpi
+    // Level 3 compresses photographs within a few percent of the default level at about a
+    // third of its time.
+    png_set_compression_level(e.png, 3);
     png_write_info(e.png, e.info);
     png_set_bgr(e.png);
     if (!alpha) png_set_filler(e.png, 0, PNG_FILLER_AFTER);  // drops the fourth byte

@@ -1,0 +1,45 @@
+// Feeds arbitrary bytes to the image readers (JPEG, PNG, GIF, TIFF, BMP). Every input must end
+// in a status, never a crash, a leak or a read outside the data; whatever decodes must agree
+// with the header probe and survive a write-read round trip through our own GIF and BMP code.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/BmpCodec.h"
+#include "platform/ImageCodec.h"
+
+using namespace tessaro;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // A lower cap than the program's keeps every run well inside the fuzzer's time and memory.
+    DecodeLimits limits;
+    limits.maxPixels = std::uint64_t{1} << 20;
+
+    ImageInfo info;
+    const CodecStatus probed = ProbeImage(data, size, info);
+    DecodedImage image;
+    const CodecStatus decoded = DecodeImage(data, size, image, limits);
+    if (decoded != CodecStatus::Ok) return 0;
+
+    const Raster& r = image.raster;
+    if (r.Empty() || r.argb.size() != static_cast<std::size_t>(r.width) * r.height) std::abort();
+    // The probe read the same header (a GIF's screen may be empty, then the frame gives the size).
+    if (probed == CodecStatus::Ok && image.info.format != ImageFormat::Gif &&
+        (info.width != r.width || info.height != r.height))
+        std::abort();
+
+    if (r.argb.size() <= 4096) {
+        for (const ImageFormat f : {ImageFormat::Gif, ImageFormat::Bmp}) {
+            EncodeOptions options;
+            options.bmpBits = 8;
+            options.bmpCompression = BmpCompression::Rle;
+            std::vector<std::uint8_t> bytes;
+            if (EncodeImage(r, f, bytes, options) != CodecStatus::Ok) std::abort();
+            DecodedImage back;
+            if (DecodeImage(bytes.data(), bytes.size(), back) != CodecStatus::Ok) std::abort();
+            if (back.raster.width != r.width || back.raster.height != r.height) std::abort();
+        }
+    }
+    return 0;
+}
