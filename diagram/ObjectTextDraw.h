@@ -26,9 +26,9 @@
 
 namespace tessaro {
 
-// Text colours are never the key colour of the program's colour-keyed blits, nor black, which
-// some of those blits treat as a key: black is drawn as RGB(0, 1, 0) and the key colour as
-// black. -1 (none) stays none.
+// Text never takes the key colour of the program's colour-keyed blits: that colour is drawn as
+// black, and pure black as RGB(0, 1, 0), which looks the same but is never a key either.
+// -1 (none) stays none.
 inline constexpr ColorRef kTransparentKeyColor = 0xFFF7FF;
 ColorRef DrawnTextColor(std::int32_t textColor);
 
