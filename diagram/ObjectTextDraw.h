@@ -27,7 +27,7 @@
 namespace tessaro {
 
 // Text never takes the key colour of the program's colour-keyed blits: that colour is drawn as
-// black, and pure black as RGB(0, 1, 0), which looks the same but is never a key either.
+// black, and pure black as RGB(0, 1, 0), which looks the same.
 // -1 (none) stays none.
 inline constexpr ColorRef kTransparentKeyColor = 0xFFF7FF;
 ColorRef DrawnTextColor(std::int32_t textColor);
