@@ -7,7 +7,8 @@
 // Pictures are kept in the forms these routines produce: an opaque image as a JPEG of quality
 // 100, a picture with a transparent colour as a 32-bit BMP (the fourth byte of every pixel is 0
 // exactly where the pixel shows the transparent colour), a picture reduced to 256 colours as a
-// GIF. Colour values are 0x00BBGGRR, -1 for none.
+// GIF. Colour values are 0x00BBGGRR, -1 for none. Paths are file-system paths (UTF-8); the
+// callers convert document text at that boundary.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -183,7 +183,8 @@ struct JpegDecoder {
     }
 };
 
-CodecStatus JpegReadHeader(JpegDecoder& d, const std::uint8_t* data, std::size_t size) {
+CodecStatus JpegReadHeader(JpegDecoder& d, const std::uint8_t* data, std::size_t size,
+                           const DecodeLimits& limits) {
     SetupJpegError(d.err);
     d.cinfo.err = &d.err.mgr;
     if (setjmp(d.err.jump)) return CodecStatus::Damaged;
@@ -191,7 +192,9 @@ CodecStatus JpegReadHeader(JpegDecoder& d, const std::uint8_t* data, std::size_t
     d.created = true;
     d.progress.progress_monitor = JpegProgress;
     d.cinfo.progress = &d.progress;
-    d.cinfo.mem->max_memory_to_use = 1024L * 1024L * 1024L;
+    // Progressive files keep every coefficient of the image; bound that by the pixel cap.
+    const std::uint64_t budget = std::min<std::uint64_t>(limits.maxPixels, kMaxRasterPixels) * 16 + (64u << 20);
+    d.cinfo.mem->max_memory_to_use = static_cast<long>(std::min<std::uint64_t>(budget, 1u << 30));
     jpeg_mem_src(&d.cinfo, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&d.cinfo, TRUE) != JPEG_HEADER_OK) return CodecStatus::Damaged;
     return CodecStatus::Ok;
@@ -243,7 +246,7 @@ CodecStatus JpegReadPixels(JpegDecoder& d, Raster& r) {
 CodecStatus DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodedImage& out,
                        const DecodeLimits& limits) {
     auto d = std::make_unique<JpegDecoder>();
-    CodecStatus st = JpegReadHeader(*d, data, size);
+    CodecStatus st = JpegReadHeader(*d, data, size, limits);
     if (st != CodecStatus::Ok) return st;
     if (!CheckSize(d->cinfo.image_width, d->cinfo.image_height, limits, st)) return st;
     FillJpegInfo(d->cinfo, out.info);
@@ -259,7 +262,7 @@ CodecStatus DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodedImage&
 
 CodecStatus ProbeJpeg(const std::uint8_t* data, std::size_t size, ImageInfo& info) {
     auto d = std::make_unique<JpegDecoder>();
-    const CodecStatus st = JpegReadHeader(*d, data, size);
+    const CodecStatus st = JpegReadHeader(*d, data, size, DecodeLimits{});
     if (st == CodecStatus::Ok) FillJpegInfo(d->cinfo, info);
     return st;
 }
