@@ -125,6 +125,9 @@ bool Painter::PrepareText() {
     PangoAttrList* attrs = pango_attr_list_new();
     if (font.underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     if (font.strikeout) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+    // Pango does not pick the vertical glyph forms by itself under east gravity: brackets and
+    // long vowel marks would keep their horizontal shapes in a column.
+    if (vertical) pango_attr_list_insert(attrs, pango_attr_font_features_new("vert 1, vrt2 1"));
     pango_layout_set_attributes(text_->layout, attrs);
     pango_attr_list_unref(attrs);
     pango_layout_context_changed(text_->layout);
