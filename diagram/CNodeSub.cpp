@@ -120,6 +120,20 @@ void ApplyNodeFlips(const ObjectRecord& record, double zoom, std::span<Point> co
     }
 }
 
+void ExchangeFlippedBoxPoints(const ObjectRecord& record, ObjectWork& work, int target) {
+    auto& box = work.BoxCorners[static_cast<std::size_t>(ClampTarget(target))];
+    if (record.FlipH != 0) {
+        std::swap(box[0], box[1]);
+        std::swap(box[2], box[3]);
+        std::swap(box[5], box[7]);
+    }
+    if (record.FlipV != 0) {
+        std::swap(box[0], box[3]);
+        std::swap(box[1], box[2]);
+        std::swap(box[4], box[6]);
+    }
+}
+
 int NodeOutlinePointCount(const ObjectRecord& record, std::span<const PlusObjectDef> plusObjects) {
     const int kind = record.NodeKind;
     int count = 0;

@@ -90,6 +90,12 @@ bool RotateRectCorners(std::array<Point, 5>& corners, Rect& bounds, double angle
 // first kNoPoint.
 void ApplyNodeFlips(const ObjectRecord& record, double zoom, std::span<Point> corners);
 
+// After a mirrored node is drawn, its box points go back to screen order (corner 0 at the top
+// left again) so that the handles keep their numbers for the hit tests: a horizontal flip
+// exchanges corners 0/1 and 2/3 and side points 5/7, a vertical flip corners 0/3 and 1/2 and
+// side points 4/6. The page renderer calls it after DrawNode.
+void ExchangeFlippedBoxPoints(const ObjectRecord& record, ObjectWork& work, int target);
+
 // Outline point count of the node: by kind, the corner parameter for polygons and stars, the
 // definition's count for plus objects; -1 for a plus object whose definition is missing.
 // Clamped to the outline capacity.

@@ -278,8 +278,7 @@ int RenderGradient(Painter& painter, const std::array<std::int32_t, kGradationCo
     if (mesh.Empty()) return 1;
     const auto v = GradientVertices(colors, x1, y1, x2, y2);
     if (!mesh.rects.empty()) {
-        painter.GradientFillRects(v.data(), static_cast<int>(v.size()), mesh.rects.data(),
-                                  static_cast<int>(mesh.rects.size()), mesh.direction);
+        GradientFillRectMesh(type, painter, v);
         return 1;
     }
     const long long w = static_cast<long long>(x2) - x1, h = static_cast<long long>(y2) - y1;
@@ -293,8 +292,7 @@ int RenderGradient(Painter& painter, const std::array<std::int32_t, kGradationCo
         if (img.IsValid() && painter.DrawImage(img, PaintRect{x1, y1, x2, y2}, ImageFilter::Nearest))
             return 1;
     }
-    painter.GradientFillTriangles(v.data(), static_cast<int>(v.size()), mesh.triangles.data(),
-                                  static_cast<int>(mesh.triangles.size()));
+    GradientFillTriangleMesh(v, painter, type);
     return 1;
 }
 
@@ -312,6 +310,53 @@ ColorRef NodeRandomColor(std::int32_t objectId, bool bright) {
     return MakeRandomColor(bright ? 255 : 0, random);
 }
 
+std::shared_ptr<const ImageSurface> BuildGradientBrush(
+    const std::array<std::int32_t, kGradationColorCount>& colors, int type, const Rect& rect) {
+    const long long w = static_cast<long long>(rect.right) - rect.left;
+    const long long h = static_cast<long long>(rect.bottom) - rect.top;
+    const GradientMesh mesh = GradientMeshOf(type);
+    if (w <= 0 || h <= 0 || w * h > kMaxRasterPixels || mesh.Empty()) return nullptr;
+    const auto v = GradientVertices(colors, rect.left, rect.top, rect.right, rect.bottom);
+    ImageSurface tile = ShadeGradation(mesh, v, 0.0, 0.0, 0.0, rect.left, rect.top, static_cast<int>(w),
+                                       static_cast<int>(h));
+    if (!tile.IsValid()) return nullptr;
+    return std::make_shared<const ImageSurface>(std::move(tile));
+}
+
+std::shared_ptr<const ImageSurface> BuildGradientBrushRotated(const ObjectRecord& record, const Rect& rect) {
+    const long long w = static_cast<long long>(rect.right) - rect.left;
+    const long long h = static_cast<long long>(rect.bottom) - rect.top;
+    const GradientMesh mesh = GradientMeshOf(record.Gradation.Type);
+    if (w <= 0 || h <= 0 || w * h > kMaxRasterPixels || mesh.Empty()) return nullptr;
+    // A square of one and a half times the larger side, centred on the face, covers the face
+    // at every angle.
+    const int s = TruncToInt(static_cast<double>(std::max(w, h)) * 1.5);
+    const int cx = rect.left + static_cast<int>(w / 2);
+    const int cy = rect.top + static_cast<int>(h / 2);
+    const double turn = record.Gradation.RotateWithObject != 0 && std::isfinite(record.Angle) ? record.Angle : 0.0;
+    const auto v = GradientVertices(record.Gradation.Colors, -s / 2, -s / 2, s - s / 2, s - s / 2);
+    ImageSurface tile = ShadeGradation(mesh, v, turn, cx, cy, rect.left, rect.top, static_cast<int>(w),
+                                       static_cast<int>(h));
+    if (!tile.IsValid()) return nullptr;
+    return std::make_shared<const ImageSurface>(std::move(tile));
+}
+
+void GradientFillRectMesh(int type, Painter& painter,
+                          const std::array<GradientVertex, kGradationColorCount>& vertices) {
+    const GradientMesh mesh = GradientMeshOf(type);
+    if (mesh.rects.empty()) return;
+    painter.GradientFillRects(vertices.data(), static_cast<int>(vertices.size()), mesh.rects.data(),
+                              static_cast<int>(mesh.rects.size()), mesh.direction);
+}
+
+void GradientFillTriangleMesh(const std::array<GradientVertex, kGradationColorCount>& vertices,
+                              Painter& painter, int type) {
+    const GradientMesh mesh = GradientMeshOf(type);
+    if (mesh.triangles.empty()) return;
+    painter.GradientFillTriangles(vertices.data(), static_cast<int>(vertices.size()),
+                                  mesh.triangles.data(), static_cast<int>(mesh.triangles.size()));
+}
+
 namespace {
 
 // Paints the node's gradation over a face. On an unrotated node it spans the face's bounding
@@ -323,31 +368,27 @@ namespace {
 // painter's own gradient fills.
 void PaintGradientInFace(Painter& painter, const ObjectRecord& record,
                          std::span<const Point> points, bool bezier, const Rect& bounds) {
-    const int w = bounds.right - bounds.left;
-    const int h = bounds.bottom - bounds.top;
+    const int w = SatSub(bounds.right, bounds.left);
+    const int h = SatSub(bounds.bottom, bounds.top);
     const int type = record.Gradation.Type;
     const GradientMesh mesh = GradientMeshOf(type);
     if (mesh.Empty()) return;
     const bool rotated = record.Angle != 0.0;
     const int s = TruncToInt(std::max(w, h) * 1.5);
-    const int cx = bounds.left + w / 2;
-    const int cy = bounds.top + h / 2;
+    const int cx = SatAdd(bounds.left, w / 2);
+    const int cy = SatAdd(bounds.top, h / 2);
     const double turn = rotated && record.Gradation.RotateWithObject != 0 && std::isfinite(record.Angle)
                             ? record.Angle : 0.0;
 
-    if (PlainTranslation(painter) && static_cast<long long>(w) * h <= kMaxRasterPixels) {
-        const auto v = rotated ? GradientVertices(record.Gradation.Colors, -s / 2, -s / 2, s - s / 2, s - s / 2)
-                               : GradientVertices(record.Gradation.Colors, bounds.left, bounds.top,
-                                                  bounds.right, bounds.bottom);
-        ImageSurface tile = ShadeGradation(mesh, v, turn, rotated ? cx : 0, rotated ? cy : 0,
-                                           bounds.left, bounds.top, w, h);
-        if (tile.IsValid()) {
+    if (PlainTranslation(painter)) {
+        const std::shared_ptr<const ImageSurface> tile =
+            rotated ? BuildGradientBrushRotated(record, bounds) : BuildGradientBrush(record.Gradation.Colors, type, bounds);
+        if (tile) {
             // The tile's origin in device space, where a pattern brush is anchored.
             double ox = bounds.left, oy = bounds.top;
             cairo_user_to_device(painter.Cairo(), &ox, &oy);
             painter.Save();
-            painter.SetBrush(Brush::Tiled(std::make_shared<const ImageSurface>(std::move(tile)),
-                                          PaintPoint{TruncToInt(std::floor(ox)), TruncToInt(std::floor(oy))}));
+            painter.SetBrush(Brush::Tiled(tile, PaintPoint{TruncToInt(std::floor(ox)), TruncToInt(std::floor(oy))}));
             painter.SetPen(Pen::None());
             painter.SetFillMode(FillMode::Winding);
             const auto pts = ToPaintPoints(points.data(), static_cast<int>(points.size()));
@@ -388,7 +429,7 @@ int FillShapeFace(bool sideFace, ObjectRecord& record, Painter& painter,
         } else {
             const Rect bounds = CMathSub::BoundingRect(points);
             if (record.Gradation.Type == -1) record.Gradation.Type = 0;
-            if (bounds.right - bounds.left <= 0 || bounds.bottom - bounds.top <= 0) return 0;
+            if (SatSub(bounds.right, bounds.left) <= 0 || SatSub(bounds.bottom, bounds.top) <= 0) return 0;
             PaintGradientInFace(painter, record, points, bezier, bounds);
             return 1;
         }

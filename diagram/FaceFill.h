@@ -9,10 +9,12 @@
 // rectangles or triangles chosen by the gradation type.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "app/Geometry.h"
 #include "app/ObjectRecord.h"
+#include "platform/ImageSurface.h"
 #include "platform/Painter.h"
 
 namespace tessaro {
@@ -51,6 +53,21 @@ std::array<GradientVertex, kGradationColorCount> GradientVertices(
 // nothing); returns 1 as the callers expect.
 int RenderGradient(Painter& painter, const std::array<std::int32_t, kGradationColorCount>& colors,
                    int type, int x1, int y1, int x2, int y2);
+
+// Tiles of a pattern brush showing a node's gradation over a face's bounding rectangle: the
+// gradation spanning the rectangle (unrotated node), or a square of one and a half times its
+// larger side centred on it, turned with the node when the gradation turns with it. The tile
+// covers the rectangle (its top-left pixel is the rectangle's). Null for an empty rectangle,
+// one too large to shade, or a type without mesh.
+std::shared_ptr<const ImageSurface> BuildGradientBrush(
+    const std::array<std::int32_t, kGradationColorCount>& colors, int type, const Rect& rect);
+std::shared_ptr<const ImageSurface> BuildGradientBrushRotated(const ObjectRecord& record, const Rect& rect);
+
+// The painter's gradient rectangles or triangles of the type's mesh over the vertices.
+void GradientFillRectMesh(int type, Painter& painter,
+                          const std::array<GradientVertex, kGradationColorCount>& vertices);
+void GradientFillTriangleMesh(const std::array<GradientVertex, kGradationColorCount>& vertices,
+                              Painter& painter, int type);
 
 // Colour of a 3-D side face: the record's own shading colour unless it is -1, else the base
 // colour with 64 taken from each channel (floored at 0), grey for a black or missing base.

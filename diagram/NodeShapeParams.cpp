@@ -240,6 +240,42 @@ std::optional<BalloonTailParams> ComputeBalloonTailParams(const ObjectRecord& re
     return out;
 }
 
+std::optional<std::array<Point, 7>> BalloonTailFeedback(const ObjectRecord& record,
+                                                        const ObjectWork& work, double zoom,
+                                                        int pageWidth, int pageHeight, int x, int y) {
+    const auto tail = BalloonTailOf(record.NodeKind);
+    if (!tail || !record.IsNode() || !(zoom > 0.0) || !std::isfinite(zoom)) return std::nullopt;
+    const auto a = CanvasOutlinePoint(work, tail->mouthA);
+    const auto b = CanvasOutlinePoint(work, tail->mouthB);
+    if (!a || !b) return std::nullopt;
+    const int maxX = std::max(0, TruncToInt(pageWidth * zoom));
+    const int maxY = std::max(0, TruncToInt(pageHeight * zoom));
+    const Point t{std::clamp(x, 0, maxX), std::clamp(y, 0, maxY)};
+
+    const auto& box = work.BoxCorners[kTargetCanvas];
+    const Point m = CMathSub::MidPoint(*a, *b);
+    Point bottomFoot = CMathSub::PerpendicularFoot(t, box[2], box[3]);
+    Point topFoot = CMathSub::PerpendicularFoot(t, box[1], box[0]);
+    if (record.FlipV != 0) std::swap(bottomFoot, topFoot);
+    // C: as far from the mouth, square to the bottom edge, as the tip is from that edge, on
+    // the tip's side of it (inside the box when the tip lies between the two edges).
+    const int d = CMathSub::Distance(t, bottomFoot);
+    Point c = m;
+    if (d > 0) {
+        const Point along = m == box[3] ? box[2] : box[3];  // any other point of the bottom edge
+        const Point one = CMathSub::PerpendicularOffsetPoint(d, 1, along, m);
+        const Point other = CMathSub::PerpendicularOffsetPoint(d, 0, along, m);
+        c = CMathSub::Distance(one, t) <= CMathSub::Distance(other, t) ? one : other;
+    }
+    const float j = static_cast<float>(record.KindParams[12] + 1) / 100.0f;
+    const Point p1 = {SatAdd(m.x, TruncToInt(static_cast<double>(static_cast<float>(c.x - m.x) * j))),
+                      SatAdd(m.y, TruncToInt(static_cast<double>(static_cast<float>(c.y - m.y) * j)))};
+    const Point p2 = {SatAdd(t.x, TruncToInt(static_cast<double>(static_cast<float>(c.x - t.x) * j))),
+                      SatAdd(t.y, TruncToInt(static_cast<double>(static_cast<float>(c.y - t.y) * j)))};
+    const Point k = CMathSub::MidPoint(p1, p2);
+    return std::array<Point, 7>{*a, k, k, t, k, k, *b};
+}
+
 bool EndBalloonTailDrag(ObjectRecord& record, const ObjectWork& work, double zoom, int pageWidth,
                         int pageHeight, int x, int y) {
     const auto params = ComputeBalloonTailParams(record, work, zoom, pageWidth, pageHeight, x, y);

@@ -96,6 +96,14 @@ std::optional<BalloonTailParams> ComputeBalloonTailParams(const ObjectRecord& re
                                                           int pageWidth, int pageHeight, int x,
                                                           int y);
 
+// The curve the canvas draws while the tip is dragged to (x, y): a seven-point Bezier from one
+// mouth point through the tip to the other (A, K, K, T, K, K, B), in device pixels of the
+// zoomed page. K bends the tail by the curvature p12. Nothing when ComputeBalloonTailParams
+// would give nothing.
+std::optional<std::array<Point, 7>> BalloonTailFeedback(const ObjectRecord& record,
+                                                        const ObjectWork& work, double zoom,
+                                                        int pageWidth, int pageHeight, int x, int y);
+
 // Stores the tail parameters of a drop (the caller takes the undo snapshot before and
 // refreshes after). False when nothing was stored.
 bool EndBalloonTailDrag(ObjectRecord& record, const ObjectWork& work, double zoom, int pageWidth,

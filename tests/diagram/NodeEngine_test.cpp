@@ -154,6 +154,26 @@ TEST_F(NodeEngine, FlipsMirrorTheTurnedBoxAboutTheCentre) {
     EXPECT_EQ(work[1].OutlineCount(kTargetCanvas), 4);  // the box until the outline is built
 }
 
+TEST_F(NodeEngine, MirroredBoxGoesBackToScreenOrderAfterDrawing) {
+    ObjectRecord r = MakeNode(2, {100, 100}, {50, 40});
+    r.FlipH = 1;
+    const int h = Add(r);
+    r.FlipH = 0;
+    r.FlipV = 1;
+    const int v = Add(r);
+    r.FlipH = 1;
+    const int both = Add(r);
+    for (int i : {h, v, both}) {
+        work[static_cast<std::size_t>(i)].Selected = 1;
+        Draw(i);
+        ExchangeFlippedBoxPoints(records[static_cast<std::size_t>(i)], work[static_cast<std::size_t>(i)], kTargetCanvas);
+        EXPECT_EQ(Box(i)[0], (Point{50, 60})) << i;
+        EXPECT_EQ(Box(i)[2], (Point{150, 140})) << i;
+        EXPECT_EQ(Box(i)[4], (Point{100, 60})) << i;  // top side point
+        EXPECT_EQ(Box(i)[5], (Point{150, 100})) << i; // right side point
+    }
+}
+
 TEST_F(NodeEngine, DeletedPlusObjectIsNeitherOutlinedNorDrawn) {
     plus.resize(1);
     plus[0].PointCount = 12;

@@ -187,6 +187,22 @@ TEST(BalloonTail, DropStoresTheTipRelativeToTheMouth) {
     }
 }
 
+TEST(BalloonTail, DragFeedbackBendsThroughTheTip) {
+    BalloonFixture f;
+    f.record.KindParams[12] = 50;
+    auto curve = BalloonTailFeedback(f.record, f.work, 1.0, 300, 300, 100, 200);
+    ASSERT_TRUE(curve);
+    const Point k{100, 175};
+    EXPECT_EQ(*curve, (std::array<Point, 7>{Point{80, 100}, k, k, Point{100, 200}, k, k, Point{120, 100}}));
+    curve = BalloonTailFeedback(f.record, f.work, 1.0, 300, 300, 100, 50);  // inside the box
+    ASSERT_TRUE(curve);
+    EXPECT_EQ((*curve)[1], (Point{100, 62}));
+    curve = BalloonTailFeedback(f.record, f.work, 1.0, 300, 300, -9, 999);  // clamped to the page
+    ASSERT_TRUE(curve);
+    EXPECT_EQ((*curve)[3], (Point{0, 300}));
+    EXPECT_FALSE(BalloonTailFeedback(Node(2), f.work, 1.0, 300, 300, 0, 0));
+}
+
 TEST(BalloonTail, DropDoesNothingWithoutAUsableBalloon) {
     BalloonFixture f;
     f.record.KindParams[kParamTailAlong] = 7;
