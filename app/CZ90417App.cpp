@@ -45,6 +45,7 @@ void RemoveFileQuietly(const std::string& path) {
 CZ90417App::CZ90417App() = default;
 
 CZ90417App::~CZ90417App() {
+    doc_.reset();
     if (document_) {
         ReleaseObjectPictures();
         FreeObjectStrings();
@@ -77,6 +78,11 @@ DocumentData& CZ90417App::Document() {
     return *document_;
 }
 
+CZ90417Doc& CZ90417App::Doc() {
+    if (!doc_) doc_ = std::make_unique<CZ90417Doc>(Document());
+    return *doc_;
+}
+
 void CZ90417App::ReleaseObjectPictures() {
     if (document_) document_->ReleaseObjectPictures();
 }
@@ -102,9 +108,11 @@ void CZ90417App::InitPrinterDefaults(const std::optional<std::string>& defaultPr
 void CZ90417App::ReadDisplaySettings() {
     const Profile& profile = AppProfile();
     for (const auto& s : kDisplaySettings) this->*s.member = profile.GetInt("SYS", s.name, s.defaultValue);
+    displaySettingsRead_ = true;
 }
 
 void CZ90417App::SaveDisplaySettings() const {
+    if (!displaySettingsRead_) return;
     Profile& profile = AppProfile();
     for (const auto& s : kDisplaySettings) profile.WriteInt("SYS", s.name, this->*s.member);
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/CZ90417Doc.h"
 #include "app/DocumentData.h"
 #include "app/StatusBarText.h"
 
@@ -91,6 +92,8 @@ public:
     // The document; allocated on first use when start-up has not done it yet.
     DocumentData& Document();
     bool HasDocument() const { return document_ != nullptr; }
+    // The document class over Document(): path, title, modified flag, new, open and save.
+    CZ90417Doc& Doc();
 
     // Releases every object's picture (a picture shared by several records goes once).
     void ReleaseObjectPictures();
@@ -101,7 +104,8 @@ public:
     void InitPrinterDefaults(const std::optional<std::string>& defaultPrinter);
 
     // The twelve `SYS` display settings: read at start-up, written by the main window when it
-    // closes.
+    // closes. Nothing is written while they have not been read, so a start-up that stops early
+    // (a document that cannot be opened, say) does not put the defaults over the user's values.
     void ReadDisplaySettings();
     void SaveDisplaySettings() const;
 
@@ -149,6 +153,8 @@ public:
 
 private:
     std::unique_ptr<DocumentData> document_;
+    std::unique_ptr<CZ90417Doc> doc_;
+    bool displaySettingsRead_ = false;
 };
 
 // The program's application object.

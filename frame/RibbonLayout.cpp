@@ -18,6 +18,13 @@ constexpr std::array kHandledCommands = {
     417, 418, 32784, 551, 552,
 };
 
+// Menu commands that show a state with a check mark.
+bool IsCheckableMenuCommand(int id) {
+    return (id >= 215 && id <= 219) || id == kCmdViewSearchPane || id == kCmdViewPropertyPane ||
+           id == kCmdViewPagePane || id == kCmdViewStatusBar || (id >= 679 && id <= 684) || id == 705 ||
+           (id >= 871 && id <= 875) || (id >= 881 && id <= 885) || (id >= 891 && id <= 895);
+}
+
 using Kind = RibbonElementKind;
 using Size = RibbonElementSize;
 using Item = RibbonMenuItem;
@@ -28,6 +35,7 @@ Item Cmd(int id, std::string text) {
     item.id = id;
     item.text = std::move(text);
     item.enabled = RibbonCommandHasHandler(id);
+    item.checkable = IsCheckableMenuCommand(id);
     return item;
 }
 
@@ -119,7 +127,7 @@ RibbonCategory MakeHome() {
                                 Cmd(377, "プロパティを右端へ(&Q)")}));
     view.elements.push_back(Check(555, "リンクアイコンの表示切替え", Size::Medium));
     view.elements.push_back(Check(557, "ロックのオン・オフ切替え", Size::Medium));
-    view.elements.push_back(El(461, "検索結果クリア", Size::Medium));
+    view.elements.push_back(Separated(El(461, "検索結果クリア", Size::Medium)));
     view.elements.push_back(Check(550, "回転円の表示切替え", Size::Medium));
     view.elements.push_back(El(678, "グリッド", Size::Large, Kind::Hybrid,
                                {Cmd(679, "なし"), Cmd(680, "中央十字線"), Cmd(681, "10ピクセル間隔"),
@@ -130,11 +138,11 @@ RibbonCategory MakeHome() {
     RibbonPanel edit{"操作", {}};
     edit.elements.push_back(El(553, "テキスト左上揃え", Size::Medium));
     edit.elements.push_back(El(554, "テキストのみ", Size::Medium));
-    edit.elements.push_back(El(556, "テキスト中央寄せ", Size::Medium));
+    edit.elements.push_back(Separated(El(556, "テキスト中央寄せ", Size::Medium)));
     edit.elements.push_back(Check(432, "テキスト分離・非分離切替え", Size::Medium));
-    edit.elements.push_back(El(558, "最前面に表示", Size::Medium));
+    edit.elements.push_back(Separated(El(558, "最前面に表示", Size::Medium)));
     edit.elements.push_back(El(559, "位置交換", Size::Medium));
-    edit.elements.push_back(El(560, "最背面に表示", Size::Medium));
+    edit.elements.push_back(Separated(El(560, "最背面に表示", Size::Medium)));
     edit.elements.push_back(Check(433, "固定のオン・オフ切替え", Size::Medium));
     edit.elements.push_back(El(551, "回転", Size::Large, Kind::Dropdown,
                                {Cmd(561, "傾斜なし"), Label("回転"), Cmd(562, "右へ90度"),

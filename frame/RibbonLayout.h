@@ -28,6 +28,7 @@ struct RibbonMenuItem {
     int id = 0;          // Command only
     std::string text;    // Command and Label
     bool enabled = false;
+    bool checkable = false;  // shows a check mark (styles, panes, grid modes, sizes)
 };
 
 struct RibbonElement {

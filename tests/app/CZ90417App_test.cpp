@@ -226,6 +226,19 @@ TEST_F(StartupTest, DisplaySettingsHaveTheirDefaultsAndRoundTrip) {
     EXPECT_EQ(again.HeadSize, 4);
 }
 
+TEST_F(StartupTest, StartUpThatStopsEarlyLeavesTheStoredDisplaySettingsAlone) {
+    AppProfile().WriteInt("SYS", "PlayAnime", 0);
+    AppProfile().WriteInt("SYS", "DspGuide", 0);
+    CZ90417App app;
+    FakeHost host;
+    host.openOk = false;
+    ASSERT_FALSE(app.InitInstance(host, "/nowhere/missing.tqn"));
+    app.SaveDisplaySettings();  // what the main window does when it goes
+    EXPECT_EQ(AppProfile().GetInt("SYS", "PlayAnime", -1), 0);
+    EXPECT_EQ(AppProfile().GetInt("SYS", "DspGuide", -1), 0);
+    EXPECT_EQ(AppProfile().GetInt("SYS", "HeadSize", -1), -1);
+}
+
 TEST_F(StartupTest, ExitKeepsTheFirstFourBytesOfTheActiveCategory) {
     struct Case {
         const char* active;

@@ -1,0 +1,399 @@
+#include "frame/ui/MainFrame.h"
+
+#include <wx/accel.h>
+#include <wx/aui/dockart.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include "app/CZ90417App.h"
+#include "app/StartupRules.h"
+#include "app/ui/AboutDlg.h"
+#include "frame/RibbonLayout.h"
+#include "frame/SplitRows.h"
+#include "frame/VisualStyle.h"
+#include "frame/ui/MainStatusBar.h"
+#include "frame/ui/MyRibbonBar.h"
+#include "frame/ui/MySplitterWnd.h"
+#include "frame/ui/RibbonIcons.h"
+#include "platform/Messages.h"
+#include "platform/Profile.h"
+#include "platform/TempFolder.h"
+
+namespace tessaro::frame {
+namespace {
+
+wxString U(const std::string& s) { return wxString::FromUTF8(s); }
+wxString U(const char* s) { return wxString::FromUTF8(s); }
+
+wxColour FromRgb(std::uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+const char* const kDocumentFilter = "TessaroFiles (*.tqn)|*.tqn";
+
+struct PaneSpec {
+    const char* name;
+    const char* caption;
+    int id;
+    wxSize initial;
+    int icon;
+};
+// Created in this order: the search pane first, then the property pane.
+const PaneSpec kPanes[] = {
+    {"search", "検索・置換", kSearchPaneId, wxSize(100, 100), kSearchPaneIcon},
+    {"properties", "プロパティ", kPropertyPaneId, wxSize(200, 200), kPropertyPaneIcon},
+};
+
+std::vector<std::string> RecentFilesFromProfile() {
+    std::vector<std::string> files;
+    for (int i = 1; i <= 16; ++i) {
+        std::string f = AppProfile().GetString("Recent File List", "File" + std::to_string(i), "");
+        if (!f.empty()) files.push_back(std::move(f));
+    }
+    return files;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() : officeColour_(kOffice2007Blue) {
+    theApp.AppLook = AppProfile().GetInt("Workspace", "ApplicationLook", kDefaultAppLook);
+}
+
+CMainFrame::~CMainFrame() {
+    SaveStateOnDestroy();
+    dock_.UnInit();
+}
+
+bool CMainFrame::CreateFrame() {
+    if (!wxFrame::Create(nullptr, wxID_ANY, U(FrameTitle("")), wxDefaultPosition, wxSize(1280, 860)))
+        return false;
+    {
+        wxIcon icon;
+        icon.CopyFromBitmap(RibbonIcon(1662, 32));
+        SetIcon(icon);
+    }
+    SetMinSize(wxSize(kMinFrameWidth, kMinFrameHeight));
+
+    CreateQuickAccessBar();
+
+    ribbon_ = new CMyRibbonBar(this);
+    ribbon_->Build(MainRibbonLayout());
+    ribbon_->SetRecentFiles(RecentFilesFromProfile());
+    ribbon_->onOpenRecent = [this](const std::string& path) {
+        if (SaveModified()) OpenDocumentFile(path);
+    };
+
+    statusBar_ = new CMainStatusBar(this);
+    SetStatusBar(statusBar_);
+    theApp.StatusPanes = statusBar_;
+
+    dockHost_ = new wxPanel(this, wxID_ANY);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(ribbon_, 0, wxEXPAND);
+    sizer->Add(dockHost_, 1, wxEXPAND);
+    SetSizer(sizer);
+
+    dock_.SetManagedWindow(dockHost_);
+    if (!OnCreateClient()) return false;
+    if (!CreateDockingWindows()) return false;
+
+    OnApplicationLook(theApp.AppLook);
+    dock_.Update();
+
+    // The frame's own keys come before the controls' defaults.
+    wxAcceleratorEntry keys[] = {
+        {wxACCEL_NORMAL, WXK_F10, kCmdDspAnime},    {wxACCEL_NORMAL, WXK_F2, kCmdDspGuide},
+        {wxACCEL_NORMAL, WXK_ESCAPE, kCmdCancelMode}, {wxACCEL_CTRL, 'Y', kCmdRedo},
+        {wxACCEL_CTRL, 'A', kCmdSelectAllText},      {wxACCEL_CTRL, 'Z', kCmdUndo},
+        {wxACCEL_CTRL, WXK_F1, kCmdShowMenu},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this);
+    // Choosing another category leaves the insert mode.
+    Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, [](wxRibbonBarEvent& e) {
+        theApp.InsertKind = 0;
+        e.Skip();
+    });
+    Layout();
+    return true;
+}
+
+void CMainFrame::CreateQuickAccessBar() {
+    wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
+    bar->SetToolBitmapSize(wxSize(16, 16));
+    const RibbonLayout& layout = MainRibbonLayout();
+    auto add = [bar](const RibbonElement& e) {
+        const wxString tip = U(RibbonButtonLabel(e.tip));
+        if (e.kind == RibbonElementKind::Dropdown) {
+            bar->AddTool(e.id, U(RibbonButtonLabel(e.label)), RibbonIcon(e.id, 16), tip, wxITEM_DROPDOWN);
+            auto* menu = new wxMenu;
+            for (const auto& m : e.menu) {
+                if (m.kind != RibbonMenuItem::Kind::Command) continue;
+                menu->Append(m.id, U(m.text), wxEmptyString, m.checkable ? wxITEM_CHECK : wxITEM_NORMAL)
+                    ->Enable(m.enabled);
+            }
+            bar->SetDropdownMenu(e.id, menu);
+        } else {
+            bar->AddTool(e.id, U(RibbonButtonLabel(e.label)), RibbonIcon(e.id, 16), tip,
+                         e.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+        }
+        bar->EnableTool(e.id, e.enabled);
+    };
+    for (const auto& e : layout.quickAccess) add(e);
+    bar->AddStretchableSpace();
+    for (const auto& e : layout.besideTabs) add(e);
+    bar->Realize();
+}
+
+bool CMainFrame::OnCreateClient() {
+    const int cyCur = AppProfile().GetInt("Last", "cyCur", kDefaultCanvasRowHeight);
+    savedCanvasHeight_ = cyCur;
+    splitter_ = new CMySplitterWnd(dockHost_, wxID_ANY);
+    // The canvas and the page list come with their own windows; until then plain panels hold
+    // their places.
+    // No initial sizes: a window's initial size is also its minimum, and the splitter honours
+    // minimums, which would keep the page list from collapsing.
+    auto* canvas = new wxPanel(splitter_, wxID_ANY);
+    canvas->SetBackgroundColour(wxColour(171, 171, 171));
+    auto* pageList = new wxPanel(splitter_, wxID_ANY);
+    pageList->SetBackgroundColour(wxColour(232, 232, 232));
+    splitter_->SplitRowsWith(canvas, pageList, cyCur);
+    splitter_->InitSplitterTooltip();
+    dock_.AddPane(splitter_, wxAuiPaneInfo().Name("client").CenterPane().PaneBorder(false));
+    return true;
+}
+
+bool CMainFrame::CreateDockingWindows() {
+    for (const PaneSpec& spec : kPanes) {
+        auto* pane = new wxPanel;
+        // The search pane and the property pane fill these once they exist.
+        if (!pane->Create(dockHost_, spec.id, wxDefaultPosition, spec.initial, wxCLIP_CHILDREN | wxCLIP_SIBLINGS)) {
+            delete pane;
+            ShowMessage(30038, nullptr, spec.caption, MB_ICONERROR);
+            return false;
+        }
+        pane->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+        (spec.id == kSearchPaneId ? searchPane_ : propertiesPane_) = pane;
+        dock_.AddPane(pane, wxAuiPaneInfo()
+                                .Name(spec.name)
+                                .Caption(U(spec.caption))
+                                .Right()
+                                .Layer(1)
+                                .Position(spec.id == kSearchPaneId ? 1 : 0)
+                                .BestSize(260, 320)
+                                .MinSize(160, 120)
+                                .Gripper(true)
+                                .Floatable(false)
+                                .CloseButton(false)
+                                .MaximizeButton(false)
+                                .MinimizeButton(false)
+                                .PinButton(false)
+                                .Dockable(true));
+    }
+    SetDockingWindowIcons();
+    return true;
+}
+
+void CMainFrame::SetDockingWindowIcons() {
+    for (const PaneSpec& spec : kPanes) {
+        wxAuiPaneInfo& info = dock_.GetPane(spec.name);
+        if (info.IsOk()) info.Icon(RibbonIcon(spec.icon, 16));
+    }
+}
+
+void CMainFrame::OnApplicationLook(int id) {
+    wxBusyCursor wait;
+    theApp.AppLook = id;
+    const VisualStyle style = VisualStyleFor(id, officeColour_);
+    officeColour_ = OfficeColourAfter(id, officeColour_);
+    if (ribbon_) ribbon_->ApplyStyle(style);
+
+    wxAuiDockArt* art = dock_.GetArtProvider();
+    if (art) {
+        const wxColour base = FromRgb(style.primary);
+        art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_COLOUR, base.ChangeLightness(80));
+        art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_GRADIENT_COLOUR, base);
+        art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_COLOUR, base.ChangeLightness(115));
+        art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_GRADIENT_COLOUR, base.ChangeLightness(130));
+        art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_TEXT_COLOUR, *wxBLACK);
+        art->SetColour(wxAUI_DOCKART_BACKGROUND_COLOUR, base.ChangeLightness(125));
+        art->SetColour(wxAUI_DOCKART_SASH_COLOUR, base.ChangeLightness(125));
+    }
+    unsigned flags = wxAUI_MGR_LIVE_RESIZE;
+    flags |= style.smartDocking ? (wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_HINT_FADE) : wxAUI_MGR_RECTANGLE_HINT;
+    dock_.SetFlags(flags);
+    if (dock_.GetManagedWindow()) dock_.Update();
+    Refresh(true);
+    Update();
+    AppProfile().WriteInt("Workspace", "ApplicationLook", id);
+}
+
+void CMainFrame::RestoreSplitterHeight() {
+    if (!splitter_) return;
+    Layout();
+    dock_.Update();
+    const SplitRows rows = splitter_->Rows();
+    splitter_->SetRows(SplitRows{savedCanvasHeight_, rows.canvas + rows.pageList - savedCanvasHeight_});
+}
+
+void CMainFrame::UpdateTitle() { SetTitle(U(FrameTitle(theApp.Doc().GetPathName()))); }
+
+bool CMainFrame::NewDocument() {
+    CZ90417Doc& doc = theApp.Doc();
+    doc.SetMessageOwner(this);
+    if (!doc.OnNewDocument()) return false;
+    UpdateTitle();
+    return true;
+}
+
+bool CMainFrame::OpenDocumentFile(const std::string& path) {
+    CZ90417Doc& doc = theApp.Doc();
+    doc.SetMessageOwner(this);
+    if (!doc.OnOpenDocument(path)) return false;
+    UpdateTitle();
+    return true;
+}
+
+bool CMainFrame::SaveDocument(bool askForName) {
+    CZ90417Doc& doc = theApp.Doc();
+    std::string path = doc.GetPathName();
+    if (askForName || path.empty()) {
+        wxFileName suggested(U(path.empty() ? std::string(CZ90417Doc::kUntitled) + ".tqn" : path));
+        wxFileDialog dlg(this, U("名前を付けて保存"), suggested.GetPath(), suggested.GetFullName(),
+                         U(kDocumentFilter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (dlg.ShowModal() != wxID_OK) return false;
+        wxFileName chosen(dlg.GetPath());
+        if (!chosen.HasExt()) chosen.SetExt("tqn");
+        path = chosen.GetFullPath().utf8_string();
+    }
+    doc.SetMessageOwner(this);
+    if (!doc.OnSaveDocument(path)) return false;
+    UpdateTitle();
+    return true;
+}
+
+bool CMainFrame::SaveModified() {
+    CZ90417Doc& doc = theApp.Doc();
+    if (!doc.IsModified()) return true;
+    wxMessageDialog ask(this, U(doc.GetTitle() + " への変更を保存しますか?"), U(std::string(kAppName)),
+                        wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    ask.SetYesNoCancelLabels(U("はい"), U("いいえ"), U("キャンセル"));
+    switch (ask.ShowModal()) {
+        case wxID_YES: return SaveDocument(false);
+        case wxID_NO: return true;
+        default: return false;
+    }
+}
+
+void CMainFrame::TogglePane(wxWindow* pane) {
+    if (!pane) return;
+    wxAuiPaneInfo& info = dock_.GetPane(pane);
+    if (!info.IsOk()) return;
+    info.Show(!info.IsShown());
+    dock_.Update();
+}
+
+void CMainFrame::OnCommand(wxCommandEvent& event) {
+    const int id = event.GetId();
+    if (id >= kCmdLookFirst && id <= kCmdLookLast) {
+        OnApplicationLook(id);
+        return;
+    }
+    switch (id) {
+        case kCmdFileNew:
+            if (SaveModified()) NewDocument();
+            return;
+        case kCmdFileOpen: {
+            if (!SaveModified()) return;
+            wxFileDialog dlg(this, U("開く"), wxEmptyString, wxEmptyString, U(kDocumentFilter),
+                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+            if (dlg.ShowModal() == wxID_OK) OpenDocumentFile(dlg.GetPath().utf8_string());
+            return;
+        }
+        case kCmdFileSave: SaveDocument(false); return;
+        case kCmdFileSaveAs: SaveDocument(true); return;
+        case kCmdAppAbout: {
+            CAboutDlg about(this);
+            about.ShowModal();
+            return;
+        }
+        case kCmdAppExit: Close(); return;
+        case kCmdViewPagePane:
+            if (splitter_) splitter_->TogglePageList();
+            return;
+        case kCmdViewSearchPane: TogglePane(searchPane_); return;
+        case kCmdViewPropertyPane: TogglePane(propertiesPane_); return;
+        case kCmdViewStatusBar:
+            if (statusBar_) {
+                statusBar_->Show(!statusBar_->IsShown());
+                SendSizeEvent();
+            }
+            return;
+        case kCmdShowMenu:
+            if (ribbon_) ribbon_->ShowPanels(!ribbon_->ArePanelsShown());
+            return;
+        // Group buttons only open their lists.
+        case 417:
+        case 418:
+        case 32784:
+        case 551:
+        case 552:
+        case kCmdStyleMenu: return;
+        default: event.Skip(); return;
+    }
+}
+
+void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
+    const int id = event.GetId();
+    if (id >= 215 && id <= kCmdLookLast) {
+        event.Check(IsLookSelected(id, theApp.AppLook));
+        return;
+    }
+    switch (id) {
+        case kCmdViewPagePane:
+            if (splitter_) event.Check(IsPageListOpen(splitter_->Rows()));
+            return;
+        case kCmdViewSearchPane:
+            if (searchPane_) event.Check(dock_.GetPane(searchPane_).IsShown());
+            return;
+        case kCmdViewPropertyPane:
+            if (propertiesPane_) event.Check(dock_.GetPane(propertiesPane_).IsShown());
+            return;
+        case kCmdViewStatusBar:
+            if (statusBar_) event.Check(statusBar_->IsShown());
+            return;
+        default: event.Skip(); return;
+    }
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    if (event.CanVeto() && !SaveModified()) {
+        event.Veto();
+        return;
+    }
+    // Settings go while every part of the window still exists.
+    SaveStateOnDestroy();
+    Destroy();
+}
+
+void CMainFrame::SaveStateOnDestroy() {
+    if (stateSaved_) return;
+    stateSaved_ = true;
+    if (splitter_) AppProfile().WriteInt("Last", "cyCur", splitter_->Rows().canvas);
+    if (ribbon_) theApp.ActiveCategoryName = ribbon_->ActiveCategoryName();
+    theApp.SaveDisplaySettings();
+    // Only this process's own temporary files: undo snapshots and the like.
+    TempFolder::RemoveProcessFolder();
+    // Nothing may write into the panes of a window that is going.
+    if (theApp.StatusPanes == statusBar_) theApp.StatusPanes = nullptr;
+}
+
+}  // namespace tessaro::frame

@@ -1,0 +1,80 @@
+#pragma once
+// The editor's main window: the quick-access bar and the ribbon at the top, the canvas above
+// the page list in a splitter, the search pane and the property pane docked at the right, and
+// the status bar with its seven panes. It applies and remembers the visual style, keeps itself
+// at least 400 x 300 pixels, leaves the insert mode whenever another ribbon category is chosen,
+// and when it goes it stores the splitter height and the display settings and removes the
+// program's temporary files.
+#include <string>
+
+#include <wx/aui/framemanager.h>
+#include <wx/frame.h>
+
+class wxPanel;
+
+namespace tessaro::frame {
+
+class CMainStatusBar;
+class CMyRibbonBar;
+class CMySplitterWnd;
+
+inline constexpr int kSearchPaneId = 317;
+inline constexpr int kPropertyPaneId = 150;
+inline constexpr int kMinFrameWidth = 400;
+inline constexpr int kMinFrameHeight = 300;
+
+class CMainFrame : public wxFrame {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Creates the window and everything in it (hidden). False when a part could not be made;
+    // the caller then destroys the frame.
+    bool CreateFrame();
+
+    CMyRibbonBar* Ribbon() const { return ribbon_; }
+    CMainStatusBar* MainStatusBar() const { return statusBar_; }
+    CMySplitterWnd* Splitter() const { return splitter_; }
+    wxAuiManager& DockManager() { return dock_; }
+    wxWindow* SearchPane() const { return searchPane_; }
+    wxWindow* PropertiesPane() const { return propertiesPane_; }
+
+    // Applies and stores a visual style (commands 205 to 219).
+    void OnApplicationLook(int id);
+
+    // Document commands. The open and save steps show their own messages.
+    bool NewDocument();
+    bool OpenDocumentFile(const std::string& path);
+    bool SaveDocument(bool askForName);
+    // Asks whether to save a modified document; false when the user cancels.
+    bool SaveModified();
+    void UpdateTitle();
+    // Gives the canvas row the height kept from the last run; called once the window has its
+    // real size, since the splitter hands any growth before that to the canvas.
+    void RestoreSplitterHeight();
+
+private:
+    bool CreateDockingWindows();
+    void SetDockingWindowIcons();
+    bool OnCreateClient();
+    void CreateQuickAccessBar();
+    void SaveStateOnDestroy();
+    void TogglePane(wxWindow* pane);
+
+    void OnClose(wxCloseEvent& event);
+    void OnCommand(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+
+    wxAuiManager dock_;
+    wxPanel* dockHost_ = nullptr;
+    CMyRibbonBar* ribbon_ = nullptr;
+    CMainStatusBar* statusBar_ = nullptr;
+    CMySplitterWnd* splitter_ = nullptr;
+    wxWindow* searchPane_ = nullptr;
+    wxWindow* propertiesPane_ = nullptr;
+    int officeColour_;
+    int savedCanvasHeight_ = 0;
+    bool stateSaved_ = false;
+};
+
+}  // namespace tessaro::frame

@@ -1,0 +1,230 @@
+#include "frame/ui/MyRibbonBar.h"
+
+#include <algorithm>
+
+#include <wx/listbox.h>
+#include <wx/menu.h>
+#include <wx/ribbon/art.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+#include <wx/ribbon/toolbar.h>
+#include <wx/sizer.h>
+
+#include "frame/RibbonCategories.h"
+#include "frame/ui/RibbonIcons.h"
+
+namespace tessaro::frame {
+namespace {
+
+wxString U(const std::string& s) { return wxString::FromUTF8(s); }
+
+wxColour FromRgb(std::uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+wxRibbonButtonKind KindOf(const RibbonElement& e) {
+    switch (e.kind) {
+        case RibbonElementKind::Dropdown: return wxRIBBON_BUTTON_DROPDOWN;
+        case RibbonElementKind::Hybrid: return wxRIBBON_BUTTON_HYBRID;
+        default: return e.checkable ? wxRIBBON_BUTTON_TOGGLE : wxRIBBON_BUTTON_NORMAL;
+    }
+}
+
+}  // namespace
+
+CMyRibbonBar::CMyRibbonBar(wxWindow* parent)
+    : wxRibbonBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                  wxRIBBON_BAR_FLOW_HORIZONTAL | wxRIBBON_BAR_SHOW_PAGE_LABELS | wxRIBBON_BAR_SHOW_TOGGLE_BUTTON) {
+    Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMyRibbonBar::OnButtonClicked, this);
+    Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &CMyRibbonBar::OnDropdownClicked, this);
+    Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, &CMyRibbonBar::OnPageChanged, this);
+    Bind(wxEVT_RIBBONTOOLBAR_CLICKED, [this](wxRibbonToolBarEvent& e) { SendCommand(e.GetId()); });
+}
+
+void CMyRibbonBar::Build(const RibbonLayout& layout) {
+    if (layout_) return;
+    layout_ = &layout;
+
+    auto addPanel = [this](wxRibbonPage* page, const RibbonPanel& panel) {
+        const int iconId = panel.elements.empty() ? 0 : panel.elements.front().id;
+        auto* p = new wxRibbonPanel(page, wxID_ANY, U(panel.name), RibbonIcon(iconId, 16), wxDefaultPosition,
+                                    wxDefaultSize, wxRIBBON_PANEL_DEFAULT_STYLE);
+        // Groups separated in the layout become bars of their own, side by side.
+        // One bar per panel. A bar stacks medium and small buttons three high when it has no
+        // large button, but next to a large one it may put a fourth below the panel's edge
+        // (tall Japanese label fonts), so a panel that mixes them shows them all medium.
+        bool hasLarge = false, hasStacked = false;
+        for (const auto& e : panel.elements) (e.size == RibbonElementSize::Large ? hasLarge : hasStacked) = true;
+        const bool mixed = hasLarge && hasStacked;
+        std::vector<const RibbonElement*> elements;
+        if (!hasLarge && std::all_of(panel.elements.begin(), panel.elements.end(),
+                                     [](const RibbonElement& e) { return e.size == RibbonElementSize::Small; })) {
+            // Icon-only choices (colours, options): a tool bar in rows of three, its groups
+            // split where the layout separates them.
+            auto* tools = new wxRibbonToolBar(p, wxID_ANY);
+            int run = 0;
+            for (const auto& e : panel.elements) {
+                // Long runs are split too, so that they fill the rows.
+                if (!elements.empty() && (e.separatorBefore || run == 7)) {
+                    tools->AddSeparator();
+                    run = 0;
+                }
+                ++run;
+                elements.push_back(&e);
+                tools->AddTool(e.id, RibbonIcon(e.id, 16), wxNullBitmap, U(e.tip), KindOf(e));
+                tools->EnableTool(e.id, e.enabled);
+            }
+            tools->SetRows(3);
+            bars_.push_back({tools, std::move(elements)});
+            return p;
+        }
+        auto* bar = new wxRibbonButtonBar(p, wxID_ANY);
+        for (const auto& e : panel.elements) {
+            elements.push_back(&e);
+            bar->AddButton(e.id, U(RibbonButtonLabel(e.label)), RibbonIcon(e.id, 32), RibbonIcon(e.id, 16),
+                           wxNullBitmap, wxNullBitmap, KindOf(e), U(e.tip));
+            RibbonElementSize size = e.size;
+            if (mixed && size == RibbonElementSize::Large) size = RibbonElementSize::Medium;
+            switch (size) {
+                case RibbonElementSize::Large:
+                    // A large button never falls back to the medium form: with a long label
+                    // that form is wider, not narrower (the panel folds up instead).
+                    bar->SetButtonMinSizeClass(e.id, wxRIBBON_BUTTONBAR_BUTTON_LARGE);
+                    break;
+                case RibbonElementSize::Medium:
+                    bar->SetButtonMaxSizeClass(e.id, wxRIBBON_BUTTONBAR_BUTTON_MEDIUM);
+                    break;
+                case RibbonElementSize::Small:
+                    bar->SetButtonMaxSizeClass(e.id, wxRIBBON_BUTTONBAR_BUTTON_SMALL);
+                    break;
+            }
+            bar->EnableButton(e.id, e.enabled);
+        }
+        bars_.push_back({bar, std::move(elements)});
+        return p;
+    };
+
+    auto* filePage = new wxRibbonPage(this, wxID_ANY, U(layout.applicationMenu.name));
+    for (const auto& panel : layout.applicationMenu.panels) addPanel(filePage, panel);
+    auto* recentPanel = new wxRibbonPanel(filePage, wxID_ANY, U(layout.recentFilesCaption), RibbonIcon(kCmdFileOpen, 16),
+                                          wxDefaultPosition, wxDefaultSize, wxRIBBON_PANEL_NO_AUTO_MINIMISE);
+    recent_ = new wxListBox(recentPanel, wxID_ANY, wxDefaultPosition, wxSize(layout.recentFilesWidth, 72));
+    auto* recentSizer = new wxBoxSizer(wxVERTICAL);
+    recentSizer->Add(recent_, 1, wxEXPAND);
+    recentPanel->SetSizer(recentSizer);
+    recent_->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent& e) {
+        const int n = e.GetSelection();
+        if (n >= 0 && n < static_cast<int>(recentPaths_.size()) && onOpenRecent) onOpenRecent(recentPaths_[n]);
+    });
+
+    firstCategoryPage_ = 1;
+    for (const auto& category : layout.categories) {
+        auto* page = new wxRibbonPage(this, wxID_ANY, U(category.name));
+        for (const auto& panel : category.panels) addPanel(page, panel);
+        categoryNames_.push_back(category.name);
+    }
+    Realize();
+    if (!categoryNames_.empty()) {
+        SetActivePage(static_cast<size_t>(firstCategoryPage_));
+        lastCategory_ = 0;
+    }
+}
+
+bool CMyRibbonBar::CheckRibbonCategories() { return frame::CheckRibbonCategories(CategoryCount()); }
+
+bool CMyRibbonBar::ActivateRibbonCategory(const std::string& savedPrefix) {
+    const int index = FindCategoryByPrefix(categoryNames_, savedPrefix);
+    if (index < 0) return false;
+    if (GetDisplayMode() != wxRIBBON_BAR_PINNED) ShowPanels(wxRIBBON_BAR_PINNED);
+    SetActivePage(static_cast<size_t>(firstCategoryPage_ + index));
+    lastCategory_ = index;
+    return true;
+}
+
+std::string CMyRibbonBar::ActiveCategoryName() const {
+    if (lastCategory_ < 0 || lastCategory_ >= CategoryCount()) return {};
+    return categoryNames_[lastCategory_];
+}
+
+void CMyRibbonBar::OnPageChanged(wxRibbonBarEvent& event) {
+    const int page = GetActivePage();
+    // The application page is a menu, not a category: the category in use stays the last one.
+    if (page >= firstCategoryPage_ && page - firstCategoryPage_ < CategoryCount()) lastCategory_ = page - firstCategoryPage_;
+    event.Skip();
+}
+
+void CMyRibbonBar::ApplyStyle(const VisualStyle& style) {
+    wxRibbonArtProvider* art = style.art == RibbonArt::Flat ? static_cast<wxRibbonArtProvider*>(new wxRibbonAUIArtProvider)
+                                                             : new wxRibbonMSWArtProvider;
+    art->SetColourScheme(FromRgb(style.primary), FromRgb(style.secondary), FromRgb(style.tertiary));
+    SetArtProvider(art);
+    Realize();
+    Refresh();
+}
+
+void CMyRibbonBar::SetRecentFiles(const std::vector<std::string>& paths) {
+    recentPaths_ = paths;
+    if (!recent_) return;
+    recent_->Clear();
+    for (const auto& p : paths) {
+        const std::size_t slash = p.rfind('/');
+        recent_->Append(U(slash == std::string::npos ? p : p.substr(slash + 1)));
+    }
+}
+
+const RibbonElement* CMyRibbonBar::ElementFor(wxObject* bar, int id) const {
+    for (const auto& b : bars_) {
+        if (b.bar != bar) continue;
+        for (const RibbonElement* e : b.elements)
+            if (e->id == id) return e;
+    }
+    return nullptr;
+}
+
+void CMyRibbonBar::SendCommand(int id) {
+    wxWindow* top = wxGetTopLevelParent(this);
+    wxCommandEvent command(wxEVT_MENU, id);
+    command.SetEventObject(this);
+    (top ? top : this)->GetEventHandler()->ProcessEvent(command);
+}
+
+void CMyRibbonBar::OnButtonClicked(wxRibbonButtonBarEvent& event) {
+    const RibbonElement* e = ElementFor(event.GetEventObject(), event.GetId());
+    if (e && e->kind == RibbonElementKind::Dropdown) {
+        OnDropdownClicked(event);
+        return;
+    }
+    SendCommand(event.GetId());
+}
+
+void CMyRibbonBar::OnDropdownClicked(wxRibbonButtonBarEvent& event) {
+    const RibbonElement* e = ElementFor(event.GetEventObject(), event.GetId());
+    if (!e || e->menu.empty()) return;
+    wxMenu menu;
+    for (const auto& item : e->menu) {
+        switch (item.kind) {
+            case RibbonMenuItem::Kind::Separator: menu.AppendSeparator(); break;
+            case RibbonMenuItem::Kind::Label: {
+                // A heading inside the menu: shown, never chosen.
+                wxMenuItem* heading = menu.Append(wxID_ANY, U(item.text));
+                heading->Enable(false);
+                break;
+            }
+            case RibbonMenuItem::Kind::Command: {
+                wxMenuItem* mi = menu.Append(item.id, U(item.text), wxEmptyString,
+                                             item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+                mi->Enable(item.enabled);
+                break;
+            }
+        }
+    }
+    // The chosen item reaches the main window as a menu command; the menu's state is asked
+    // of the main window's update handlers before it opens.
+    menu.Bind(wxEVT_MENU, [this](wxCommandEvent& ev) { SendCommand(ev.GetId()); });
+    menu.Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& ev) {
+        wxWindow* top = wxGetTopLevelParent(this);
+        if (top) top->GetEventHandler()->ProcessEvent(ev);
+    });
+    event.PopupMenu(&menu);
+}
+
+}  // namespace tessaro::frame

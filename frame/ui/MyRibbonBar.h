@@ -1,0 +1,66 @@
+#pragma once
+// The ribbon of the main window, built from MainRibbonLayout(): the application page
+// "ファイル" first, then the categories. Button clicks become menu commands of the main window,
+// so every command has one handler whether it comes from the ribbon, a menu or a key.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/ribbon/bar.h>
+
+#include "frame/RibbonLayout.h"
+#include "frame/VisualStyle.h"
+
+class wxListBox;
+class wxRibbonButtonBarEvent;
+
+namespace tessaro::frame {
+
+class CMyRibbonBar : public wxRibbonBar {
+public:
+    explicit CMyRibbonBar(wxWindow* parent);
+
+    // Builds the pages from `layout` (once).
+    void Build(const RibbonLayout& layout);
+
+    // Number of categories (the application page is not one).
+    int CategoryCount() const { return static_cast<int>(categoryNames_.size()); }
+    const std::vector<std::string>& CategoryNames() const { return categoryNames_; }
+
+    // False after message 30010 when there is no category.
+    bool CheckRibbonCategories();
+    // Activates the first category whose name starts with the saved four-byte prefix, showing
+    // the panels when the ribbon was minimised. False, changing nothing, when none matches.
+    bool ActivateRibbonCategory(const std::string& savedPrefix);
+    // The category in use: the active one, or the one left for the application page.
+    std::string ActiveCategoryName() const;
+    int ActiveCategoryIndex() const { return lastCategory_; }
+
+    void ApplyStyle(const VisualStyle& style);
+
+    // The recent-file list of the application page; a click opens the file through `onOpen`.
+    void SetRecentFiles(const std::vector<std::string>& paths);
+    std::function<void(const std::string&)> onOpenRecent;
+
+private:
+    void OnButtonClicked(wxRibbonButtonBarEvent& event);
+    void OnDropdownClicked(wxRibbonButtonBarEvent& event);
+    void OnPageChanged(wxRibbonBarEvent& event);
+    const RibbonElement* ElementFor(wxObject* bar, int id) const;
+    void SendCommand(int id);
+
+    const RibbonLayout* layout_ = nullptr;
+    std::vector<std::string> categoryNames_;
+    int firstCategoryPage_ = 1;  // page index of category 0
+    int lastCategory_ = -1;
+    wxListBox* recent_ = nullptr;
+    std::vector<std::string> recentPaths_;
+    // Which layout element each button of each bar stands for.
+    struct BarElements {
+        wxObject* bar;
+        std::vector<const RibbonElement*> elements;
+    };
+    std::vector<BarElements> bars_;
+};
+
+}  // namespace tessaro::frame

@@ -1,0 +1,188 @@
+// The main window under a real X server: start-up through the application object, the ribbon,
+// the status bar, the docked panes and the splitter, and what closing leaves in the profile.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include <wx/aui/framemanager.h>
+#include <wx/image.h>
+#include <wx/wx.h>
+
+#include "app/CZ90417App.h"
+#include "frame/SplitRows.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/MainStatusBar.h"
+#include "frame/ui/MyRibbonBar.h"
+#include "frame/ui/MySplitterWnd.h"
+#include "frame/ui/WxStartupHost.h"
+#include "platform/Profile.h"
+#include "platform/TempFolder.h"
+#include "support/RecordingMessageSink.h"
+
+namespace tessaro::frame {
+namespace {
+
+using ::testing::ElementsAre;
+
+class WxEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char arg0[] = "wtest_frame";
+        static char* argv[] = {arg0, nullptr};
+        wxApp::SetInstance(new wxApp);
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        ASSERT_TRUE(wxTheApp->CallOnInit());
+        wxInitAllImageHandlers();
+    }
+    void TearDown() override {
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+    }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+// Runs the event loop's work (events, idle processing, pending deletions) for a while.
+void Pump(int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        wxYield();
+        wxMilliSleep(5);
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("tessaro-frame-wtest-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        ini_ = (dir_ / "Tessaro.ini").string();
+        TempFolder::SetRootForTesting(dir_.string());
+        SetAppProfile(Profile::FromIniFile(ini_));
+    }
+    void TearDown() override {
+        SetAppProfile(Profile::InMemory());
+        TempFolder::RemoveProcessFolder();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    std::filesystem::path dir_;
+    std::string ini_;
+    test::ScopedRecordingSink sink_;
+};
+
+TEST_F(MainFrameTest, StartsWithRibbonStatusBarAndPanesThenKeepsItsSettingsWhenClosed) {
+    AppProfile().WriteString("Last", "Category", "矢印");
+    WxStartupHost host;
+    ASSERT_TRUE(theApp.InitInstance(host, ""));
+    CMainFrame* frame = host.Frame();
+    ASSERT_NE(frame, nullptr);
+    Pump(300);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "無題 - Tessaro");
+
+    // Ribbon: the application page and five categories; the saved one is active.
+    CMyRibbonBar* ribbon = frame->Ribbon();
+    ASSERT_NE(ribbon, nullptr);
+    EXPECT_THAT(ribbon->CategoryNames(), ElementsAre("ホーム  WClick", "人物アイコン", "基本", "矢印", "その他"));
+    EXPECT_EQ(ribbon->GetPageCount(), 6u);
+    EXPECT_EQ(ribbon->ActiveCategoryName(), "矢印");
+    EXPECT_EQ(ribbon->GetActivePage(), 4);
+
+    // Status bar: the information text and the seven panes in their order.
+    CMainStatusBar* status = frame->MainStatusBar();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(frame->GetStatusBar(), status);
+    EXPECT_EQ(status->GetFieldsCount(), 1 + kStatusPaneCount);
+    std::vector<std::string> labels, texts;
+    for (int i = 0; i < kStatusPaneCount; ++i) {
+        labels.push_back(CMainStatusBar::PaneLabel(i));
+        texts.push_back(status->PaneText(i));
+    }
+    EXPECT_THAT(labels, ElementsAre("OBJECT", "POS", "SIZE", "CURSOR", "OBJECT CNT", "OBJECT CNT IN PAGE", "ZOOM"));
+    EXPECT_THAT(texts, ElementsAre("", "", "", "", "0", "0", "100%"));
+    EXPECT_EQ(theApp.StatusPanes, status);
+    theApp.UpdateStatusBar(false);
+    EXPECT_EQ(status->PaneText(kPaneObjectCount), "0");
+
+    // Both panes docked at the right edge, not floatable.
+    wxAuiManager& dock = frame->DockManager();
+    for (const auto& [name, id] : {std::pair{"search", kSearchPaneId}, std::pair{"properties", kPropertyPaneId}}) {
+        wxAuiPaneInfo& pane = dock.GetPane(name);
+        ASSERT_TRUE(pane.IsOk()) << name;
+        EXPECT_TRUE(pane.IsShown()) << name;
+        EXPECT_TRUE(pane.IsDocked()) << name;
+        EXPECT_FALSE(pane.IsFloatable()) << name;
+        EXPECT_EQ(pane.dock_direction, wxAUI_DOCK_RIGHT) << name;
+        EXPECT_EQ(pane.window->GetId(), id) << name;
+        EXPECT_TRUE(pane.window->IsShownOnScreen()) << name;
+    }
+
+    // The splitter starts with the default canvas height and obeys command 410.
+    CMySplitterWnd* splitter = frame->Splitter();
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->Rows().canvas, kDefaultCanvasRowHeight);
+    const int total = splitter->Rows().canvas + splitter->Rows().pageList;
+    wxCommandEvent toggle(wxEVT_MENU, 410);
+    frame->GetEventHandler()->ProcessEvent(toggle);
+    Pump(100);
+    EXPECT_EQ(splitter->Rows().pageList, 0);
+    frame->GetEventHandler()->ProcessEvent(toggle);
+    Pump(100);
+    EXPECT_EQ(splitter->Rows().pageList, 60);
+    EXPECT_EQ(splitter->Rows().canvas + splitter->Rows().pageList, total);
+
+    // A page list taller than 300 pixels is cut back when the mouse passes the split bar.
+    splitter->SetRows({total - 320, 320});
+    Pump(50);
+    splitter->HandleMouseMove(100, 3);
+    EXPECT_EQ(splitter->Rows().pageList, 300);
+
+    theApp.PlayAnime = 0;
+    theApp.IconOpt = 54;
+    const int canvasAtExit = splitter->Rows().canvas;
+    bool destroyed = false;
+    frame->Bind(wxEVT_DESTROY, [&destroyed, frame](wxWindowDestroyEvent& e) {
+        if (e.GetEventObject() == frame) destroyed = true;
+        e.Skip();
+    });
+    frame->Close(true);
+    for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+    EXPECT_EQ(theApp.StatusPanes, nullptr);
+    theApp.ExitInstance();
+
+    // What the next start reads.
+    auto saved = Profile::FromIniFile(ini_);
+    EXPECT_EQ(saved->GetInt("Last", "cyCur", -1), canvasAtExit);
+    EXPECT_EQ(saved->GetString("Last", "Category", ""), "矢印");
+    EXPECT_EQ(saved->GetInt("Workspace", "ApplicationLook", -1), 210);
+    for (const char* name : {"PlayAnime", "SpeedAnime", "DspGuide", "DspLink", "DspRound", "Lock", "GridFoward",
+                             "IconCol", "IconOpt", "ManSize", "FaceSize", "HeadSize"})
+        EXPECT_NE(saved->GetInt("SYS", name, -1), -1) << name;
+    EXPECT_EQ(saved->GetInt("SYS", "PlayAnime", -1), 0);
+    EXPECT_EQ(saved->GetInt("SYS", "IconOpt", -1), 54);
+    EXPECT_TRUE(sink_.empty());
+}
+
+TEST_F(MainFrameTest, EightBitScreenStopsStartUpBeforeAnyWindow) {
+    WxStartupHost host(8);
+    CZ90417App app;
+    EXPECT_FALSE(app.InitInstance(host, ""));
+    EXPECT_EQ(host.Frame(), nullptr);
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+    ASSERT_EQ(sink_.count(), 1u);
+    EXPECT_TRUE(sink_.ShowedId(30149));
+    EXPECT_EQ(sink_.last().text.rfind("現在のモニタ色深度は、8ビットです\n", 0), 0u);
+}
+
+}  // namespace
+}  // namespace tessaro::frame
