@@ -30,6 +30,7 @@ constexpr int kMaxObjectPoints = 240;  // the outline of an object holds 241 poi
 constexpr int kMaxPageExtent = 1000000;
 constexpr float kMaxZoom = 4.0f;
 constexpr int kMaxZoomedPage = 5000;
+constexpr int kRecordsPerWrite = 64;
 
 // ---- writing --------------------------------------------------------------------------------
 
@@ -64,11 +65,21 @@ private:
     std::size_t pos_ = 0;
 };
 
-// Everything one stream holds, before it replaces the open document.
+// What a record owns besides its image.
+struct OwnedParts {
+    std::string text;
+    std::string link;
+    PicturePtr picture;
+};
+
+// Everything one stream holds, before it replaces the open document. Object and table images
+// stay where they are in the stream: they are checked through one scratch record each and only
+// the commit decodes them into place, so a large document is not copied twice.
 struct Staging {
     DocumentHeader header;
-    std::vector<ObjectRecord> objects;
-    std::vector<TableRecord> tables;
+    std::vector<const std::uint8_t*> object_images;
+    std::vector<OwnedParts> owned;
+    std::vector<const std::uint8_t*> table_images;
     std::vector<PlusObjectDef> plus;
 };
 
@@ -112,8 +123,10 @@ std::optional<std::string> FindBadValue(const Staging& s) {
     if (!IsGradationType(h.PageBackgroundType)) return "Header: PageBackgroundType";
     if (!Terminated(h.SlideshowSettings.EndMessage)) return "Header: EndMessage";
 
-    for (std::size_t i = 0; i < s.objects.size(); ++i) {
-        const ObjectRecord& r = s.objects[i];
+    auto object = std::make_unique<ObjectRecord>();
+    for (std::size_t i = 0; i < s.object_images.size(); ++i) {
+        codec::DecodeObjectRecord(codec::ConstObjectImage(s.object_images[i], codec::kObjectRecordSize), *object);
+        const ObjectRecord& r = *object;
         if (!InRange(r.Page, 0, h.PageCount - 1)) return Where("Object", i, "Page");
         if (r.ObjectType == kObjectTypeNode) {
             if (!IsNodeKind(r.NodeKind)) return Where("Object", i, "NodeKind");
@@ -135,8 +148,10 @@ std::optional<std::string> FindBadValue(const Staging& s) {
         if (!Terminated(r.FontName)) return Where("Object", i, "FontName");
     }
 
-    for (std::size_t i = 0; i < s.tables.size(); ++i) {
-        const TableRecord& t = s.tables[i];
+    auto scratch = std::make_unique<TableRecord>();
+    for (std::size_t i = 0; i < s.table_images.size(); ++i) {
+        codec::DecodeTableRecord(codec::ConstTableImage(s.table_images[i], codec::kTableRecordSize), *scratch);
+        const TableRecord& t = *scratch;
         if (!InRange(t.Page, 0, h.PageCount - 1)) return Where("Table", i, "Page");
         if (!InRange(t.Columns, 1, kTableMaxColumns)) return Where("Table", i, "Columns");
         if (!InRange(t.Rows, 1, kTableMaxRows)) return Where("Table", i, "Rows");
@@ -162,8 +177,8 @@ std::optional<std::string> FindBadValue(const Staging& s) {
 // View state that a stream may carry stale: made consistent without bothering the user.
 void NormaliseViewState(Staging& s) {
     DocumentHeader& h = s.header;
-    const auto objects = static_cast<std::int32_t>(s.objects.size());
-    const auto tables = static_cast<std::int32_t>(s.tables.size());
+    const auto objects = static_cast<std::int32_t>(s.object_images.size());
+    const auto tables = static_cast<std::int32_t>(s.table_images.size());
     const std::int32_t f = h.FocusedObject;
     const bool names_object = f >= 0 && f < objects;
     const bool names_table = f >= kFocusedTableBase && f - kFocusedTableBase < tables;
@@ -220,11 +235,12 @@ bool ParseStream(std::span<const std::uint8_t> stream, Staging& s, MessageOwner 
     if (!n) return Refuse(owner, "ObjectCount");
     if (*n > static_cast<std::uint32_t>(kMaxObjects)) return TooMany(owner, *n, kMaxObjects, "");
     if (in.Remaining() / codec::kObjectRecordSize < *n) return Refuse(owner, "Objects");
-    s.objects.resize(*n);
+    s.object_images.resize(*n);
+    s.owned.resize(*n);
     std::vector<codec::ObjectImageSlots> slots(*n);
     for (std::uint32_t i = 0; i < *n; ++i) {
-        const std::uint8_t* image = in.Take(codec::kObjectRecordSize);
-        slots[i] = codec::DecodeObjectRecord(codec::ConstObjectImage(image, codec::kObjectRecordSize), s.objects[i]);
+        s.object_images[i] = in.Take(codec::kObjectRecordSize);
+        slots[i] = codec::ReadObjectImageSlots(codec::ConstObjectImage(s.object_images[i], codec::kObjectRecordSize));
     }
 
     // 6: pictures. A blob whose bytes cannot be decoded is kept as it is, so saving the document
@@ -235,7 +251,7 @@ bool ParseStream(std::span<const std::uint8_t> stream, Staging& s, MessageOwner 
         if (!length) return Refuse(owner, Where("Object", i, "Picture"));
         const std::uint8_t* bytes = in.Take(*length);
         if (bytes == nullptr) return Refuse(owner, Where("Object", i, "Picture"));
-        if (*length > 0) s.objects[i].Picture = Picture::FromEncoded(std::vector<std::uint8_t>(bytes, bytes + *length));
+        if (*length > 0) s.owned[i].picture = Picture::FromEncoded(std::vector<std::uint8_t>(bytes, bytes + *length));
     }
 
     // 7: texts, then links.
@@ -245,7 +261,7 @@ bool ParseStream(std::span<const std::uint8_t> stream, Staging& s, MessageOwner 
         if (length == 0) continue;
         const std::uint8_t* bytes = in.Take(static_cast<std::size_t>(length));
         if (bytes == nullptr) return Refuse(owner, Where("Object", i, "Text"));
-        s.objects[i].Text = TextFromBytes(bytes, static_cast<std::size_t>(length));
+        s.owned[i].text = TextFromBytes(bytes, static_cast<std::size_t>(length));
     }
     for (std::uint32_t i = 0; i < *n; ++i) {
         const std::int32_t length = slots[i].LinkLength;
@@ -253,7 +269,7 @@ bool ParseStream(std::span<const std::uint8_t> stream, Staging& s, MessageOwner 
         if (length == 0) continue;
         const std::uint8_t* bytes = in.Take(static_cast<std::size_t>(length));
         if (bytes == nullptr) return Refuse(owner, Where("Object", i, "Link"));
-        s.objects[i].Link = TextFromBytes(bytes, static_cast<std::size_t>(length));
+        s.owned[i].link = TextFromBytes(bytes, static_cast<std::size_t>(length));
     }
 
     // 8: tables.
@@ -261,11 +277,8 @@ bool ParseStream(std::span<const std::uint8_t> stream, Staging& s, MessageOwner 
     if (!t) return Refuse(owner, "TableCount");
     if (*t > static_cast<std::uint32_t>(kMaxTables)) return TooMany(owner, *t, kMaxTables, "表");
     if (in.Remaining() / codec::kTableRecordSize < *t) return Refuse(owner, "Tables");
-    s.tables.resize(*t);
-    for (std::uint32_t i = 0; i < *t; ++i) {
-        const std::uint8_t* image = in.Take(codec::kTableRecordSize);
-        codec::DecodeTableRecord(codec::ConstTableImage(image, codec::kTableRecordSize), s.tables[i]);
-    }
+    s.table_images.resize(*t);
+    for (std::uint32_t i = 0; i < *t; ++i) s.table_images[i] = in.Take(codec::kTableRecordSize);
 
     // 9: plus-object definitions.
     const auto p = in.TakeBigEndian32();
@@ -331,16 +344,17 @@ bool WriteDocumentData(const DocumentData& doc, StreamSink& sink) {
     codec::EncodeDocumentHeader(h, codec::HeaderImage(head + kStreamSignatureSize, codec::kDocumentHeaderSize));
     if (!sink.Write(head, sizeof head)) return false;
 
-    // Records as one block, as they are read back.
+    // Records go out in runs encoded into a buffer small enough to stay in the cache.
+    std::vector<std::uint8_t> buffer(kRecordsPerWrite * codec::kObjectRecordSize);
     const int n = h.ObjectCount;
     if (!WriteCount(sink, n, kMaxObjects)) return false;
-    if (n > 0) {
-        std::vector<std::uint8_t> block(static_cast<std::size_t>(n) * codec::kObjectRecordSize);
-        for (int i = 0; i < n; ++i)
-            codec::EncodeObjectRecord(doc.ObjectArray[i],
-                                      codec::ObjectImage(block.data() + static_cast<std::size_t>(i) * codec::kObjectRecordSize,
+    for (int first = 0; first < n; first += kRecordsPerWrite) {
+        const int count = std::min(kRecordsPerWrite, n - first);
+        for (int k = 0; k < count; ++k)
+            codec::EncodeObjectRecord(doc.ObjectArray[first + k],
+                                      codec::ObjectImage(buffer.data() + static_cast<std::size_t>(k) * codec::kObjectRecordSize,
                                                          codec::kObjectRecordSize));
-        if (!sink.Write(block.data(), block.size())) return false;
+        if (!sink.Write(buffer.data(), static_cast<std::size_t>(count) * codec::kObjectRecordSize)) return false;
     }
     // Each holder writes its own blob: two records sharing a picture come back as two pictures.
     for (int i = 0; i < n; ++i) {
@@ -364,13 +378,10 @@ bool WriteDocumentData(const DocumentData& doc, StreamSink& sink) {
 
     const int t = h.TableCount;
     if (!WriteCount(sink, t, kMaxTables)) return false;
-    if (t > 0) {
-        std::vector<std::uint8_t> block(static_cast<std::size_t>(t) * codec::kTableRecordSize);
-        for (int i = 0; i < t; ++i)
-            codec::EncodeTableRecord(doc.TableArray[i],
-                                     codec::TableImage(block.data() + static_cast<std::size_t>(i) * codec::kTableRecordSize,
-                                                       codec::kTableRecordSize));
-        if (!sink.Write(block.data(), block.size())) return false;
+    buffer.resize(std::max(buffer.size(), codec::kTableRecordSize));
+    for (int i = 0; i < t; ++i) {
+        codec::EncodeTableRecord(doc.TableArray[i], codec::TableImage(buffer.data(), codec::kTableRecordSize));
+        if (!sink.Write(buffer.data(), codec::kTableRecordSize)) return false;
     }
 
     const int p = h.PlusObjectCount;
@@ -387,6 +398,21 @@ bool WriteDocumentData(const DocumentData& doc, StreamSink& sink) {
 }
 
 bool WriteDocumentData(const DocumentData& doc, std::vector<std::uint8_t>& out) {
+    // The exact size is cheap to know and saves growing a large buffer step by step.
+    const DocumentHeader& h = doc.DocumentHeader;
+    if (h.ObjectCount >= 0 && h.ObjectCount <= kMaxObjects && h.TableCount >= 0 && h.TableCount <= kMaxTables &&
+        h.PlusObjectCount >= 0 && h.PlusObjectCount <= kMaxPlusObjects) {
+        std::size_t size = kStreamSignatureSize + codec::kDocumentHeaderSize + 12 +
+                           static_cast<std::size_t>(h.ObjectCount) * codec::kObjectRecordSize +
+                           static_cast<std::size_t>(h.TableCount) * codec::kTableRecordSize +
+                           static_cast<std::size_t>(h.PlusObjectCount) * codec::kPlusObjectDefSize;
+        for (int i = 0; i < h.ObjectCount; ++i) {
+            const ObjectRecord& r = doc.ObjectArray[i];
+            size += r.Text.size() + r.Link.size();
+            if (r.Picture != nullptr && !r.Picture->Encoded().empty()) size += 4 + r.Picture->Encoded().size();
+        }
+        out.reserve(out.size() + size);
+    }
     VectorStreamSink sink(out);
     return WriteDocumentData(doc, sink);
 }
@@ -402,8 +428,14 @@ bool ReadDocumentData(std::span<const std::uint8_t> stream, DocumentData& doc, M
     const int old_tables = doc.TablesInUse();
     const int old_plus = doc.PlusObjectsInUse();
     doc.DocumentHeader = staged.header;
-    const auto n = static_cast<int>(staged.objects.size());
-    std::move(staged.objects.begin(), staged.objects.end(), doc.ObjectArray.begin());
+    const auto n = static_cast<int>(staged.object_images.size());
+    for (int i = 0; i < n; ++i) {
+        ObjectRecord& r = doc.ObjectArray[i];
+        codec::DecodeObjectRecord(codec::ConstObjectImage(staged.object_images[i], codec::kObjectRecordSize), r);
+        r.Text = std::move(staged.owned[i].text);
+        r.Link = std::move(staged.owned[i].link);
+        r.Picture = std::move(staged.owned[i].picture);
+    }
     for (int i = n; i < kObjectArraySize; ++i) {
         ObjectRecord& r = doc.ObjectArray[i];
         if (i < old_objects)
@@ -411,8 +443,9 @@ bool ReadDocumentData(std::span<const std::uint8_t> stream, DocumentData& doc, M
         else if (r.HasText() || r.HasLink() || r.Picture)
             r.ReleaseOwned();
     }
-    const auto t = static_cast<int>(staged.tables.size());
-    std::move(staged.tables.begin(), staged.tables.end(), doc.TableArray.begin());
+    const auto t = static_cast<int>(staged.table_images.size());
+    for (int i = 0; i < t; ++i)
+        codec::DecodeTableRecord(codec::ConstTableImage(staged.table_images[i], codec::kTableRecordSize), doc.TableArray[i]);
     for (int i = t; i < old_tables; ++i) doc.TableArray[i] = TableRecord{};
     const auto p = static_cast<int>(staged.plus.size());
     std::move(staged.plus.begin(), staged.plus.end(), doc.PlusObjectDefArray.begin());

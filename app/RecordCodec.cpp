@@ -448,6 +448,15 @@ ObjectImageSlots DecodeObjectRecord(ConstObjectImage in, ObjectRecord& r) {
     return slots;
 }
 
+ObjectImageSlots ReadObjectImageSlots(ConstObjectImage in) {
+    const std::uint8_t* p = in.data();
+    ObjectImageSlots slots;
+    slots.LinkLength = GetI32(p, ob::LinkLength);
+    slots.TextLength = GetI32(p, ob::TextLength);
+    slots.HasPicture = GetI32(p, ob::Picture) != 0;
+    return slots;
+}
+
 void EncodeDocumentHeader(const DocumentHeader& h, HeaderImage out) {
     std::uint8_t* p = out.data();
     PutI32(p, hd::ObjectCount, h.ObjectCount);

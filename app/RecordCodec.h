@@ -65,6 +65,8 @@ void EncodeObjectRecord(const ObjectRecord& record, ObjectImage out);
 // Decoding fills every image field of `record`; its text, link and picture are cleared (the
 // stream supplies them after the records). Returns what the pointer slots say.
 ObjectImageSlots DecodeObjectRecord(ConstObjectImage in, ObjectRecord& record);
+// Only what the pointer slots say, without decoding the rest.
+ObjectImageSlots ReadObjectImageSlots(ConstObjectImage in);
 
 void EncodeDocumentHeader(const DocumentHeader& header, HeaderImage out);
 void DecodeDocumentHeader(ConstHeaderImage in, DocumentHeader& header);
