@@ -1,0 +1,251 @@
+#include "view/ui/CZ90417View.h"
+
+#include <cairo.h>
+
+#include <wx/dcclient.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#include "app/CZ90417App.h"
+#include "app/StatusBarText.h"
+#include "view/Cursors.h"
+
+namespace tessaro {
+
+namespace {
+
+wxImage ToWxImage(const ImageSurface& surface) {
+    const int w = surface.Width(), h = surface.Height();
+    wxImage img(w, h, false);
+    img.InitAlpha();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const ColorRef c = surface.GetPixel(x, y);
+            const int a = surface.GetAlpha(x, y);
+            // Stored premultiplied; wx wants straight colours.
+            auto un = [a](int v) { return a > 0 ? std::min(255, v * 255 / a) : 0; };
+            img.SetRGB(x, y, static_cast<unsigned char>(un(ColorRefRed(c))),
+                       static_cast<unsigned char>(un(ColorRefGreen(c))),
+                       static_cast<unsigned char>(un(ColorRefBlue(c))));
+            img.SetAlpha(x, y, static_cast<unsigned char>(std::max(a, 0)));
+        }
+    }
+    return img;
+}
+
+}  // namespace
+
+CZ90417View::CZ90417View(wxWindow* parent, CZ90417App& app)
+    : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                       wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
+      app_(app),
+      controller_(app.Document(), this) {
+    app_.TheView = this;
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // The whole frame is composed off screen; the window is never scrolled by moving pixels.
+    EnableScrolling(false, false);
+    SetScrollRate(1, 1);
+
+    app_.Doc().SetNewDocumentHook([this](DocumentData&) { controller_.InitNewDocument(); });
+    app_.Doc().SetScrollPositionSource([this] { return controller_.ScrollPosition(); });
+
+    Bind(wxEVT_PAINT, &CZ90417View::OnPaint, this);
+    Bind(wxEVT_SIZE, &CZ90417View::OnSize, this);
+    Bind(wxEVT_SCROLLWIN_TOP, &CZ90417View::OnScrollWin, this);
+    Bind(wxEVT_SCROLLWIN_BOTTOM, &CZ90417View::OnScrollWin, this);
+    Bind(wxEVT_SCROLLWIN_LINEUP, &CZ90417View::OnScrollWin, this);
+    Bind(wxEVT_SCROLLWIN_LINEDOWN, &CZ90417View::OnScrollWin, this);
+    Bind(wxEVT_SCROLLWIN_PAGEUP, &CZ90417View::OnScrollWin, this);
+    Bind(wxEVT_SCROLLWIN_PAGEDOWN, &CZ90417View::OnScrollWin, this);
+    Bind(wxEVT_SCROLLWIN_THUMBTRACK, &CZ90417View::OnScrollWin, this);
+    Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &CZ90417View::OnScrollWin, this);
+    Bind(wxEVT_MOUSEWHEEL, &CZ90417View::OnWheel, this);
+    Bind(wxEVT_MOTION, &CZ90417View::OnMotion, this);
+    Bind(wxEVT_LEFT_DOWN, &CZ90417View::OnLeftDown, this);
+    Bind(wxEVT_KEY_DOWN, &CZ90417View::OnKeyDown, this);
+    Bind(wxEVT_MENU, &CZ90417View::OnMenu, this, kCmdToggleZoomConsole, kCmdZoomConsoleTopLeft);
+    Bind(wxEVT_MENU, &CZ90417View::OnMenu, this, kCmdZoom10, kCmdZoom50);
+
+    const wxSize s = GetClientSize();
+    controller_.SetClientSize(s.x, s.y);
+    controller_.OnInitialUpdate(!app_.Doc().GetPathName().empty());
+}
+
+CZ90417View::~CZ90417View() {
+    controller_.SetHost(nullptr);
+    // The document outlives the window; its hooks must not call into a destroyed view.
+    app_.Doc().SetNewDocumentHook({});
+    app_.Doc().SetScrollPositionSource({});
+}
+
+void CZ90417View::OnInitialUpdate() { controller_.OnInitialUpdate(!app_.Doc().GetPathName().empty()); }
+
+// ---- host -----------------------------------------------------------------------------------
+
+void CZ90417View::InvalidateAll() { Refresh(false); }
+
+void CZ90417View::InvalidateRect(const Rect& r) {
+    RefreshRect(wxRect(r.left, r.top, std::max(r.right - r.left, 0), std::max(r.bottom - r.top, 0)), false);
+}
+
+void CZ90417View::UpdateNow() { Update(); }
+
+void CZ90417View::ScrollStateChanged(const ScrollSizes& sizes, Point position) {
+    if (syncingScroll_) return;
+    syncingScroll_ = true;
+    SetScrollbars(1, 1, sizes.total.cx, sizes.total.cy, position.x, position.y, true);
+    syncingScroll_ = false;
+}
+
+void CZ90417View::MarkModified() { app_.Doc().SetModifiedFlag(true); }
+
+void CZ90417View::UpdateStatusBar(bool clear) { app_.UpdateStatusBar(clear); }
+
+bool CZ90417View::HasPageList() { return app_.ThePageList != nullptr; }
+
+void CZ90417View::SetZoomPaneText(const std::string& text) {
+    if (app_.StatusPanes) app_.StatusPanes->SetPaneText(kPaneZoom, text);
+}
+
+CanvasDisplaySettings CZ90417View::DisplaySettings() {
+    return CanvasDisplaySettings{app_.GridFoward, app_.DspRound, app_.DspLink};
+}
+
+// ---- events ---------------------------------------------------------------------------------
+
+void CZ90417View::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    if (cr != nullptr) {
+        Painter painter(cr);
+        controller_.Paint(painter);
+        return;
+    }
+    // Without a Cairo context: compose into an image and copy that.
+    const Size cs = controller_.ClientSize();
+    ImageSurface window = ImageSurface::Create(std::max(cs.cx, 1), std::max(cs.cy, 1), PixelFormat::Argb32);
+    if (!window.IsValid()) return;
+    {
+        Painter painter(window);
+        controller_.Paint(painter);
+        painter.Flush();
+    }
+    dc.DrawBitmap(wxBitmap(ToWxImage(window)), 0, 0, false);
+}
+
+void CZ90417View::OnSize(wxSizeEvent& event) {
+    const wxSize s = GetClientSize();
+    controller_.SetClientSize(s.x, s.y);
+    Refresh(false);
+    event.Skip();
+}
+
+void CZ90417View::OnScrollWin(wxScrollWinEvent& event) {
+    const bool vertical = event.GetOrientation() == wxVERTICAL;
+    const wxEventType t = event.GetEventType();
+    ScrollAction action = ScrollAction::Track;
+    if (t == wxEVT_SCROLLWIN_TOP) action = ScrollAction::Top;
+    else if (t == wxEVT_SCROLLWIN_BOTTOM) action = ScrollAction::Bottom;
+    else if (t == wxEVT_SCROLLWIN_LINEUP) action = ScrollAction::LineUp;
+    else if (t == wxEVT_SCROLLWIN_LINEDOWN) action = ScrollAction::LineDown;
+    else if (t == wxEVT_SCROLLWIN_PAGEUP) action = ScrollAction::PageUp;
+    else if (t == wxEVT_SCROLLWIN_PAGEDOWN) action = ScrollAction::PageDown;
+    controller_.OnScroll(vertical, action, event.GetPosition());
+    // A thumb being dragged keeps the console hidden until it is let go; every other action
+    // is over at once.
+    if (t != wxEVT_SCROLLWIN_THUMBTRACK) controller_.OnScrollEnded();
+}
+
+void CZ90417View::OnWheel(wxMouseEvent& event) {
+    controller_.OnWheel(event.GetX(), event.GetY(), event.GetWheelRotation() < 0, event.ControlDown(),
+                        event.ShiftDown());
+}
+
+void CZ90417View::OnMotion(wxMouseEvent& event) {
+    const int x = event.GetX(), y = event.GetY();
+    const int hit = controller_.HitTestZoomConsole(true, x, y);
+    controller_.SetRingHighlighted(controller_.ConsoleDisplayed() &&
+                                   HitTestZoomConsoleRing(controller_.Header().ZoomConsolePos, x, y));
+    int cursor = kCursorArrow;
+    if (hit == kConsolePlus) cursor = kCursorZoomIn;
+    else if (hit == kConsoleMinus) cursor = kCursorZoomOut;
+    SetCursor(CursorFor(cursor));
+    if (app_.StatusPanes) {
+        const Point s = controller_.ScrollPosition();
+        app_.StatusPanes->SetPaneText(kPaneCursor, CursorPaneText(x + s.x, y + s.y));
+    }
+    event.Skip();
+}
+
+void CZ90417View::OnLeftDown(wxMouseEvent& event) {
+    SetFocus();
+    if (controller_.ConsoleDisplayed()) {
+        const int hit = controller_.HitTestZoomConsole(true, event.GetX(), event.GetY());
+        if (hit == kConsolePlus) return controller_.ZoomBy(1);
+        if (hit == kConsoleMinus) return controller_.ZoomBy(-1);
+    }
+    event.Skip();
+}
+
+void CZ90417View::OnKeyDown(wxKeyEvent& event) {
+    const bool ctrl = event.ControlDown();
+    const bool nothingFocused = controller_.Header().FocusedObject < 0;
+    std::optional<CanvasKey> key;
+    switch (event.GetKeyCode()) {
+        case WXK_PAGEUP: key = CanvasKey::PageUp; break;
+        case WXK_PAGEDOWN: key = CanvasKey::PageDown; break;
+        case WXK_HOME: if (!ctrl) key = CanvasKey::Home; break;
+        case WXK_END: if (!ctrl) key = CanvasKey::End; break;
+        // The arrows move the selection when there is one; otherwise they scroll.
+        case WXK_LEFT: if (nothingFocused) key = CanvasKey::Left; break;
+        case WXK_RIGHT: if (nothingFocused) key = CanvasKey::Right; break;
+        case WXK_UP: if (nothingFocused) key = CanvasKey::Up; break;
+        case WXK_DOWN: if (nothingFocused) key = CanvasKey::Down; break;
+        case '+': case '=': case WXK_NUMPAD_ADD: if (ctrl) key = CanvasKey::ZoomIn; break;
+        case '-': case WXK_NUMPAD_SUBTRACT: if (ctrl) key = CanvasKey::ZoomOut; break;
+        default: break;
+    }
+    if (key && controller_.OnKey(*key, false)) return;
+    event.Skip();
+}
+
+void CZ90417View::OnMenu(wxCommandEvent& event) {
+    if (!controller_.OnCommand(event.GetId())) event.Skip();
+}
+
+const wxCursor& CZ90417View::CursorFor(int cursor) {
+    if (cursor < 0 || cursor >= kCanvasCursorCount) cursor = kCursorArrow;
+    auto& slot = cursors_[static_cast<std::size_t>(cursor)];
+    if (!slot) {
+        switch (SystemCursorOf(cursor)) {
+            case SystemCursor::Arrow: slot = std::make_unique<wxCursor>(wxCURSOR_ARROW); break;
+            case SystemCursor::SizeWE: slot = std::make_unique<wxCursor>(wxCURSOR_SIZEWE); break;
+            case SystemCursor::SizeNS: slot = std::make_unique<wxCursor>(wxCURSOR_SIZENS); break;
+            case SystemCursor::SizeNESW: slot = std::make_unique<wxCursor>(wxCURSOR_SIZENESW); break;
+            case SystemCursor::SizeNWSE: slot = std::make_unique<wxCursor>(wxCURSOR_SIZENWSE); break;
+            case SystemCursor::IBeam: slot = std::make_unique<wxCursor>(wxCURSOR_IBEAM); break;
+            case SystemCursor::None: {
+                const CursorImage ci = MakeCursorImage(cursor);
+                if (!ci.image.IsValid()) {
+                    slot = std::make_unique<wxCursor>(wxCURSOR_ARROW);
+                    break;
+                }
+                wxImage img = ToWxImage(ci.image);
+                img.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, ci.hotSpot.x);
+                img.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, ci.hotSpot.y);
+                slot = std::make_unique<wxCursor>(img);
+                break;
+            }
+        }
+    }
+    return *slot;
+}
+
+wxWindow* CreateCanvasView(wxWindow* parent, CZ90417App& app) { return new CZ90417View(parent, app); }
+
+void CanvasViewInitialUpdate(wxWindow* view) {
+    if (auto* v = dynamic_cast<CZ90417View*>(view)) v->OnInitialUpdate();
+}
+
+}  // namespace tessaro
