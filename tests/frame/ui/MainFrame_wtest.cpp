@@ -12,6 +12,7 @@
 #include <wx/wx.h>
 
 #include "app/CZ90417App.h"
+#include "app/CZ90417Doc.h"
 #include "frame/SplitRows.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/MainStatusBar.h"
@@ -55,6 +56,12 @@ void Pump(int milliseconds) {
         wxYield();
         wxMilliSleep(5);
     } while (std::chrono::steady_clock::now() < end);
+}
+
+// Closes the main window and waits until it is gone.
+void CloseAndWait(wxFrame* frame) {
+    frame->Close(true);
+    for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
 }
 
 class MainFrameTest : public ::testing::Test {
@@ -134,9 +141,23 @@ TEST_F(MainFrameTest, StartsWithRibbonStatusBarAndPanesThenKeepsItsSettingsWhenC
     frame->GetEventHandler()->ProcessEvent(toggle);
     Pump(100);
     EXPECT_EQ(splitter->Rows().pageList, 0);
+
+    // Over the collapsed page list the tip tells how to get it back; the status bar repeats it
+    // for half a second only while the operation guide is on.
+    theApp.DspGuide = 0;
+    splitter->HandleMouseMove(100, 3);
+    EXPECT_TRUE(splitter->IsTooltipShown());
+    EXPECT_EQ(status->Information(), "");
+    theApp.DspGuide = 1;
+    splitter->HandleMouseMove(100, 3);
+    EXPECT_EQ(status->Information(), kCollapsedPageListHint);
+    Pump(800);
+    EXPECT_EQ(status->Information(), "");
     frame->GetEventHandler()->ProcessEvent(toggle);
     Pump(100);
     EXPECT_EQ(splitter->Rows().pageList, 60);
+    splitter->HandleMouseMove(100, 3);
+    EXPECT_FALSE(splitter->IsTooltipShown());
     EXPECT_EQ(splitter->Rows().canvas + splitter->Rows().pageList, total);
 
     // A page list taller than 300 pixels is cut back when the mouse passes the split bar.
@@ -153,8 +174,7 @@ TEST_F(MainFrameTest, StartsWithRibbonStatusBarAndPanesThenKeepsItsSettingsWhenC
         if (e.GetEventObject() == frame) destroyed = true;
         e.Skip();
     });
-    frame->Close(true);
-    for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
+    CloseAndWait(frame);
     EXPECT_TRUE(destroyed);
     EXPECT_TRUE(wxTopLevelWindows.empty());
     EXPECT_EQ(theApp.StatusPanes, nullptr);
@@ -171,6 +191,35 @@ TEST_F(MainFrameTest, StartsWithRibbonStatusBarAndPanesThenKeepsItsSettingsWhenC
     EXPECT_EQ(saved->GetInt("SYS", "PlayAnime", -1), 0);
     EXPECT_EQ(saved->GetInt("SYS", "IconOpt", -1), 54);
     EXPECT_TRUE(sink_.empty());
+}
+
+TEST_F(MainFrameTest, DocumentNamedOnTheCommandLineOpensOrStopsStartUp) {
+    const std::string path = (dir_ / "plan.tqn").string();
+    {
+        DocumentData data;
+        data.ResetToNewDocument();
+        CZ90417Doc doc(data);
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+    }
+    {
+        WxStartupHost host;
+        ASSERT_TRUE(theApp.InitInstance(host, path));
+        ASSERT_NE(host.Frame(), nullptr);
+        EXPECT_EQ(host.Frame()->GetTitle().utf8_string(), "plan.tqn - Tessaro");
+        EXPECT_EQ(theApp.Doc().GetPathName(), path);
+        CloseAndWait(host.Frame());
+        EXPECT_TRUE(wxTopLevelWindows.empty());
+    }
+    {
+        const std::string missing = (dir_ / "missing.tqn").string();
+        WxStartupHost host;
+        EXPECT_FALSE(theApp.InitInstance(host, missing));
+        ASSERT_EQ(sink_.count(), 1u);
+        EXPECT_EQ(sink_.last().text, missing + "\nファイルが見つかりません");
+        host.AbandonFrame();
+        for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
+        EXPECT_TRUE(wxTopLevelWindows.empty());
+    }
 }
 
 TEST_F(MainFrameTest, EightBitScreenStopsStartUpBeforeAnyWindow) {
