@@ -123,7 +123,6 @@ public:
     PageListWindow* ThePageList = nullptr;
     CPropertiesWnd* ThePropertiesPane = nullptr;
     CSearchWnd* TheSearchPane = nullptr;
-    std::string ExtractedFileName;
     std::string PageClipboardPath;  // "Copy.tmp" in the program's temporary folder
     int InsertKind = 0;             // 0 edit mode
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <wx/aui/framemanager.h>
+#include <wx/ribbon/page.h>
 #include <wx/image.h>
 #include <wx/wx.h>
 
@@ -166,8 +167,25 @@ TEST_F(MainFrameTest, StartsWithRibbonStatusBarAndPanesThenKeepsItsSettingsWhenC
     splitter->HandleMouseMove(100, 3);
     EXPECT_EQ(splitter->Rows().pageList, 300);
 
+    // Choosing another category leaves the insert mode.
+    theApp.InsertKind = 31;
+    wxRibbonBarEvent changed(wxEVT_RIBBONBAR_PAGE_CHANGED, ribbon->GetId(), ribbon->GetPage(3));
+    changed.SetEventObject(ribbon);
+    ribbon->GetEventHandler()->ProcessEvent(changed);
+    EXPECT_EQ(theApp.InsertKind, 0);
+
+    // A visual style is applied and kept; the menu shows it chosen.
+    frame->OnApplicationLook(216);
+    EXPECT_EQ(theApp.AppLook, 216);
+    wxUpdateUIEvent look(216);
+    frame->GetEventHandler()->ProcessEvent(look);
+    EXPECT_TRUE(look.GetChecked());
+    frame->OnApplicationLook(210);
+
     theApp.PlayAnime = 0;
     theApp.IconOpt = 54;
+    const std::string tempFolder = TempFolder::ProcessFolder();
+    ASSERT_FALSE(tempFolder.empty());
     const int canvasAtExit = splitter->Rows().canvas;
     bool destroyed = false;
     frame->Bind(wxEVT_DESTROY, [&destroyed, frame](wxWindowDestroyEvent& e) {
@@ -178,6 +196,8 @@ TEST_F(MainFrameTest, StartsWithRibbonStatusBarAndPanesThenKeepsItsSettingsWhenC
     EXPECT_TRUE(destroyed);
     EXPECT_TRUE(wxTopLevelWindows.empty());
     EXPECT_EQ(theApp.StatusPanes, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(tempFolder));  // only this process's own folder
+    EXPECT_TRUE(std::filesystem::exists(dir_));
     theApp.ExitInstance();
 
     // What the next start reads.
