@@ -5,6 +5,7 @@
 
 #include "app/MathSub.h"
 #include "diagram/FaceFill.h"
+#include "diagram/NodeOutlines.h"
 #include "diagram/NodePaint.h"
 #include "diagram/NodeShapeParams.h"
 #include "diagram/StyledLine.h"
@@ -154,6 +155,8 @@ int NodeOutlinePointCount(const ObjectRecord& record, std::span<const PlusObject
 CNodeSub::CNodeSub() {
     for (auto& r : builtIn_) r = BoxRoutines();
     plusObject_ = BoxRoutines();
+    // Every engine draws the real shapes; a kind's routines may still be replaced afterwards.
+    InstallNodeOutlines(*this);
 }
 
 CNodeSub::~CNodeSub() = default;

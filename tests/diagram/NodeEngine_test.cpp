@@ -1,4 +1,5 @@
 #include "diagram/CNodeSub.h"
+#include "diagram/NodeOutlines.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,12 @@ protected:
     CNodeSub engine;
     ImageSurface surface = ImageSurface::Create(400, 300, PixelFormat::Rgb24);
 
-    void SetUp() override { surface.Fill(kPage); }
+    void SetUp() override {
+        surface.Fill(kPage);
+        // These tests pin the engine's own sequence on the plain box: keep the shape code of
+        // the kinds they use out of the picture.
+        for (int kind : {2, 7, 11}) engine.SetKindRoutines(kind, CNodeSub::BoxRoutines());
+    }
 
     int Add(const ObjectRecord& r) {
         records.push_back(r);
@@ -151,7 +157,7 @@ TEST_F(NodeEngine, FlipsMirrorTheTurnedBoxAboutTheCentre) {
         const Point p = Box(plain)[static_cast<std::size_t>(k)];
         EXPECT_EQ(Box(flipped)[static_cast<std::size_t>(k)], (Point{400 - p.x, 300 - p.y})) << k;
     }
-    EXPECT_EQ(work[1].OutlineCount(kTargetCanvas), 4);  // the box until the outline is built
+    EXPECT_EQ(work[1].OutlineCount(kTargetCanvas), 4);  // the box routines' outline
 }
 
 TEST_F(NodeEngine, MirroredBoxGoesBackToScreenOrderAfterDrawing) {
@@ -471,6 +477,7 @@ PicturePtr SamplePicture() {
 
 TEST_F(NodeEngine, WriteNodeKindsPicture) {
     if (!WriteDocs()) GTEST_SKIP() << "set TESSARO_WRITE_DOCS=1 to write docs/node-kinds.png";
+    InstallNodeOutlines(engine);  // the picture shows the real shapes
     plus.resize(1);
     plus[0].PointCount = 4;
     constexpr int kCols = 6, kCellW = 200, kCellH = 150;
