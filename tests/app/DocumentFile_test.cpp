@@ -265,13 +265,14 @@ TEST_F(DocumentFileTest, ReadOnlyFolderLeavesTheOldFileIntact) {
             ASSERT_GE(child, 0);
             if (child == 0) {
                 if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+                if (access(dir.c_str(), R_OK | X_OK) != 0) _exit(3);  // build tree closed to others
                 const bool saved = SaveDocumentFile(path, *SampleDocument(3));
                 _exit(!saved && sink.count() == 1 && sink.ShowedId(expected_message) ? 0 : 1);
             }
             int status = 0;
             waitpid(child, &status, 0);
             ASSERT_TRUE(WIFEXITED(status));
-            if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot drop root";
+            if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "cannot run the save as an ordinary user here";
             EXPECT_EQ(WEXITSTATUS(status), 0) << "backup " << backup;
         } else {
             EXPECT_FALSE(SaveDocumentFile(path, *SampleDocument(3)));
