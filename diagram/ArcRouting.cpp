@@ -70,7 +70,7 @@ Point StoredPoint(const std::array<std::int32_t, kKindParamCount>& p, int first,
 struct RouteWriter {
     ArcRoute& route;
     void Add(Point p) {
-        if (route.count < kOutlineCapacity) route.polyline[static_cast<std::size_t>(route.count++)] = p;
+        if (route.count < kMaxRoutePoints) route.polyline[static_cast<std::size_t>(route.count++)] = p;
     }
     void Handle(int number, Point p) {
         if (number >= 1 && number <= 5) route.handles[static_cast<std::size_t>(number - 1)] = p;

@@ -36,9 +36,12 @@ struct ArcRouteInput {
     ArcEnd endEnd;
 };
 
+// The longest route of any kind: the five-point curves.
+inline constexpr int kMaxRoutePoints = 10;
+
 // What a route is made of; the engine copies it into the arc's work entry.
 struct ArcRoute {
-    std::array<Point, kOutlineCapacity> polyline{};  // kNoPoint after the last point
+    std::array<Point, kMaxRoutePoints + 1> polyline{};  // kNoPoint after the last point
     int count = 0;
     std::array<Point, 6> handles{};                  // handles 1..5; kNoPoint when unused
     std::array<Point, 4> endSegments{};              // two mark segments (kinds 11, 12)

@@ -1,6 +1,7 @@
 #include "diagram/CArcSub.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -35,6 +36,15 @@ std::span<const Point> NodeOutline(const ArcDocument& doc, int index, int target
     const ObjectWork& work = doc.work[static_cast<std::size_t>(index)];
     const int n = std::min(std::clamp(node.PointCount, 0, kOutlineCapacity), work.OutlineCount(target));
     return {work.Outline[static_cast<std::size_t>(target)].data(), static_cast<std::size_t>(n)};
+}
+
+// Sets the entries from `from` on to end marks. The marks are all-ones bytes, so this is one
+// memset instead of a store per entry (writing the tails is much of a layout pass's time over
+// a full document).
+void ClearRouteTail(ObjectWork::PointRow241& outline, int from) {
+    static_assert(sizeof(Point) == 2 * sizeof(int) && kNoPoint.x == -1 && kNoPoint.y == -1);
+    std::memset(static_cast<void*>(outline.data() + from), 0xFF,
+                static_cast<std::size_t>(kOutlineCapacity - from) * sizeof(Point));
 }
 
 // Does reading this point of the object need its computed geometry?
@@ -89,17 +99,36 @@ public:
 
     Pass(CArcSub& engine, ArcDocument& doc, int target)
         : engine(engine), doc(doc), target(ClampTarget(target)), state(doc.records.size(), kUnknown) {
-        if (engine.linearLookup_) return;
+        if (engine.linearLookup_ || doc.records.empty()) return;
+        // Ids are normally the numbers 1..n handed out in turn, so a table indexed by id is the
+        // fastest map; ids spread far wider than the document (possible only in a damaged
+        // file) fall back to a sorted list. Either way the first object with an id wins, as
+        // with a scan of the array.
+        std::int64_t lo = doc.records[0].ObjectId, hi = lo;
+        for (const ObjectRecord& r : doc.records) {
+            lo = std::min<std::int64_t>(lo, r.ObjectId);
+            hi = std::max<std::int64_t>(hi, r.ObjectId);
+        }
+        if (hi - lo < 4 * static_cast<std::int64_t>(doc.records.size()) + 1024) {
+            denseBase = lo;
+            dense.assign(static_cast<std::size_t>(hi - lo + 1), -1);
+            for (std::size_t i = doc.records.size(); i-- > 0;)
+                dense[static_cast<std::size_t>(doc.records[i].ObjectId - lo)] = static_cast<int>(i);
+            return;
+        }
         ids.reserve(doc.records.size());
         for (std::size_t i = 0; i < doc.records.size(); ++i)
             ids.emplace_back(doc.records[i].ObjectId, static_cast<int>(i));
-        // Equal ids keep their array order, so a lookup finds the first, as a scan would.
         std::stable_sort(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     }
 
     int Find(std::int32_t id) const {
         if (id == -1) return -1;
         if (engine.linearLookup_) return engine.FindObjectIndex(doc, id);
+        if (!dense.empty()) {
+            const std::int64_t k = static_cast<std::int64_t>(id) - denseBase;
+            return k >= 0 && k < static_cast<std::int64_t>(dense.size()) ? dense[static_cast<std::size_t>(k)] : -1;
+        }
         const auto it = std::lower_bound(ids.begin(), ids.end(), id,
                                          [](const auto& e, std::int32_t v) { return e.first < v; });
         return it != ids.end() && it->first == id ? it->second : -1;
@@ -145,9 +174,18 @@ public:
     ArcDocument& doc;
     const int target;
     std::vector<std::uint8_t> state;
-    std::vector<std::pair<std::int32_t, int>> ids;
+    std::vector<int> dense;  // index by id - denseBase, -1 for none
+    std::int64_t denseBase = 0;
+    std::vector<std::pair<std::int32_t, int>> ids;  // sorted by id, when ids are spread wide
     std::vector<Attached> attached;
     bool attachedBuilt = false;
+
+    // The routing stack, kept for the whole pass so that routing an arc allocates nothing.
+    struct Frame {
+        int index;
+        bool expanded;
+    };
+    std::vector<Frame> stack;
 };
 
 void CArcSub::RouteInPass(Pass& pass, int root) {
@@ -157,14 +195,12 @@ void CArcSub::RouteInPass(Pass& pass, int root) {
     // The arcs whose inner joints an end uses are routed first. Depth-first with an explicit
     // stack: a long chain of arcs hanging on each other cannot exhaust the call stack, and an
     // arc met again while it is being routed closes a cycle, which is cut there.
-    struct Frame {
-        int index;
-        bool expanded;
-    };
-    std::vector<Frame> stack{{root, false}};
+    std::vector<Pass::Frame>& stack = pass.stack;
+    stack.clear();
+    stack.push_back({root, false});
     pass.state[static_cast<std::size_t>(root)] = Pass::kUnknown;
     while (!stack.empty()) {
-        Frame& top = stack.back();
+        Pass::Frame& top = stack.back();
         const int a = top.index;
         ObjectRecord& arc = doc.records[static_cast<std::size_t>(a)];
         if (!top.expanded) {
@@ -234,7 +270,9 @@ void CArcSub::RouteInPass(Pass& pass, int root) {
 
         ObjectWork& work = doc.work[static_cast<std::size_t>(a)];
         const auto t = static_cast<std::size_t>(pass.target);
-        work.Outline[t] = route.polyline;
+        auto& outline = work.Outline[t];
+        std::copy_n(route.polyline.begin(), route.count, outline.begin());
+        ClearRouteTail(outline, route.count);
         work.ArcHandles[t] = route.handles;
         work.ArcEndSegments[t] = route.endSegments;
         work.ArcEndPoints[t] = route.endPoints;

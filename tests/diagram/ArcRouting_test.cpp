@@ -246,6 +246,15 @@ TEST(ArcAutoEnds, CurveSearchesTowardTheControlPointThenAlongTheLine) {
 
 // ---- the engine on a document ---------------------------------------------------------------
 
+// A node engine whose nodes are plain boxes: their outline is the four box corners, clockwise
+// from the top left, so the figures below do not depend on any shape's own outline.
+struct BoxNodes : CNodeSub {
+    BoxNodes() {
+        for (int kind = 1; kind <= 33; ++kind) SetKindRoutines(kind, BoxRoutines());
+        SetKindRoutines(kPlusObjectKindBase, BoxRoutines());
+    }
+};
+
 struct TestDoc {
     std::vector<ObjectRecord> records;
     std::vector<ObjectWork> work;
@@ -320,7 +329,7 @@ TEST(ArcEngine, AutomaticEndOnANodeWithThePartnerInsideFallsBackToTheCentres) {
     const int node = d.AddNode(1, {100, 100}, {50, 50});
     const int inside = d.AddArc(2, arc_kind::kStraight, {0, 0}, {120, 110}, 1, kAutoConnection);
     const int outside = d.AddArc(3, arc_kind::kStraight, {0, 0}, {300, 100}, 1, kAutoConnection);
-    CNodeSub nodes;
+    BoxNodes nodes;
     CArcSub engine(&nodes);
     ArcDocument doc = d.View();
     engine.LayoutObjects(doc, kTargetCanvas);
@@ -339,7 +348,7 @@ TEST(ArcEngine, AttachedEndsReadTheirTargetsPoints) {
     const int onCorner = d.AddArc(11, arc_kind::kStraight, {7, 7}, {400, 400}, 1, 2);
     const int onCentre = d.AddArc(12, arc_kind::kStraight, {7, 7}, {400, 400}, 1, kAutoConnection);
     const int onJoint = d.AddArc(13, arc_kind::kStraight, {7, 7}, {400, 400}, 10, 1);
-    CNodeSub nodes;
+    BoxNodes nodes;
     CArcSub engine(&nodes);
     ArcDocument doc = d.View();
     engine.ComputeArcRoute(doc, onCorner, kTargetCanvas);
@@ -391,7 +400,7 @@ TEST(ArcEngine, PointsAtTheOriginAreNotTakenForMissingGeometry) {
     // A node at the origin whose corner 0 is (0, 0).
     const int node = d.AddNode(3, {20, 20}, {20, 20});
     const int c = d.AddArc(4, arc_kind::kStraight, {9, 9}, {100, 100}, 3, 0);
-    CNodeSub nodes;
+    BoxNodes nodes;
     CArcSub engine(&nodes);
     ArcDocument doc = d.View();
     engine.LayoutObjects(doc, kTargetCanvas);
@@ -412,7 +421,7 @@ TEST(ArcEngine, UnresolvableEndsStayWhereTheyWereStored) {
     const int gone = d.AddArc(12, arc_kind::kStraight, {32, 42}, {300, 300}, 99, 0);
     const int arcAuto = d.AddArc(13, arc_kind::kStraight, {33, 43}, {300, 300}, 10, kAutoConnection);
     const int badJoint = d.AddArc(14, arc_kind::kStraight, {34, 44}, {300, 300}, 10, 7);
-    CNodeSub nodes;
+    BoxNodes nodes;
     CArcSub engine(&nodes);
     ArcDocument doc = d.View();
     engine.LayoutObjects(doc, kTargetCanvas);
@@ -473,7 +482,7 @@ TEST(ArcEngine, BothEndsOnOnePointReceiveTheSamePosition) {
     TestDoc d;
     const int node = d.AddNode(1, {100, 100}, {50, 50});
     const int twice = d.AddArc(3, arc_kind::kStraight, {0, 0}, {9, 9}, 1, 1, 1, 1);
-    CNodeSub nodes;
+    BoxNodes nodes;
     CArcSub engine(&nodes);
     ArcDocument doc = d.View();
     engine.RecalcAllArcs(doc);
@@ -497,36 +506,41 @@ TEST(ArcEngine, RecalcRoutesTargetsLaterInTheArrayFirstAndRefreshesStoredEnds) {
 }
 
 TEST(ArcEngine, IdMapFindsWhatALinearScanFinds) {
-    // A tangled document: duplicate ids, dangling ids, arcs on arcs in both directions.
-    TestDoc d;
-    MsvcRandom rng(7);
-    const int count = 300;
-    for (int i = 0; i < count; ++i) {
-        const std::int32_t id = 1 + static_cast<std::int32_t>(rng.Next() % 320);
-        if (rng.Next() % 3 == 0) {
-            d.AddNode(id, {static_cast<int>(rng.Next() % 900), static_cast<int>(rng.Next() % 900)}, {30, 20});
-        } else {
-            const int kind = static_cast<int>(rng.Next() % 24);
-            const std::int32_t sid = rng.Next() % 4 == 0 ? -1 : 1 + static_cast<std::int32_t>(rng.Next() % 330);
-            const std::int32_t eid = rng.Next() % 4 == 0 ? -1 : 1 + static_cast<std::int32_t>(rng.Next() % 330);
-            d.AddArc(id, kind, {static_cast<int>(rng.Next() % 900), static_cast<int>(rng.Next() % 900)},
-                     {static_cast<int>(rng.Next() % 900), static_cast<int>(rng.Next() % 900)}, sid,
-                     static_cast<int>(rng.Next() % 6) - 1, eid, static_cast<int>(rng.Next() % 6) - 1);
+    // Ids close together (looked up in a table) and spread wide (looked up in a sorted list).
+    for (const std::int32_t spread : {1, 6000000}) {
+        SCOPED_TRACE(spread);
+        // A tangled document: duplicate ids, dangling ids, arcs on arcs in both directions.
+        TestDoc d;
+        MsvcRandom rng(7);
+        const int count = 300;
+        auto anId = [&](int range) { return spread * (1 + static_cast<std::int32_t>(rng.Next() % range)); };
+        for (int i = 0; i < count; ++i) {
+            const std::int32_t id = anId(320);
+            if (rng.Next() % 3 == 0) {
+                d.AddNode(id, {static_cast<int>(rng.Next() % 900), static_cast<int>(rng.Next() % 900)}, {30, 20});
+            } else {
+                const int kind = static_cast<int>(rng.Next() % 24);
+                const std::int32_t sid = rng.Next() % 4 == 0 ? -1 : anId(330);
+                const std::int32_t eid = rng.Next() % 4 == 0 ? -1 : anId(330);
+                d.AddArc(id, kind, {static_cast<int>(rng.Next() % 900), static_cast<int>(rng.Next() % 900)},
+                         {static_cast<int>(rng.Next() % 900), static_cast<int>(rng.Next() % 900)}, sid,
+                         static_cast<int>(rng.Next() % 6) - 1, eid, static_cast<int>(rng.Next() % 6) - 1);
+            }
         }
+        TestDoc linear = d;
+        BoxNodes nodes;
+        CArcSub mapped(&nodes);
+        CArcSub scanned(&nodes);
+        scanned.SetLinearLookup(true);
+        ArcDocument a = d.View();
+        ArcDocument b = linear.View();
+        mapped.LayoutObjects(a, kTargetOutput);
+        scanned.LayoutObjects(b, kTargetOutput);
+        mapped.RecalcAllArcs(a);
+        scanned.RecalcAllArcs(b);
+        EXPECT_TRUE(d.records == linear.records);
+        EXPECT_TRUE(d.work == linear.work);
     }
-    TestDoc linear = d;
-    CNodeSub nodes;
-    CArcSub mapped(&nodes);
-    CArcSub scanned(&nodes);
-    scanned.SetLinearLookup(true);
-    ArcDocument a = d.View();
-    ArcDocument b = linear.View();
-    mapped.LayoutObjects(a, kTargetOutput);
-    scanned.LayoutObjects(b, kTargetOutput);
-    mapped.RecalcAllArcs(a);
-    scanned.RecalcAllArcs(b);
-    EXPECT_TRUE(d.records == linear.records);
-    EXPECT_TRUE(d.work == linear.work);
 }
 
 }  // namespace
