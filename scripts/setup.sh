@@ -46,7 +46,7 @@ case "${1:-test}" in
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build build -j "$jobs" --target tessaro roamshow
     shift || true
-    exec ./build/frame/tessaro "$@"
+    exec ./build/bin/tessaro "$@"
     ;;
   test)
     install_deps
