@@ -334,9 +334,14 @@ Point GetEndShapeOffset(int endLength, double zoom, Point from, Point to) {
     const int n = CMathSub::Distance(from, to);
     // Coincident points give no direction to step back along: the line keeps its end.
     if (n == 0) return to;
+    // The ratio and its products are single precision, so that the default arrow (length 3)
+    // shortens the line by exactly 14 pixels at zoom 1 whatever the line's length.
     const float r = static_cast<float>(d) / static_cast<float>(n);
-    return {TruncToInt(static_cast<double>(to.x) - std::trunc((static_cast<double>(to.x) - from.x) * r)),
-            TruncToInt(static_cast<double>(to.y) - std::trunc((static_cast<double>(to.y) - from.y) * r))};
+    auto back = [r](int t, int f) {
+        const float step = static_cast<float>(static_cast<double>(t) - f) * r;
+        return TruncToInt(static_cast<double>(t) - std::trunc(static_cast<double>(step)));
+    };
+    return {back(to.x, from.x), back(to.y, from.y)};
 }
 
 ArcRoute BuildArcRoute(const ArcRouteInput& in) {
