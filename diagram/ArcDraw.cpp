@@ -28,6 +28,15 @@ Point Mid(Point a, Point b) { return CMathSub::MidPoint(a, b); }
 ArcPiece Segment(Point a, Point b) { return ArcPiece{{a, b, Point{}, Point{}}, 2}; }
 ArcPiece Curve(Point a, Point b, Point c, Point d) { return ArcPiece{{a, b, c, d}, 4}; }
 
+// P + trunc((Q - P) x f) per coordinate, the product in single precision like the ratio.
+Point FloatLerp(Point p, Point q, float f) {
+    auto one = [f](int a, int b) {
+        const float step = static_cast<float>(static_cast<double>(b) - a) * f;
+        return TruncToInt(static_cast<double>(a) + std::trunc(static_cast<double>(step)));
+    };
+    return {one(p.x, q.x), one(p.y, q.y)};
+}
+
 // The chord walk shared by the mountain and wave lines: the chord point of step k lies
 // k x f percent along P0 -> P1.
 struct ChordWalk {
@@ -55,11 +64,7 @@ struct ChordWalk {
         limit = std::min<long long>(static_cast<long long>(length / step) * 3 + 3, kMaxWaveSteps);
     }
 
-    Point At(long long k) const {
-        const float f = static_cast<float>(k) * percent / 100.0f;
-        return {TruncToInt(static_cast<double>(p0.x) + std::trunc((static_cast<double>(p1.x) - p0.x) * f)),
-                TruncToInt(static_cast<double>(p0.y) + std::trunc((static_cast<double>(p1.y) - p0.y) * f))};
-    }
+    Point At(long long k) const { return FloatLerp(p0, p1, static_cast<float>(k) * percent / 100.0f); }
     bool Beyond(Point p) const { return CMathSub::Distance(p0, p) >= length; }
 
     // The peak over chord point b, on the side of the turn.
@@ -70,10 +75,7 @@ struct ChordWalk {
     }
 };
 
-Point DeCasteljauLerp(Point p, Point q, float t) {
-    return {TruncToInt(static_cast<double>(p.x) + std::trunc((static_cast<double>(q.x) - p.x) * t)),
-            TruncToInt(static_cast<double>(p.y) + std::trunc((static_cast<double>(q.y) - p.y) * t))};
-}
+Point DeCasteljauLerp(Point p, Point q, float t) { return FloatLerp(p, q, t); }
 
 struct CurveSample {
     Point at;       // B(t)

@@ -526,7 +526,7 @@ void CArcSub::DrawArc(ArcDocument& doc, int arcIndex, Painter& painter, int targ
         } else {
             const std::array<Point, 3> bridge = {CMathSub::MidPoint(pts[1], pts[2]), marks[0], marks[3]};
             DrawArcStroke(painter, arc, zoom, kShapeArc, bridge, kColorRefNone,
-                          ZoomUnits(arc.KindParams[1], zoom), arc.KindParams[2] % 2 != 0 ? 1 : 0);
+                          ZoomUnits(arc.KindParams[1], zoom), arc.KindParams[2] % 2 == 1 ? 1 : 0);
         }
     }
 

@@ -37,6 +37,13 @@ ImageSurface WhiteSurface(int w, int h) {
 
 ColorRef Px(const ImageSurface& s, int x, int y) { return s.GetPixel(x, y) & 0xFFFFFFu; }
 
+// Within a few steps of the colour per channel (antialiased curves rarely hit it exactly).
+bool Near(ColorRef c, ColorRef want) {
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(static_cast<int>((c >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 24) return false;
+    return true;
+}
+
 struct TestDoc {
     std::vector<ObjectRecord> records;
     std::vector<ObjectWork> work;
@@ -305,6 +312,27 @@ TEST(ArcEnds, StraddleLineStartsItsFirstPieceByTheStartShape) {
     const ImageSurface arrow = draw(Shape(arc_end::kArrow, -1, -1));
     EXPECT_EQ(Px(arrow, 28, 50), kWhite);
     EXPECT_EQ(Px(arrow, 40, 50), kBlue);
+}
+
+TEST(ArcEnds, StraddleBridgePassesOverItsTopHandleOnEitherSide) {
+    for (int side : {70, 71}) {
+        TestDoc d;
+        const int a = d.AddArc(1, arc_kind::kStraddle, {20, 100}, {180, 100});
+        d.R(a).KindParams[2] = side;
+        CArcSub engine;
+        ArcDocument doc = d.View();
+        engine.ComputeArcRoute(doc, a, kTargetOutput);
+        const Point top = d.work[0].ArcHandles[kTargetOutput][3];
+        const Point below{top.x, 200 - top.y};  // the same point on the other side
+        ImageSurface s = WhiteSurface(200, 200);
+        {
+            Painter painter(s);
+            engine.DrawArc(doc, a, painter, kTargetOutput);
+        }
+        EXPECT_TRUE(Near(Px(s, top.x, top.y), kBlue)) << side;
+        EXPECT_EQ(Px(s, below.x, below.y), kWhite) << side;
+        EXPECT_EQ(Px(s, 100, 100), kWhite) << side;  // the gap under the bridge
+    }
 }
 
 // ---- canvas decorations --------------------------------------------------------------------------
