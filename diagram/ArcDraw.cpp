@@ -359,6 +359,18 @@ void DrawPieces(Painter& painter, const ObjectRecord& arc, double zoom, std::spa
     }
 }
 
+WavePieces DrawMountainLine(Painter& painter, const ObjectRecord& arc, double zoom, Point p0, Point p1) {
+    WavePieces wave = MountainLinePieces(arc.ArcKind, arc.KindParams, zoom, p0, p1);
+    DrawPieces(painter, arc, zoom, wave.pieces);
+    return wave;
+}
+
+WavePieces DrawWaveLine(Painter& painter, const ObjectRecord& arc, double zoom, Point p0, Point p1) {
+    WavePieces wave = WaveLinePieces(arc.ArcKind, arc.KindParams, zoom, p0, p1);
+    DrawPieces(painter, arc, zoom, wave.pieces);
+    return wave;
+}
+
 void DrawRailArc(Painter& painter, const ObjectRecord& arc, double zoom, std::span<const Point, 10> curve) {
     const int kind = arc.ArcKind;
     const int w = ZoomUnits(arc.KindParams[10], zoom);

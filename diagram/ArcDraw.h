@@ -73,6 +73,9 @@ void DrawArcStroke(Painter& painter, const ObjectRecord& arc, double zoom, int s
 void DrawArrowHead(Painter& painter, const ArcEnd& end, double zoom, Point tip, Point base);
 void DrawEndBox(Painter& painter, const ArcEnd& end, double zoom, Point centre);
 void DrawPieces(Painter& painter, const ObjectRecord& arc, double zoom, std::span<const ArcPiece> pieces);
+// Kinds 16 and 18, and 17 and 19, along p0 -> p1; the result carries the handle points.
+WavePieces DrawMountainLine(Painter& painter, const ObjectRecord& arc, double zoom, Point p0, Point p1);
+WavePieces DrawWaveLine(Painter& painter, const ObjectRecord& arc, double zoom, Point p0, Point p1);
 // Kinds 20..22 over the 10 points of the centre curve.
 void DrawRailArc(Painter& painter, const ObjectRecord& arc, double zoom, std::span<const Point, 10> curve);
 // Kind 23; q1, q3, q5 as for WideCurveOutline.

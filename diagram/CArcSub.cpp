@@ -552,10 +552,8 @@ void CArcSub::DrawArc(ArcDocument& doc, int arcIndex, Painter& painter, int targ
         case arc_kind::kWave:
         case arc_kind::kJaggedWave: {
             const bool mountain = kind == arc_kind::kMountain || kind == arc_kind::kJaggedMountain;
-            const WavePieces wave = mountain
-                                        ? MountainLinePieces(kind, arc.KindParams, zoom, drawnEnds[0], drawnEnds[1])
-                                        : WaveLinePieces(kind, arc.KindParams, zoom, drawnEnds[0], drawnEnds[1]);
-            DrawPieces(painter, arc, zoom, wave.pieces);
+            const WavePieces wave = mountain ? DrawMountainLine(painter, arc, zoom, drawnEnds[0], drawnEnds[1])
+                                             : DrawWaveLine(painter, arc, zoom, drawnEnds[0], drawnEnds[1]);
             // The handle editing reads the wave's first peak and flat run back from here.
             if (wave.firstPeak) work.ArcHandles[ts][0] = *wave.firstPeak;
             if (wave.firstFlat) work.ArcHandles[ts][1] = *wave.firstFlat;

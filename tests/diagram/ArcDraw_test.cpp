@@ -156,6 +156,24 @@ TEST(ArcWaves, MountainPeaksAlternateSidesAndEndOnTheEndPoint) {
     EXPECT_GT(j.firstFlat->x, j.firstPeak->x);
 }
 
+TEST(ArcWaves, DrawingStoresTheFirstPeakAndFlatRunAsHandles) {
+    TestDoc d;
+    const int a = d.AddArc(1, arc_kind::kJaggedWave, {10, 50}, {290, 50});
+    CArcSub engine;
+    ArcDocument doc = d.View();
+    engine.ComputeArcRoute(doc, a, kTargetOutput);
+    EXPECT_EQ(d.work[0].ArcHandles[kTargetOutput][0], kNoPoint);
+    ImageSurface s = WhiteSurface(300, 100);
+    {
+        Painter painter(s);
+        engine.DrawArc(doc, a, painter, kTargetOutput);
+    }
+    const WavePieces w = WaveLinePieces(arc_kind::kJaggedWave, d.R(a).KindParams, 1.0, {10, 50}, {290, 50});
+    EXPECT_EQ(d.work[0].ArcHandles[kTargetOutput][0], *w.firstPeak);
+    EXPECT_EQ(d.work[0].ArcHandles[kTargetOutput][1], *w.firstFlat);
+    EXPECT_EQ(d.work[0].ArcHandles[kTargetCanvas][0], (Point{0, 0}));  // the other target untouched
+}
+
 TEST(ArcWaves, WaveShorterThanOneStepDrawsOnlyTheFinalPiece) {
     const WavePieces w = WaveLinePieces(arc_kind::kWave, WaveParams(30, 30, 3), 1.0, {0, 0}, {10, 0});
     ASSERT_EQ(w.pieces.size(), 1u);
