@@ -313,8 +313,21 @@ const ImageSurface& CanvasController::ComposedFrame() {
         frameValid_ = false;
     }
     if (frameValid_ || !frame_.IsValid()) return frame_;
-    // What the page does not cover stays white.
-    frame_.Fill(0xFFFFFF);
+    // What the page does not cover is white. A plain background covers the whole page
+    // rectangle, so only the strips beside and below it need filling then.
+    const DocumentHeader& hd = doc_.DocumentHeader;
+    const int pageRight = SatSub(ZoomedLength(hd.PageWidth, Zoom()), scroll_.x);
+    const int pageBottom = SatSub(ZoomedLength(hd.PageHeight, Zoom()), scroll_.y);
+    const bool pageCovers = hd.PageBackgroundType == -1 && hd.PageColor != -1 && pageRight > 0 && pageBottom > 0 &&
+                            scroll_.x >= 0 && scroll_.y >= 0;
+    if (!pageCovers) {
+        frame_.Fill(0xFFFFFF);
+    } else {
+        Painter strips(frame_);
+        if (pageRight < w) strips.FillRect(PaintRect{pageRight, 0, w, h}, 0xFFFFFF);
+        if (pageBottom < h) strips.FillRect(PaintRect{0, pageBottom, std::min(pageRight, w), h}, 0xFFFFFF);
+        strips.Flush();
+    }
     {
         Painter p(frame_);
         p.Translate(-scroll_.x, -scroll_.y);

@@ -163,22 +163,44 @@ void DrawGrid(Painter& painter, const DocumentHeader& h, double zoom, const Rect
         painter.Restore();
         return;
     }
-    // Pens by the index of the line: ordinary lines dotted, every fifth dashed and darker,
-    // every tenth solid and darker; each pen's lines are drawn together.
-    const Pen pens[3] = {Pen::Cosmetic(colors.dotted, PenStyle::Dot),
-                         Pen::Cosmetic(colors.strong, PenStyle::Dash),
-                         Pen::Cosmetic(colors.strong, PenStyle::Solid)};
-    auto penOf = [](long long i) { return i % 10 == 0 ? 2 : i % 5 == 0 ? 1 : 0; };
+    // Lines by their index: ordinary lines dotted, every fifth dashed and darker, every tenth
+    // solid and darker; each kind's lines are drawn together. A dotted or dashed line is the
+    // pixel pattern of a 1-pixel pen (dots 3 on 3 off, dashes 18 on 6 off, from the line's
+    // start at the page edge), filled as a one-pixel-wide strip with that pattern tiled from
+    // the page origin: the same pixels as stroking it, without cutting every line into
+    // hundreds of dashes.
+    auto kindOf = [](long long i) { return i % 10 == 0 ? 2 : i % 5 == 0 ? 1 : 0; };
+    double ox = 0, oy = 0;
+    cairo_user_to_device(painter.Cairo(), &ox, &oy);
+    const PaintPoint origin{TruncToInt(std::lround(ox)), TruncToInt(std::lround(oy))};
+    auto strip = [&](bool vertical, int on, int period, ColorRef colour) {
+        const int w = vertical ? 1 : period, hgt = vertical ? period : 1;
+        auto tile = std::make_shared<ImageSurface>(ImageSurface::Create(w, hgt, PixelFormat::Argb32));
+        tile->Clear();
+        for (int k = 0; k < on; ++k) tile->SetPixel(vertical ? 0 : k, vertical ? k : 0, colour);
+        tile->MarkDirty();
+        return Brush::Tiled(std::move(tile), origin);
+    };
+    const Brush dottedV = strip(true, 3, 6, colors.dotted), dottedH = strip(false, 3, 6, colors.dotted);
+    const Brush dashedV = strip(true, 18, 24, colors.strong), dashedH = strip(false, 18, 24, colors.strong);
+    const Brush solid = Brush::Solid(colors.strong);
+    const Brush* vertical[3] = {&dottedV, &dashedV, &solid};
+    const Brush* horizontal[3] = {&dottedH, &dashedH, &solid};
     const long long firstX = std::max<long long>(1, (v.left + s - 1) / s);
     const long long lastX = std::min<long long>(std::min<long long>(w / s, w - 1), (v.right - 1) / s);
     const long long firstY = std::max<long long>(1, (v.top + s - 1) / s);
     const long long lastY = std::min<long long>(std::min<long long>(hh / s, hh - 1), (v.bottom - 1) / s);
-    for (int pen = 0; pen < 3; ++pen) {
-        painter.SetPen(pens[pen]);
-        for (long long i = firstX; i <= lastX; ++i)
-            if (penOf(i) == pen) painter.Line(static_cast<int>(i * s), 0, static_cast<int>(i * s), hh);
-        for (long long i = firstY; i <= lastY; ++i)
-            if (penOf(i) == pen) painter.Line(0, static_cast<int>(i * s), w, static_cast<int>(i * s));
+    for (int kind = 0; kind < 3; ++kind) {
+        for (long long i = firstX; i <= lastX; ++i) {
+            if (kindOf(i) != kind) continue;
+            const int x = static_cast<int>(i * s);
+            painter.FillRect(PaintRect{x, 0, x + 1, hh}, *vertical[kind]);
+        }
+        for (long long i = firstY; i <= lastY; ++i) {
+            if (kindOf(i) != kind) continue;
+            const int y = static_cast<int>(i * s);
+            painter.FillRect(PaintRect{0, y, w, y + 1}, *horizontal[kind]);
+        }
     }
     painter.Restore();
 }
@@ -316,12 +338,51 @@ void PageRenderer::DrawTables(Painter&, const PageRenderParams&) {
     // Tables are drawn by the table engine once it exists; until then a page shows none.
 }
 
+void PageRenderer::InvalidateLayoutCache() {
+    for (auto& cache : layoutCache_)
+        for (CachedNodeLayout& c : cache) c.valid = false;
+}
+
+void PageRenderer::LayoutNode(NodeDocument& nd, int i, const NodeRenderParams& np) {
+    const ObjectRecord& r = nd.records[static_cast<std::size_t>(i)];
+    // Plus objects depend on their definitions as well: always built.
+    if (IsPlusObjectKind(r.NodeKind)) {
+        nodes_.ComputeNodeOutline(nd, i, np);
+        return;
+    }
+    const int t = ClampTarget(np.target);
+    auto& cache = layoutCache_[static_cast<std::size_t>(t)];
+    if (cache.size() < nd.records.size()) cache.resize(nd.records.size());
+    CachedNodeLayout& c = cache[static_cast<std::size_t>(i)];
+    const NodeLayoutKey key{r.NodeKind, r.ObjectId, r.FlipH, r.FlipV, r.Centre, r.HalfSize, r.Angle, np.zoom, r.KindParams};
+    ObjectWork& w = nd.work[static_cast<std::size_t>(i)];
+    auto& outline = w.Outline[static_cast<std::size_t>(t)];
+    if (c.valid && c.key == key) {
+        // The same inputs: put back what the layout wrote, touching only what differs.
+        const std::size_t n = c.outline.size();
+        bool same = std::equal(c.outline.begin(), c.outline.end(), outline.begin()) &&
+                    (n >= outline.size() || outline[n] == kNoPoint);
+        if (!same) {
+            w.ClearOutline(t);
+            std::copy(c.outline.begin(), c.outline.end(), outline.begin());
+        }
+        if (c.result != 0) std::copy(c.box.begin(), c.box.end(), w.BoxCorners[static_cast<std::size_t>(t)].begin());
+        return;
+    }
+    c.result = nodes_.ComputeNodeOutline(nd, i, np);
+    c.key = key;
+    const auto& box = w.BoxCorners[static_cast<std::size_t>(t)];
+    std::copy_n(box.begin(), 4, c.box.begin());
+    c.outline.assign(outline.begin(), outline.begin() + w.OutlineCount(t));
+    c.valid = true;
+}
+
 void PageRenderer::LayoutAll(const PageRenderParams& params) {
     NodeDocument nd = NodeDoc();
     const NodeRenderParams np = NodeParams(params);
     const int n = static_cast<int>(nd.records.size());
     for (int i = 0; i < n; ++i)
-        if (nd.records[static_cast<std::size_t>(i)].IsNode()) nodes_.ComputeNodeOutline(nd, i, np);
+        if (nd.records[static_cast<std::size_t>(i)].IsNode()) LayoutNode(nd, i, np);
     if (arcs_) arcs_->ComputeArcRoutes(doc_, nd.work, params);
 }
 

@@ -137,11 +137,38 @@ public:
     // Returns the number of ends freed.
     int DetachCrossPageArcEnds();
 
+    // Forgets the remembered node layouts (they are checked against the records anyway).
+    void InvalidateLayoutCache();
+
     // How many pages were drawn so far (the canvas uses it to prove that moving drag feedback
     // repaints nothing).
     long DrawPageCount() const { return drawPageCount_; }
 
 private:
+    // What a node's outline is computed from, and what the computation wrote: a node whose
+    // inputs did not change since its last layout gets the same result copied back instead of
+    // being built again (a paint lays out every node of every page).
+    struct NodeLayoutKey {
+        std::int32_t kind = 0;
+        std::int32_t id = 0;
+        std::int32_t flipH = 0;
+        std::int32_t flipV = 0;
+        Point centre;
+        Point half;
+        double angle = 0.0;
+        double zoom = 0.0;
+        std::array<std::int32_t, kKindParamCount> params{};
+        friend bool operator==(const NodeLayoutKey&, const NodeLayoutKey&) = default;
+    };
+    struct CachedNodeLayout {
+        bool valid = false;
+        NodeLayoutKey key;
+        int result = 0;
+        std::array<Point, 4> box{};
+        std::vector<Point> outline;
+    };
+    void LayoutNode(NodeDocument& nd, int index, const NodeRenderParams& np);
+
     NodeDocument NodeDoc();
     NodeRenderParams NodeParams(const PageRenderParams& params) const;
 
@@ -152,6 +179,7 @@ private:
     std::unique_ptr<TextPainter> ownText_;
     TextPainter* text_ = nullptr;
     long drawPageCount_ = 0;
+    std::array<std::vector<CachedNodeLayout>, kRenderTargetCount> layoutCache_;
 };
 
 }  // namespace tessaro

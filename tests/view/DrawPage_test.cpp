@@ -133,6 +133,56 @@ TEST(DrawGrid, SpacingIsInPixelsWhateverTheZoom) {
     EXPECT_EQ(GridSpacing(-1), 0);
 }
 
+// The grid is filled as patterned strips; it must give exactly the pixels of stroking every
+// line with the 1-pixel dotted, dashed and solid pens, also when the page is scrolled.
+TEST(DrawGrid, SamePixelsAsStrokedLines) {
+    DocumentHeader h = test::NewDocument()->DocumentHeader;
+    h.PageWidth = 400;
+    h.PageHeight = 300;
+    h.PageColor = 0xC0E0FF;
+    const GridColors c = GridColorsOf(h.PageColor);
+    for (int mode : {1, 2, 3}) {
+        for (Point scroll : {Point{0, 0}, Point{37, 23}}) {
+            h.GridMode = mode;
+            const double zoom = 1.5;
+            const int w = TruncToInt(h.PageWidth * zoom), hh = TruncToInt(h.PageHeight * zoom);
+            auto make = [] {
+                ImageSurface s = ImageSurface::Create(500, 400, PixelFormat::Rgb24);
+                s.Fill(0xFFFFFF);
+                return s;
+            };
+            ImageSurface ours = make(), reference = make();
+            {
+                Painter p(ours);
+                p.Translate(-scroll.x, -scroll.y);
+                DrawGrid(p, h, zoom, Rect{scroll.x, scroll.y, scroll.x + 500, scroll.y + 400});
+                p.Flush();
+            }
+            {
+                Painter p(reference);
+                p.Translate(-scroll.x, -scroll.y);
+                p.SetAntialias(false);
+                const int s = GridSpacing(mode);
+                const Pen pens[3] = {Pen::Cosmetic(c.dotted, PenStyle::Dot), Pen::Cosmetic(c.strong, PenStyle::Dash),
+                                     Pen::Cosmetic(c.strong, PenStyle::Solid)};
+                for (int pen = 0; pen < 3; ++pen) {
+                    p.SetPen(pens[pen]);
+                    auto kind = [](int i) { return i % 10 == 0 ? 2 : i % 5 == 0 ? 1 : 0; };
+                    for (int i = 1; i * s <= w && i < w; ++i)
+                        if (kind(i) == pen) p.Line(i * s, 0, i * s, hh);
+                    for (int i = 1; i * s <= hh && i < hh; ++i)
+                        if (kind(i) == pen) p.Line(0, i * s, w, i * s);
+                }
+                p.Flush();
+            }
+            int differ = 0;
+            for (int y = 0; y < 400; ++y)
+                for (int x = 0; x < 500; ++x) differ += ours.GetPixel(x, y) != reference.GetPixel(x, y);
+            EXPECT_EQ(differ, 0) << "mode " << mode << " scroll " << scroll.x;
+        }
+    }
+}
+
 TEST(DrawGrid, BlackPageGetsGreyLinesAndModeFiveTheCross) {
     auto doc = test::NewDocument();
     DocumentHeader& h = doc->DocumentHeader;
@@ -278,6 +328,54 @@ TEST(DetachCrossPageArcEnds, FreesEndsOnOtherPages) {
     EXPECT_EQ(doc->ObjectArray[static_cast<std::size_t>(hanging)].StartConnection, -2);
     EXPECT_EQ(doc->ObjectArray[static_cast<std::size_t>(same)].StartObjectId, arc + 1);
     EXPECT_EQ(renderer.DetachCrossPageArcEnds(), 0);
+}
+
+}  // namespace
+}  // namespace tessaro
+
+namespace tessaro {
+namespace {
+
+// Layouts are remembered between paints; every paint must still look as if everything had been
+// laid out afresh, and a changed record must be laid out again.
+TEST(LayoutCache, RepeatedPaintsMatchAFreshRenderer) {
+    auto doc = test::NewDocument(2);
+    const int flipped = AddNode(*doc, 0, node_kind::kStar, {200, 200}, {80, 60}, kRed, 0);
+    doc->ObjectArray[static_cast<std::size_t>(flipped)].FlipH = 1;
+    doc->ObjectArray[static_cast<std::size_t>(flipped)].Angle = 0.5;
+    const int moved = AddNode(*doc, 0, node_kind::kArrow, {600, 300}, {100, 50}, kGreen, 0);
+    AddNode(*doc, 1, node_kind::kEllipse, {300, 300}, {50, 50}, kGreen, 0);
+    PageRenderer cached(*doc);
+    auto same = [](const Rendered& a, const Rendered& b) {
+        for (int y = 0; y < 1100; y += 3)
+            for (int x = 0; x < 1100; x += 3)
+                if (a.At(x, y) != b.At(x, y)) return false;
+        return true;
+    };
+    const Rendered first = Render(cached, Canvas());
+    Render(cached, OutputRenderParams(1, 0.5, -1));  // another page and target in between
+    const Rendered second = Render(cached, Canvas());
+    EXPECT_TRUE(same(first, second));
+    const ObjectWork workAfterTwo = cached.Work()[static_cast<std::size_t>(flipped)];
+
+    doc->ObjectArray[static_cast<std::size_t>(moved)].Centre = {650, 420};
+    doc->ObjectArray[static_cast<std::size_t>(flipped)].KindParams[kParamCornerCount] = 7;
+    const Rendered changed = Render(cached, Canvas());
+    PageRenderer fresh(*doc);
+    const Rendered expected = Render(fresh, Canvas());
+    EXPECT_TRUE(same(changed, expected));
+    EXPECT_EQ(cached.Work()[static_cast<std::size_t>(moved)].BoxCorners[kTargetCanvas],
+              fresh.Work()[static_cast<std::size_t>(moved)].BoxCorners[kTargetCanvas]);
+    EXPECT_EQ(cached.Work()[static_cast<std::size_t>(flipped)].Outline[kTargetCanvas],
+              fresh.Work()[static_cast<std::size_t>(flipped)].Outline[kTargetCanvas]);
+    EXPECT_NE(cached.Work()[static_cast<std::size_t>(flipped)].Outline[kTargetCanvas],
+              workAfterTwo.Outline[kTargetCanvas]);
+
+    // A work entry cleared behind the renderer's back (records moved, say) is filled again.
+    cached.Work()[static_cast<std::size_t>(moved)].ClearOutline(kTargetCanvas);
+    Render(cached, Canvas());
+    EXPECT_EQ(cached.Work()[static_cast<std::size_t>(moved)].Outline[kTargetCanvas],
+              fresh.Work()[static_cast<std::size_t>(moved)].Outline[kTargetCanvas]);
 }
 
 }  // namespace
