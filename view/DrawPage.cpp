@@ -266,6 +266,33 @@ void DrawRotationCircle(Painter& painter, const ObjectRecord& r, bool focused, b
     painter.Restore();
 }
 
+std::optional<Point> GetObjectPoint(const ObjectRecord& r, const ObjectWork& work, int target,
+                                    int pointIndex, bool inPageUnits, double zoom) {
+    const int t = ClampTarget(target);
+    auto fromOutline = [&](int k) -> std::optional<Point> {
+        if (k < 0 || k >= work.OutlineCount(t)) return std::nullopt;
+        const Point p = work.Outline[static_cast<std::size_t>(t)][static_cast<std::size_t>(k)];
+        if (!inPageUnits) return p;
+        if (!(zoom > 0.0)) return std::nullopt;
+        return Point{TruncToInt(p.x / zoom), TruncToInt(p.y / zoom)};
+    };
+    auto recordPoint = [&](Point p) { return inPageUnits ? p : ZoomedPoint(p, zoom); };
+    if (r.IsNode()) return pointIndex == -1 ? std::optional<Point>(recordPoint(r.Centre)) : fromOutline(pointIndex);
+    if (!r.IsArc()) return std::nullopt;
+    if (pointIndex == 0) return recordPoint(r.StartPoint);
+    if (r.ArcKind >= 10 && r.ArcKind <= 23) {
+        if (pointIndex == 1) return recordPoint(r.EndPoint);
+        return std::nullopt;
+    }
+    if (pointIndex == r.PointCount - 1) return recordPoint(r.EndPoint);
+    return fromOutline(pointIndex);
+}
+
+Point GetObjectAnchorPoint(const ObjectRecord& r, bool inPageUnits, double zoom) {
+    const Point p = r.IsArc() ? CMathSub::MidPoint(r.StartPoint, r.EndPoint) : r.Centre;
+    return inPageUnits ? p : ZoomedPoint(p, zoom);
+}
+
 void UnmirrorBoxCorners(const ObjectRecord& r, ObjectWork& work, int target) {
     auto& b = work.BoxCorners[static_cast<std::size_t>(ClampTarget(target))];
     if (r.FlipH != 0) {

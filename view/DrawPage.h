@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -102,6 +103,15 @@ void DrawTextConnector(Painter& painter, const ObjectRecord& record, const Objec
 // The ring of dots around a selected node (forNode) or text rectangle, with its angle label.
 void DrawRotationCircle(Painter& painter, const ObjectRecord& record, bool focused, bool forNode,
                         double zoom);
+
+// A point of an object: for a node its centre (pointIndex -1) or outline point pointIndex; for
+// an arc its start (0), its end (1 for kinds 10..23, the last joint otherwise) or a joint of its
+// polyline. Zoomed, or in page units (outline points divided by the zoom, truncated). Nothing
+// for an index the object does not have.
+std::optional<Point> GetObjectPoint(const ObjectRecord& record, const ObjectWork& work, int target,
+                                    int pointIndex, bool inPageUnits, double zoom);
+// A node's centre, or the midpoint of an arc's start and end point; zoomed unless inPageUnits.
+Point GetObjectAnchorPoint(const ObjectRecord& record, bool inPageUnits, double zoom);
 
 // After a horizontal or vertical mirror the box corners of the target are renumbered so that
 // corner 0 is at the top left on screen again (the resize hit tests count on it).

@@ -380,3 +380,33 @@ TEST(LayoutCache, RepeatedPaintsMatchAFreshRenderer) {
 
 }  // namespace
 }  // namespace tessaro
+
+namespace tessaro {
+namespace {
+
+TEST(GetObjectPoint, NodesAndArcs) {
+    auto doc = test::NewDocument();
+    const int n = AddNode(*doc, 0, node_kind::kRectangle, {200, 100}, {50, 20}, kRed);
+    const int a = AddArc(*doc, 0, -1, -1);
+    ObjectRecord& arc = doc->ObjectArray[static_cast<std::size_t>(a)];
+    arc.StartPoint = {10, 20};
+    arc.EndPoint = {110, 220};
+    arc.ArcKind = 12;
+    PageRenderer renderer(*doc);
+    Render(renderer, OutputRenderParams(0, 2.0, -1));
+    const ObjectRecord& node = doc->ObjectArray[static_cast<std::size_t>(n)];
+    const ObjectWork& w = renderer.Work()[static_cast<std::size_t>(n)];
+    EXPECT_EQ(GetObjectPoint(node, w, kTargetOutput, -1, false, 2.0), (Point{400, 200}));
+    EXPECT_EQ(GetObjectPoint(node, w, kTargetOutput, -1, true, 2.0), (Point{200, 100}));
+    EXPECT_EQ(GetObjectPoint(node, w, kTargetOutput, 0, false, 2.0), (Point{300, 160}));
+    const Point p2 = w.Outline[kTargetOutput][2];
+    EXPECT_EQ(GetObjectPoint(node, w, kTargetOutput, 2, true, 2.0), (Point{p2.x / 2, p2.y / 2}));
+    EXPECT_FALSE(GetObjectPoint(node, w, kTargetOutput, 99, true, 2.0).has_value());
+    EXPECT_EQ(GetObjectPoint(arc, ObjectWork{}, kTargetOutput, 1, false, 2.0), (Point{220, 440}));
+    EXPECT_FALSE(GetObjectPoint(arc, ObjectWork{}, kTargetOutput, 2, false, 2.0).has_value());
+    EXPECT_EQ(GetObjectAnchorPoint(arc, true, 2.0), (Point{60, 120}));
+    EXPECT_EQ(GetObjectAnchorPoint(node, false, 0.5), (Point{100, 50}));
+}
+
+}  // namespace
+}  // namespace tessaro
