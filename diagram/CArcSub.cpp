@@ -21,6 +21,15 @@ constexpr ColorRef kFocusedArcMarker = 0x7B0000;
 constexpr ColorRef kArcMarker = 0x0000FF;
 constexpr ColorRef kHandleBrush = 0x7BFFFF;
 
+// The records and work entries the engine may touch: as many as both arrays hold.
+ArcDocument Trimmed(const ArcDocument& doc) {
+    ArcDocument d = doc;
+    const std::size_t n = std::min(doc.records.size(), doc.work.size());
+    d.records = doc.records.first(n);
+    d.work = doc.work.first(n);
+    return d;
+}
+
 bool InRange(const ArcDocument& doc, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < doc.records.size() &&
            static_cast<std::size_t>(index) < doc.work.size();
@@ -423,7 +432,8 @@ void CArcSub::UpdateEnds(Pass* pass, ArcDocument& doc, int objectIndex) {
     }
 }
 
-void CArcSub::UpdateAttachedArcEnds(ArcDocument& doc, int objectIndex) {
+void CArcSub::UpdateAttachedArcEnds(ArcDocument& document, int objectIndex) {
+    ArcDocument doc = Trimmed(document);
     try {
         UpdateEnds(nullptr, doc, objectIndex);
     } catch (const std::bad_alloc&) {
@@ -431,7 +441,8 @@ void CArcSub::UpdateAttachedArcEnds(ArcDocument& doc, int objectIndex) {
     }
 }
 
-void CArcSub::RecalcAllArcs(ArcDocument& doc) {
+void CArcSub::RecalcAllArcs(ArcDocument& document) {
+    ArcDocument doc = Trimmed(document);
     try {
         Pass pass(*this, doc, kTargetCanvas);
         std::vector<std::uint8_t> done(doc.records.size(), 0);
@@ -463,7 +474,8 @@ void CArcSub::RecalcAllArcs(ArcDocument& doc) {
 
 // ---- routing -----------------------------------------------------------------------------
 
-void CArcSub::ComputeArcRoute(ArcDocument& doc, int arcIndex, int target) {
+void CArcSub::ComputeArcRoute(ArcDocument& document, int arcIndex, int target) {
+    ArcDocument doc = Trimmed(document);
     if (!InRange(doc, arcIndex)) return;
     try {
         Pass pass(*this, doc, target);
@@ -472,7 +484,8 @@ void CArcSub::ComputeArcRoute(ArcDocument& doc, int arcIndex, int target) {
     }
 }
 
-void CArcSub::ComputeAllArcRoutes(ArcDocument& doc, int target) {
+void CArcSub::ComputeAllArcRoutes(ArcDocument& document, int target) {
+    ArcDocument doc = Trimmed(document);
     try {
         Pass pass(*this, doc, target);
         for (std::size_t i = 0; i < doc.records.size(); ++i)
@@ -483,7 +496,8 @@ void CArcSub::ComputeAllArcRoutes(ArcDocument& doc, int target) {
     }
 }
 
-void CArcSub::LayoutObjects(ArcDocument& doc, int target) {
+void CArcSub::LayoutObjects(ArcDocument& document, int target) {
+    ArcDocument doc = Trimmed(document);
     try {
         Pass pass(*this, doc, target);
         for (std::size_t i = 0; i < doc.records.size(); ++i)

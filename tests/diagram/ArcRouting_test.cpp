@@ -438,6 +438,24 @@ TEST(ArcEngine, UnresolvableEndsStayWhereTheyWereStored) {
     EXPECT_EQ(d.records[static_cast<std::size_t>(farIndex)].StartPoint, (Point{31, 41}));
 }
 
+TEST(ArcEngine, ObjectsWithoutAWorkEntryAreNeverTouched) {
+    TestDoc d;
+    const int a = d.AddArc(1, arc_kind::kStraight, {5, 6}, {100, 100}, 3, 1, 2, kAutoConnection);
+    d.AddArc(3, arc_kind::kStraight, {0, 0}, {50, 50});
+    d.AddNode(2, {300, 300}, {20, 20});
+    BoxNodes nodes;
+    CArcSub engine(&nodes);
+    ArcDocument doc = d.View();
+    std::vector<ObjectWork> shortWork(1);  // a caller whose work array is shorter than its records
+    doc.work = shortWork;
+    engine.LayoutObjects(doc, kTargetCanvas);
+    engine.RecalcAllArcs(doc);
+    engine.ComputeArcRoute(doc, a, kTargetCanvas);
+    engine.UpdateAttachedArcEnds(doc, 2);
+    EXPECT_EQ(shortWork[0].Outline[kTargetCanvas][0], (Point{5, 6}));
+    EXPECT_EQ(shortWork[0].Outline[kTargetCanvas][2], (Point{100, 100}));
+}
+
 TEST(ArcEngine, AttachmentQueries) {
     TestDoc d;
     const int node = d.AddNode(1, {100, 100}, {50, 50});
