@@ -301,6 +301,7 @@ PageRenderParams CanvasController::CanvasParams() const {
     p.textMode = TextMode;
     p.editedObject = EditedObject;
     p.focusedObject = h.FocusedObject;
+    p.focusedPart = h.FocusedPart;
     p.attach = AttachCandidates;
     p.searchPhrase = SearchPhrase;
     return p;

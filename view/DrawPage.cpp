@@ -9,6 +9,7 @@
 
 #include "app/MathSub.h"
 #include "app/Utility.h"
+#include "diagram/CArcSub.h"
 #include "diagram/FaceFill.h"
 #include "diagram/NodeOutlines.h"
 #include "diagram/ObjectTextDraw.h"
@@ -77,6 +78,45 @@ public:
 
 private:
     ObjectTextEngine engine_;
+};
+
+// Arcs through the diagram's arc engine.
+class EngineArcPainter : public ArcPainter {
+public:
+    explicit EngineArcPainter(CNodeSub& nodes) : engine_(&nodes) {}
+
+    void ComputeArcRoutes(DocumentData& doc, std::span<ObjectWork> work, const PageRenderParams& params) override {
+        ArcDocument ad = View(doc, work, params);
+        engine_.ComputeAllArcRoutes(ad, ClampTarget(params.target));
+    }
+    void DrawArc(DocumentData& doc, std::span<ObjectWork> work, int index, Painter& painter,
+                 const PageRenderParams& params) override {
+        ArcDocument ad = View(doc, work, params);
+        ArcViewState view;
+        if (ClampTarget(params.target) == kTargetCanvas) {
+            view.focusedObject = params.focusedObject;
+            view.focusedPart = params.focusedPart;
+            view.textMode = params.textMode;
+            view.attach = params.attach;
+        }
+        engine_.DrawArc(ad, index, painter, ClampTarget(params.target), view);
+    }
+
+private:
+    static ArcDocument View(DocumentData& doc, std::span<ObjectWork> work, const PageRenderParams& params) {
+        ArcDocument ad;
+        ad.records = std::span<ObjectRecord>(doc.ObjectArray.data(), work.size());
+        ad.work = work;
+        ad.plusObjects = std::span<const PlusObjectDef>(doc.PlusObjectDefArray.data(),
+                                                        static_cast<std::size_t>(doc.PlusObjectsInUse()));
+        ad.zoom = params.zoom;
+        ad.pageWidth = doc.DocumentHeader.PageWidth;
+        ad.pageHeight = doc.DocumentHeader.PageHeight;
+        ad.currentPage = params.page;
+        return ad;
+    }
+
+    CArcSub engine_;
 };
 
 }  // namespace
@@ -310,7 +350,11 @@ void UnmirrorBoxCorners(const ObjectRecord& r, ObjectWork& work, int target) {
 // ---- renderer ---------------------------------------------------------------------------
 
 PageRenderer::PageRenderer(DocumentData& doc)
-    : doc_(doc), work_(kObjectArraySize), ownText_(std::make_unique<EngineTextPainter>()) {
+    : doc_(doc),
+      work_(kObjectArraySize),
+      ownArcs_(std::make_unique<EngineArcPainter>(nodes_)),
+      ownText_(std::make_unique<EngineTextPainter>()) {
+    arcs_ = ownArcs_.get();
     text_ = ownText_.get();
     InstallNodeOutlines(nodes_);
 }

@@ -44,6 +44,7 @@ struct PageRenderParams {
     bool textMode = false;            // the view edits text rectangles
     int editedObject = -1;            // object open in the in-place editor
     int focusedObject = -1;
+    int focusedPart = -1;             // the focused arc's selected end or handle
     bool hideHandles = false;         // text part selected
     std::array<AttachCandidate, 2> attach{};
     std::string searchPhrase;         // CP932; lines holding it are highlighted
@@ -63,11 +64,6 @@ public:
                                   const PageRenderParams& params) = 0;
     virtual void DrawArc(DocumentData& doc, std::span<ObjectWork> work, int index, Painter& painter,
                          const PageRenderParams& params) = 0;
-    // Arcs attached to joint `joint` of arc `arcIndex`: (arc index, 0 start / 1 end).
-    virtual std::vector<std::pair<int, int>> FindArcsAttachedTo(const DocumentData& doc, int arcIndex,
-                                                                int joint) {
-        return {};
-    }
 };
 
 class TextPainter {
@@ -128,6 +124,7 @@ public:
     // Entry i belongs to object record i (kObjectArraySize entries).
     ObjectWorkArray& Work() { return work_; }
     CNodeSub& Nodes() { return nodes_; }
+    // The arc engine draws arcs unless another painter is set (null: no arcs).
     void SetArcPainter(ArcPainter* arcs) { arcs_ = arcs; }
     // The object text engine draws texts unless another painter is set (null: no texts).
     void SetTextPainter(TextPainter* text) { text_ = text; }
@@ -185,6 +182,7 @@ private:
     DocumentData& doc_;
     ObjectWorkArray work_;
     CNodeSub nodes_;
+    std::unique_ptr<ArcPainter> ownArcs_;
     ArcPainter* arcs_ = nullptr;
     std::unique_ptr<TextPainter> ownText_;
     TextPainter* text_ = nullptr;

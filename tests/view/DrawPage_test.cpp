@@ -410,3 +410,28 @@ TEST(GetObjectPoint, NodesAndArcs) {
 
 }  // namespace
 }  // namespace tessaro
+
+namespace tessaro {
+namespace {
+
+TEST(DrawObjects, ArcsBetweenNodesInBothModes) {
+    auto doc = test::NewDocument();
+    const int a = AddNode(*doc, 0, node_kind::kRectangle, {100, 300}, {40, 40}, kRed);
+    const int b = AddNode(*doc, 0, node_kind::kRectangle, {500, 300}, {40, 40}, kRed);
+    const int arc = AddArc(*doc, 0, a + 1, b + 1);
+    ObjectRecord& r = doc->ObjectArray[static_cast<std::size_t>(arc)];
+    r.LineColor = 0x000000;
+    r.LineWidth = 3;
+    r.LineStyle = 0;
+    r.StartArcEnd.Kind = 0;
+    r.EndArcEnd.Kind = 0;
+    r.StartPoint = {100, 300};
+    r.EndPoint = {500, 300};
+    PageRenderer renderer(*doc);
+    EXPECT_EQ(Render(renderer, Canvas()).At(300, 300), 0u);
+    EXPECT_EQ(Render(renderer, OutputRenderParams(0, 0.5, -1)).At(150, 150), 0u);
+    EXPECT_EQ(Render(renderer, OutputRenderParams(0, 0.5, -1)).At(150, 140), 0xFFFFFFu);
+}
+
+}  // namespace
+}  // namespace tessaro
