@@ -260,6 +260,7 @@ void CanvasController::OnInitialUpdate(bool opened) {
     dirty_ = {};
     feedback_ = nullptr;
 
+    renderer_.InvalidateLayoutCache();
     if (opened) {
         consoleDisplayed_ = h.ZoomConsoleShown != 0;
         const int n = doc_.ObjectsInUse();

@@ -73,6 +73,8 @@ CZ90417View::CZ90417View(wxWindow* parent, CZ90417App& app)
 
 CZ90417View::~CZ90417View() {
     controller_.SetHost(nullptr);
+    // Nothing may reach a destroyed view through the application object.
+    if (app_.TheView == this) app_.TheView = nullptr;
     // The document outlives the window; its hooks must not call into a destroyed view.
     app_.Doc().SetNewDocumentHook({});
     app_.Doc().SetScrollPositionSource({});

@@ -151,6 +151,7 @@ TEST_F(CanvasViewTest, PaintsTheOpenedPageZoomsAndScrolls) {
 
     frame->Destroy();
     Pump(200);
+    EXPECT_EQ(app.TheView, nullptr);
 }
 
 }  // namespace
