@@ -48,6 +48,17 @@ CZ90417View::CZ90417View(wxWindow* parent, CZ90417App& app)
 
     app_.Doc().SetNewDocumentHook([this](DocumentData&) { controller_.InitNewDocument(); });
     app_.Doc().SetScrollPositionSource([this] { return controller_.ScrollPosition(); });
+    // The status bar shows an arc by the first and last point of its route on the canvas.
+    app_.ArcCanvasEnds = [this](int index, Point& first, Point& last) {
+        const ObjectWorkArray& work = controller_.Work();
+        if (index < 0 || static_cast<std::size_t>(index) >= work.size()) return false;
+        const ObjectWork& w = work[static_cast<std::size_t>(index)];
+        const int n = w.OutlineCount(kTargetCanvas);
+        if (n <= 0) return false;
+        first = w.Outline[kTargetCanvas][0];
+        last = w.Outline[kTargetCanvas][static_cast<std::size_t>(n - 1)];
+        return true;
+    };
 
     Bind(wxEVT_PAINT, &CZ90417View::OnPaint, this);
     Bind(wxEVT_SIZE, &CZ90417View::OnSize, this);
@@ -78,6 +89,7 @@ CZ90417View::~CZ90417View() {
     // The document outlives the window; its hooks must not call into a destroyed view.
     app_.Doc().SetNewDocumentHook({});
     app_.Doc().SetScrollPositionSource({});
+    app_.ArcCanvasEnds = {};
 }
 
 void CZ90417View::OnInitialUpdate() { controller_.OnInitialUpdate(!app_.Doc().GetPathName().empty()); }
