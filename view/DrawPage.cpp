@@ -21,7 +21,13 @@ namespace {
 
 constexpr ColorRef kConnectorColor = 0xBE9270;
 
-int Zoomed(int v, double zoom) { return TruncToInt(static_cast<double>(v) * zoom); }
+// Device coordinates stay within +-2^24 pixels: far beyond any real page at any zoom, and small
+// enough that the sums and differences of the drawing code cannot overflow on a damaged record.
+constexpr int kCoordLimit = 1 << 24;
+
+int Zoomed(int v, double zoom) {
+    return std::clamp(TruncToInt(static_cast<double>(v) * zoom), -kCoordLimit, kCoordLimit);
+}
 
 Point ZoomedPoint(Point p, double zoom) { return {Zoomed(p.x, zoom), Zoomed(p.y, zoom)}; }
 

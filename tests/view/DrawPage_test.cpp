@@ -435,3 +435,69 @@ TEST(DrawObjects, ArcsBetweenNodesInBothModes) {
 
 }  // namespace
 }  // namespace tessaro
+
+#include "platform/MsvcRandom.h"
+
+namespace tessaro {
+namespace {
+
+// Records as a damaged file may hold them: any kind, any size, any count, any angle. Both
+// modes must paint them and come back.
+TEST(DrawPage, DamagedRecordsPaintAndReturn) {
+    auto doc = test::NewDocument(3);
+    MsvcRandom random(7);
+    auto any = [&]() -> std::int32_t {
+        const int pick = random.Next() % 6;
+        if (pick == 0) return INT32_MAX;
+        if (pick == 1) return INT32_MIN;
+        if (pick == 2) return -1;
+        return (random.Next() << 16 | random.Next()) % 4000 - 1000;
+    };
+    for (int i = 0; i < 120; ++i) {
+        const int k = test::AddNode(*doc, random.Next() % 3, random.Next() % 40, {any(), any()}, {any(), any()},
+                                    any(), any());
+        ObjectRecord& r = doc->ObjectArray[static_cast<std::size_t>(k)];
+        if (i % 3 == 0) {
+            r.ObjectType = kObjectTypeArc;
+            r.ArcKind = random.Next() % 30 - 2;
+            r.StartObjectId = random.Next() % 130;
+            r.EndObjectId = random.Next() % 130 - 5;
+            r.StartConnection = random.Next() % 300 - 3;
+            r.EndConnection = random.Next() % 300 - 3;
+            r.StartPoint = {any(), any()};
+            r.EndPoint = {any(), any()};
+        }
+        r.PointCount = any();
+        r.DialRadius = any();
+        r.LineWidth = any();
+        r.LineStyle = any();
+        r.ShadowColor = i % 2 ? 0x808080 : -1;
+        r.ShadowOffset = {any(), any()};
+        r.ShadowLight = any();
+        r.Angle = i % 5 == 0 ? std::numeric_limits<double>::quiet_NaN() : any() / 100.0;
+        r.FlipH = i % 2;
+        r.FlipV = i % 3 == 0;
+        for (auto& p : r.KindParams) p = any();
+        r.TextSeparated = i % 4 == 0;
+        r.ShowTextLink = 1;
+        r.TextRect = {any(), any(), any(), any()};
+        if (i % 7 == 0) r.Text = "x";
+        r.FontSize = any() % 300;
+    }
+    doc->DocumentHeader.GridMode = 1;
+    PageRenderer renderer(*doc);
+    // The arc engine's own drawing of such records is its tests' business; here the page's steps.
+    renderer.SetArcPainter(nullptr);
+    for (int k = 0; k < 120; k += 4) renderer.Work()[static_cast<std::size_t>(k)].Selected = 1;
+    for (int page = 0; page < 3; ++page) {
+        PageRenderParams p = Canvas(1.0, page);
+        p.focusedObject = 5;
+        Render(renderer, p, 400, 300);
+        Render(renderer, OutputRenderParams(page, 0.3, -1), 400, 300);
+    }
+    renderer.DetachCrossPageArcEnds();
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace tessaro
