@@ -25,6 +25,7 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/TempFolder.h"
+#include "view/ui/CZ90417View.h"
 
 namespace tessaro::frame {
 namespace {
@@ -157,12 +158,10 @@ bool CMainFrame::OnCreateClient() {
     const int cyCur = AppProfile().GetInt("Last", "cyCur", kDefaultCanvasRowHeight);
     savedCanvasHeight_ = cyCur;
     splitter_ = new CMySplitterWnd(dockHost_, wxID_ANY);
-    // The canvas and the page list come with their own windows; until then plain panels hold
-    // their places.
+    // The page list comes with its own window; until then a plain panel holds its place.
     // No initial sizes: a window's initial size is also its minimum, and the splitter honours
     // minimums, which would keep the page list from collapsing.
-    auto* canvas = new wxPanel(splitter_, wxID_ANY);
-    canvas->SetBackgroundColour(wxColour(171, 171, 171));
+    wxWindow* canvas = CreateCanvasView(splitter_, theApp);
     auto* pageList = new wxPanel(splitter_, wxID_ANY);
     pageList->SetBackgroundColour(wxColour(232, 232, 232));
     splitter_->SplitRowsWith(canvas, pageList, cyCur);
@@ -250,7 +249,9 @@ bool CMainFrame::NewDocument() {
     CZ90417Doc& doc = theApp.Doc();
     doc.SetMessageOwner(this);
     if (!doc.OnNewDocument()) return false;
+    if (splitter_) CanvasViewInitialUpdate(splitter_->GetWindow1());
     UpdateTitle();
+    theApp.UpdateStatusBar(true);
     return true;
 }
 
@@ -258,7 +259,9 @@ bool CMainFrame::OpenDocumentFile(const std::string& path) {
     CZ90417Doc& doc = theApp.Doc();
     doc.SetMessageOwner(this);
     if (!doc.OnOpenDocument(path)) return false;
+    if (splitter_) CanvasViewInitialUpdate(splitter_->GetWindow1());
     UpdateTitle();
+    theApp.UpdateStatusBar(false);
     return true;
 }
 
@@ -303,6 +306,8 @@ void CMainFrame::TogglePane(wxWindow* pane) {
 
 void CMainFrame::OnCommand(wxCommandEvent& event) {
     const int id = event.GetId();
+    // Zoom and the other view commands belong to the canvas.
+    if (theApp.TheView && theApp.TheView->Controller().OnCommand(id)) return;
     if (id >= kCmdLookFirst && id <= kCmdLookLast) {
         OnApplicationLook(id);
         return;
