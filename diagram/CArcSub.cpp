@@ -66,6 +66,10 @@ bool NeedsGeometry(const ObjectRecord& target, int connection) {
 int TruncDiv(int v, double zoom) { return TruncToInt(static_cast<double>(v) / zoom); }
 
 void FillMarker(Painter& painter, ColorRef brush, Point p, int half, bool round) {
+    // A damaged record can put a joint anywhere in the int range; nothing that far off is visible.
+    constexpr int kFar = 1 << 24;
+    p = {std::clamp(p.x, -kFar, kFar), std::clamp(p.y, -kFar, kFar)};
+    half = std::clamp(half, 0, kFar);
     painter.Save();
     painter.SetPen(Pen::Solid(kHandlePen, 1));
     painter.SetBrush(Brush::Solid(brush));

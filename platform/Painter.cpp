@@ -454,8 +454,9 @@ Painter::Box Painter::ShapeBox(int left, int top, int right, int bottom) const {
     const PaintRect r = Normalised(PaintRect{left, top, right, bottom});
     if (states_.back().pen.IsVisible()) {
         const double o = StrokeOffset();
-        return Box{r.left + o, r.top + o, std::max(r.left, r.right - 1) + o,
-                   std::max(r.top, r.bottom - 1) + o};
+        // In double: a damaged record can put an edge at the very bottom of the int range.
+        return Box{r.left + o, r.top + o, std::max<double>(r.left, r.right - 1.0) + o,
+                   std::max<double>(r.top, r.bottom - 1.0) + o};
     }
     return Box{static_cast<double>(r.left), static_cast<double>(r.top),
                static_cast<double>(r.right), static_cast<double>(r.bottom)};

@@ -486,8 +486,6 @@ TEST(DrawPage, DamagedRecordsPaintAndReturn) {
     }
     doc->DocumentHeader.GridMode = 1;
     PageRenderer renderer(*doc);
-    // The arc engine's own drawing of such records is its tests' business; here the page's steps.
-    renderer.SetArcPainter(nullptr);
     for (int k = 0; k < 120; k += 4) renderer.Work()[static_cast<std::size_t>(k)].Selected = 1;
     for (int page = 0; page < 3; ++page) {
         PageRenderParams p = Canvas(1.0, page);
