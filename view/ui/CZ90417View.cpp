@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <wx/menu.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
@@ -73,6 +74,7 @@ CZ90417View::CZ90417View(wxWindow* parent, CZ90417App& app)
     Bind(wxEVT_MOUSEWHEEL, &CZ90417View::OnWheel, this);
     Bind(wxEVT_MOTION, &CZ90417View::OnMotion, this);
     Bind(wxEVT_LEFT_DOWN, &CZ90417View::OnLeftDown, this);
+    Bind(wxEVT_RIGHT_UP, &CZ90417View::OnRightUp, this);
     Bind(wxEVT_KEY_DOWN, &CZ90417View::OnKeyDown, this);
     Bind(wxEVT_MENU, &CZ90417View::OnMenu, this, kCmdToggleZoomConsole, kCmdZoomConsoleTopLeft);
     Bind(wxEVT_MENU, &CZ90417View::OnMenu, this, kCmdZoom10, kCmdZoom50);
@@ -200,6 +202,31 @@ void CZ90417View::OnLeftDown(wxMouseEvent& event) {
         if (hit == kConsoleMinus) return controller_.ZoomBy(-1);
     }
     event.Skip();
+}
+
+// The zoom console's own menu: the fixed zoom steps, fit to window and whether the console
+// stays shown.
+void CZ90417View::OnRightUp(wxMouseEvent& event) {
+    if (!controller_.ConsoleDisplayed() ||
+        controller_.HitTestZoomConsole(false, event.GetX(), event.GetY()) < 0) {
+        event.Skip();
+        return;
+    }
+    wxMenu menu(wxString::FromUTF8("ZOOM"));
+    menu.AppendCheckItem(kCmdToggleZoomConsole, wxString::FromUTF8("ズームコンソールを常に表示(&Z)"))
+        ->Check(controller_.Header().ZoomConsoleShown != 0);
+    menu.AppendSeparator();
+    menu.Append(kCmdZoom10, wxString::FromUTF8("10%(&A)"));
+    menu.Append(kCmdZoom25, wxString::FromUTF8("25%(&B)"));
+    menu.Append(kCmdZoom50, wxString::FromUTF8("50%(&C)"));
+    menu.AppendSeparator();
+    menu.Append(kCmdZoom100, wxString::FromUTF8("100%(&1)  【等倍】"));
+    menu.AppendSeparator();
+    menu.Append(kCmdZoom200, wxString::FromUTF8("200%(&2)"));
+    menu.Append(kCmdZoom300, wxString::FromUTF8("300%(&3)"));
+    menu.Append(kCmdZoom400, wxString::FromUTF8("400%(&4)"));
+    menu.Append(kCmdZoomFit, wxString::FromUTF8("画面に合せて表示(&F)"));
+    PopupMenu(&menu, event.GetPosition());
 }
 
 void CZ90417View::OnKeyDown(wxKeyEvent& event) {

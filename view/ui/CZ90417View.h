@@ -42,6 +42,7 @@ private:
     void OnWheel(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnMenu(wxCommandEvent& event);
     const wxCursor& CursorFor(int cursor);
