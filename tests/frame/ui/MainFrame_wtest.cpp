@@ -23,41 +23,14 @@
 #include "platform/Profile.h"
 #include "platform/TempFolder.h"
 #include "support/RecordingMessageSink.h"
+#include "support/WxTestApp.h"
 
 namespace tessaro::frame {
 namespace {
 
 using ::testing::ElementsAre;
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "wtest_frame";
-        static char* argv[] = {arg0, nullptr};
-        wxApp::SetInstance(new wxApp);
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        ASSERT_TRUE(wxTheApp->CallOnInit());
-        wxInitAllImageHandlers();
-    }
-    void TearDown() override {
-        wxTheApp->OnExit();
-        wxEntryCleanup();
-    }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
-
-// Runs the event loop's work (events, idle processing, pending deletions) for a while.
-void Pump(int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxYield();
-        wxMilliSleep(5);
-    } while (std::chrono::steady_clock::now() < end);
-}
+using test::Pump;
 
 // Closes the main window and waits until it is gone.
 void CloseAndWait(wxFrame* frame) {

@@ -17,38 +17,12 @@
 #include "platform/Profile.h"
 #include "platform/TempFolder.h"
 #include "view/ui/CZ90417View.h"
+#include "support/WxTestApp.h"
 
 namespace tessaro {
 namespace {
 
-class WxEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "wtest_view";
-        static char* argv[] = {arg0, nullptr};
-        wxApp::SetInstance(new wxApp);
-        ASSERT_TRUE(wxEntryStart(argc, argv));
-        ASSERT_TRUE(wxTheApp->CallOnInit());
-        wxInitAllImageHandlers();
-    }
-    void TearDown() override {
-        wxTheApp->OnExit();
-        wxEntryCleanup();
-    }
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
-
-void Pump(int milliseconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxYield();
-        wxMilliSleep(5);
-    } while (std::chrono::steady_clock::now() < end);
-}
+using test::Pump;
 
 // The window's pixels (read back from the window, not from a copy of the screen).
 wxImage Grab(wxWindow* w) {
