@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <vector>
 #include <unordered_map>
 
 #include <cairo.h>
@@ -182,6 +184,118 @@ void DrawPageBackgroundGradation(Painter& painter, const DocumentHeader& h, doub
                    Zoomed(h.PageWidth, zoom), Zoomed(h.PageHeight, zoom));
 }
 
+namespace {
+
+// Grid lines written straight into the pixels of an image target. Filling a one-pixel-wide
+// strip through the compositor costs a setup per scanline, and a vertical line is a thousand
+// scanlines; the lines are opaque and drawn without antialiasing, so each pixel either takes
+// the line's colour or stays as it is, which is what is written here. Only used where that is
+// exactly what the compositor would do: an image target painted directly (no group), an
+// integer translation, the OVER operator and a clip made of whole-pixel rectangles.
+class GridPixels {
+public:
+    static std::optional<GridPixels> For(Painter& painter) {
+        cairo_t* cr = painter.Cairo();
+        if (cr == nullptr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+        cairo_surface_t* target = cairo_get_group_target(cr);
+        if (target != cairo_get_target(cr) || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+            return std::nullopt;
+        const cairo_format_t format = cairo_image_surface_get_format(target);
+        if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return std::nullopt;
+        if (cairo_get_operator(cr) != CAIRO_OPERATOR_OVER) return std::nullopt;
+        double offX = 0, offY = 0, scaleX = 1, scaleY = 1;
+        cairo_surface_get_device_offset(target, &offX, &offY);
+        cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+        if (offX != 0.0 || offY != 0.0 || scaleX != 1.0 || scaleY != 1.0) return std::nullopt;
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        if (m.xx != 1.0 || m.yy != 1.0 || m.xy != 0.0 || m.yx != 0.0) return std::nullopt;
+        if (!IsWhole(m.x0) || !IsWhole(m.y0)) return std::nullopt;
+
+        GridPixels g;
+        g.surface_ = target;
+        g.dx_ = static_cast<long long>(m.x0);
+        g.dy_ = static_cast<long long>(m.y0);
+        g.width_ = cairo_image_surface_get_width(target);
+        g.height_ = cairo_image_surface_get_height(target);
+        g.stride_ = cairo_image_surface_get_stride(target);
+        cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+        bool whole = clip != nullptr && clip->status == CAIRO_STATUS_SUCCESS;
+        for (int i = 0; whole && i < clip->num_rectangles; ++i) {
+            const cairo_rectangle_t& c = clip->rectangles[i];
+            whole = IsWhole(c.x) && IsWhole(c.y) && IsWhole(c.width) && IsWhole(c.height);
+            if (whole) {
+                // Clip rectangles come in user space: move them to device pixels.
+                const long long l = std::max<long long>(static_cast<long long>(c.x) + g.dx_, 0);
+                const long long t = std::max<long long>(static_cast<long long>(c.y) + g.dy_, 0);
+                const long long r = std::min<long long>(static_cast<long long>(c.x + c.width) + g.dx_, g.width_);
+                const long long b = std::min<long long>(static_cast<long long>(c.y + c.height) + g.dy_, g.height_);
+                if (l < r && t < b)
+                    g.clip_.push_back(Rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)});
+            }
+        }
+        cairo_rectangle_list_destroy(clip);
+        if (!whole) return std::nullopt;
+        cairo_surface_flush(target);
+        g.data_ = cairo_image_surface_get_data(target);
+        if (g.data_ == nullptr) return std::nullopt;
+        return g;
+    }
+
+    // A line of the user-space rectangle (left, top)-(right, bottom), one pixel across; along
+    // it the pixel at distance k from user coordinate 0 is set when k mod period < on (a solid
+    // line has on == period).
+    void Line(bool vertical, int left, int top, int right, int bottom, int on, int period, ColorRef colour) {
+        const std::uint32_t px = 0xFF000000u | (static_cast<std::uint32_t>(ColorRefRed(colour)) << 16) |
+                                 (static_cast<std::uint32_t>(ColorRefGreen(colour)) << 8) |
+                                 static_cast<std::uint32_t>(ColorRefBlue(colour));
+        for (const Rect& c : clip_) {
+            const long long l = std::max<long long>(left + dx_, c.left), r = std::min<long long>(right + dx_, c.right);
+            const long long t = std::max<long long>(top + dy_, c.top), b = std::min<long long>(bottom + dy_, c.bottom);
+            if (l >= r || t >= b) continue;
+            dirty_ = true;
+            // The phase along the line steps with the pixel instead of a division per pixel.
+            if (vertical) {
+                int phase = static_cast<int>((t - dy_) % period);
+                for (long long y = t; y < b; ++y) {
+                    if (phase < on) {
+                        auto* row = reinterpret_cast<std::uint32_t*>(data_ + y * stride_);
+                        for (long long x = l; x < r; ++x) row[x] = px;
+                    }
+                    if (++phase == period) phase = 0;
+                }
+            } else {
+                const int start = static_cast<int>((l - dx_) % period);
+                for (long long y = t; y < b; ++y) {
+                    auto* row = reinterpret_cast<std::uint32_t*>(data_ + y * stride_);
+                    int phase = start;
+                    for (long long x = l; x < r; ++x) {
+                        if (phase < on) row[x] = px;
+                        if (++phase == period) phase = 0;
+                    }
+                }
+            }
+        }
+    }
+
+    // Tells the surface its pixels changed behind its back.
+    void Finish() {
+        if (dirty_) cairo_surface_mark_dirty(surface_);
+    }
+
+private:
+    static bool IsWhole(double v) { return std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15; }
+
+    cairo_surface_t* surface_ = nullptr;
+    unsigned char* data_ = nullptr;
+    long long dx_ = 0, dy_ = 0;
+    int width_ = 0, height_ = 0, stride_ = 0;
+    std::vector<Rect> clip_;
+    bool dirty_ = false;
+};
+
+}  // namespace
+
 void DrawGrid(Painter& painter, const DocumentHeader& h, double zoom, const Rect& visible) {
     const int s = GridSpacing(h.GridMode);
     if (s <= 0) return;
@@ -216,6 +330,29 @@ void DrawGrid(Painter& painter, const DocumentHeader& h, double zoom, const Rect
     // the page origin: the same pixels as stroking it, without cutting every line into
     // hundreds of dashes.
     auto kindOf = [](long long i) { return i % 10 == 0 ? 2 : i % 5 == 0 ? 1 : 0; };
+    const long long firstX = std::max<long long>(1, (v.left + s - 1) / s);
+    const long long lastX = std::min<long long>(std::min<long long>(w / s, w - 1), (v.right - 1) / s);
+    const long long firstY = std::max<long long>(1, (v.top + s - 1) / s);
+    const long long lastY = std::min<long long>(std::min<long long>(hh / s, hh - 1), (v.bottom - 1) / s);
+    if (std::optional<GridPixels> pixels = GridPixels::For(painter)) {
+        const int on[3] = {3, 18, 1}, period[3] = {6, 24, 1};
+        const ColorRef colour[3] = {colors.dotted, colors.strong, colors.strong};
+        for (int kind = 0; kind < 3; ++kind) {
+            for (long long i = firstX; i <= lastX; ++i) {
+                if (kindOf(i) != kind) continue;
+                const int x = static_cast<int>(i * s);
+                pixels->Line(true, x, 0, x + 1, hh, on[kind], period[kind], colour[kind]);
+            }
+            for (long long i = firstY; i <= lastY; ++i) {
+                if (kindOf(i) != kind) continue;
+                const int y = static_cast<int>(i * s);
+                pixels->Line(false, 0, y, w, y + 1, on[kind], period[kind], colour[kind]);
+            }
+        }
+        pixels->Finish();
+        painter.Restore();
+        return;
+    }
     double ox = 0, oy = 0;
     cairo_user_to_device(painter.Cairo(), &ox, &oy);
     const PaintPoint origin{TruncToInt(std::lround(ox)), TruncToInt(std::lround(oy))};
@@ -232,10 +369,6 @@ void DrawGrid(Painter& painter, const DocumentHeader& h, double zoom, const Rect
     const Brush solid = Brush::Solid(colors.strong);
     const Brush* vertical[3] = {&dottedV, &dashedV, &solid};
     const Brush* horizontal[3] = {&dottedH, &dashedH, &solid};
-    const long long firstX = std::max<long long>(1, (v.left + s - 1) / s);
-    const long long lastX = std::min<long long>(std::min<long long>(w / s, w - 1), (v.right - 1) / s);
-    const long long firstY = std::max<long long>(1, (v.top + s - 1) / s);
-    const long long lastY = std::min<long long>(std::min<long long>(hh / s, hh - 1), (v.bottom - 1) / s);
     for (int kind = 0; kind < 3; ++kind) {
         for (long long i = firstX; i <= lastX; ++i) {
             if (kindOf(i) != kind) continue;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <climits>
 #include <cmath>
 #include <numbers>
@@ -133,52 +135,74 @@ TEST(DrawGrid, SpacingIsInPixelsWhateverTheZoom) {
     EXPECT_EQ(GridSpacing(-1), 0);
 }
 
-// The grid is filled as patterned strips; it must give exactly the pixels of stroking every
-// line with the 1-pixel dotted, dashed and solid pens, also when the page is scrolled.
+// The grid is written as patterned strips (straight into the pixels where the target allows
+// it); it must give exactly the pixels of stroking every line with the 1-pixel dotted, dashed
+// and solid pens: scrolled or not, on either pixel format, inside a clip of several rectangles.
 TEST(DrawGrid, SamePixelsAsStrokedLines) {
     DocumentHeader h = test::NewDocument()->DocumentHeader;
     h.PageWidth = 400;
     h.PageHeight = 300;
     h.PageColor = 0xC0E0FF;
     const GridColors c = GridColorsOf(h.PageColor);
-    for (int mode : {1, 2, 3}) {
-        for (Point scroll : {Point{0, 0}, Point{37, 23}}) {
-            h.GridMode = mode;
-            const double zoom = 1.5;
-            const int w = TruncToInt(h.PageWidth * zoom), hh = TruncToInt(h.PageHeight * zoom);
-            auto make = [] {
-                ImageSurface s = ImageSurface::Create(500, 400, PixelFormat::Rgb24);
-                s.Fill(0xFFFFFF);
-                return s;
-            };
-            ImageSurface ours = make(), reference = make();
-            {
-                Painter p(ours);
-                p.Translate(-scroll.x, -scroll.y);
-                DrawGrid(p, h, zoom, Rect{scroll.x, scroll.y, scroll.x + 500, scroll.y + 400});
-                p.Flush();
-            }
-            {
-                Painter p(reference);
-                p.Translate(-scroll.x, -scroll.y);
-                p.SetAntialias(false);
-                const int s = GridSpacing(mode);
-                const Pen pens[3] = {Pen::Cosmetic(c.dotted, PenStyle::Dot), Pen::Cosmetic(c.strong, PenStyle::Dash),
-                                     Pen::Cosmetic(c.strong, PenStyle::Solid)};
-                for (int pen = 0; pen < 3; ++pen) {
-                    p.SetPen(pens[pen]);
-                    auto kind = [](int i) { return i % 10 == 0 ? 2 : i % 5 == 0 ? 1 : 0; };
-                    for (int i = 1; i * s <= w && i < w; ++i)
-                        if (kind(i) == pen) p.Line(i * s, 0, i * s, hh);
-                    for (int i = 1; i * s <= hh && i < hh; ++i)
-                        if (kind(i) == pen) p.Line(0, i * s, w, i * s);
+    enum class Clip { None, Rects };
+    struct Case {
+        PixelFormat format;
+        Clip clip;
+    };
+    const Case cases[] = {{PixelFormat::Rgb24, Clip::None}, {PixelFormat::Argb32, Clip::None},
+                          {PixelFormat::Rgb24, Clip::Rects}, {PixelFormat::Argb32, Clip::Rects}};
+    for (const Case& k : cases) {
+        for (int mode : {1, 2, 3}) {
+            for (Point scroll : {Point{0, 0}, Point{37, 23}}) {
+                h.GridMode = mode;
+                const double zoom = 1.5;
+                const int w = TruncToInt(h.PageWidth * zoom), hh = TruncToInt(h.PageHeight * zoom);
+                auto make = [&] {
+                    ImageSurface s = ImageSurface::Create(500, 400, k.format);
+                    s.Fill(0xFFFFFF);
+                    return s;
+                };
+                // Clips in page coordinates, after the scroll.
+                auto clip = [&](Painter& p) {
+                    cairo_t* cr = p.Cairo();
+                    if (k.clip == Clip::Rects) {
+                        cairo_rectangle(cr, 33, 17, 201, 150);
+                        cairo_rectangle(cr, 250, 190, 131, 97);
+                        cairo_clip(cr);
+                    }
+                };
+                ImageSurface ours = make(), reference = make();
+                {
+                    Painter p(ours);
+                    p.Translate(-scroll.x, -scroll.y);
+                    clip(p);
+                    DrawGrid(p, h, zoom, Rect{scroll.x, scroll.y, scroll.x + 500, scroll.y + 400});
+                    p.Flush();
                 }
-                p.Flush();
+                {
+                    Painter p(reference);
+                    p.Translate(-scroll.x, -scroll.y);
+                    clip(p);
+                    p.SetAntialias(false);
+                    const int s = GridSpacing(mode);
+                    const Pen pens[3] = {Pen::Cosmetic(c.dotted, PenStyle::Dot), Pen::Cosmetic(c.strong, PenStyle::Dash),
+                                         Pen::Cosmetic(c.strong, PenStyle::Solid)};
+                    for (int pen = 0; pen < 3; ++pen) {
+                        p.SetPen(pens[pen]);
+                        auto kind = [](int i) { return i % 10 == 0 ? 2 : i % 5 == 0 ? 1 : 0; };
+                        for (int i = 1; i * s <= w && i < w; ++i)
+                            if (kind(i) == pen) p.Line(i * s, 0, i * s, hh);
+                        for (int i = 1; i * s <= hh && i < hh; ++i)
+                            if (kind(i) == pen) p.Line(0, i * s, w, i * s);
+                    }
+                    p.Flush();
+                }
+                int differ = 0;
+                for (int y = 0; y < 400; ++y)
+                    for (int x = 0; x < 500; ++x) differ += ours.GetPixel(x, y) != reference.GetPixel(x, y);
+                EXPECT_EQ(differ, 0) << "format " << static_cast<int>(k.format) << " clip "
+                                     << static_cast<int>(k.clip) << " mode " << mode << " scroll " << scroll.x;
             }
-            int differ = 0;
-            for (int y = 0; y < 400; ++y)
-                for (int x = 0; x < 500; ++x) differ += ours.GetPixel(x, y) != reference.GetPixel(x, y);
-            EXPECT_EQ(differ, 0) << "mode " << mode << " scroll " << scroll.x;
         }
     }
 }
