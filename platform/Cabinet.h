@@ -32,6 +32,9 @@ namespace cabinet {
 // writes to a temporary name and renames). Names are stored as the bytes given (libgcab
 // stores a '/' as a backslash); an empty name, a NUL in a name, the same name twice or more
 // than 2 GiB of data in all give WriteFailed, and no file is left behind after a failed write.
+// So do more than 65535 members, and two names stored alike ("a/b" and "a\\b"). The data is
+// compressed here, one complete deflate stream per 32 KiB block, each block stored as it is
+// when compressing would not shrink it.
 CabinetStatus Write(const std::string& path, const std::vector<CabinetMember>& members);
 // Reads every member of the cabinet at `path` into memory, in the cabinet's order, with the
 // name bytes as stored. A member larger than `max_member_bytes`, or members that together

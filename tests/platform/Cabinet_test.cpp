@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <libgcab.h>
 
+#include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -98,7 +100,19 @@ TEST(Cabinet, WrittenCabinetReadsBackWithNameBytesAndData) {
     EXPECT_EQ(raw[26] | (raw[27] << 8), 1);  // folders
     EXPECT_EQ(raw[36 + 6] | (raw[36 + 7] << 8), 1);  // MSZIP
     const std::size_t first_file = raw[16] | (raw[17] << 8);
-    EXPECT_EQ(raw[first_file + 14] & 0x80, 0);
+    EXPECT_EQ(raw[first_file + 14] | (raw[first_file + 15] << 8), 0x20);  // archive; not UTF-8
+    // Stamped with the local time of writing, in two-second steps.
+    const unsigned date = raw[first_file + 10] | (raw[first_file + 11] << 8);
+    const unsigned time = raw[first_file + 12] | (raw[first_file + 13] << 8);
+    std::tm stamp{};
+    stamp.tm_year = static_cast<int>(date >> 9) + 80;
+    stamp.tm_mon = static_cast<int>((date >> 5) & 15) - 1;
+    stamp.tm_mday = static_cast<int>(date & 31);
+    stamp.tm_hour = static_cast<int>(time >> 11);
+    stamp.tm_min = static_cast<int>((time >> 5) & 63);
+    stamp.tm_sec = static_cast<int>(time & 31) * 2;
+    stamp.tm_isdst = -1;
+    EXPECT_LT(std::abs(std::difftime(std::mktime(&stamp), std::time(nullptr))), 120.0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&raw[first_file + 16])), kDocName);
 }
 
@@ -117,6 +131,118 @@ TEST(Cabinet, AnIndependentReaderExtractsWhatWeWrite) {
     fs::copy_file(dir / "text.tqn", dir / "x/text.cab");
     ASSERT_EQ(RunProgram({"cabextract", "-p", "text.cab"}, dir / "x", &printed), 0);
     EXPECT_EQ(printed, "hello");
+}
+
+// What `cabextract -p` prints for one member: its bytes, read through a pipe.
+Bytes CabextractPrint(const std::string& cabinet, const std::string& member) {
+    GError* error = nullptr;
+    GSubprocess* process = g_subprocess_new(GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_SILENCE),
+                                            &error, "cabextract", "-q", "-p", "-F", member.c_str(), cabinet.c_str(), nullptr);
+    if (process == nullptr) {
+        g_clear_error(&error);
+        ADD_FAILURE() << "cabextract did not start";
+        return {};
+    }
+    GBytes* out = nullptr;
+    const gboolean ran = g_subprocess_communicate(process, nullptr, nullptr, &out, nullptr, &error);
+    EXPECT_TRUE(ran && g_subprocess_get_successful(process)) << "cabextract failed on " << member;
+    Bytes printed;
+    if (out != nullptr) {
+        gsize size = 0;
+        const auto* p = static_cast<const std::uint8_t*>(g_bytes_get_data(out, &size));
+        printed.assign(p, p + size);
+        g_bytes_unref(out);
+    }
+    g_clear_error(&error);
+    g_object_unref(process);
+    return printed;
+}
+
+Bytes RandomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 rng(seed);
+    Bytes data(size);
+    for (auto& b : data) b = static_cast<std::uint8_t>(rng());
+    return data;
+}
+
+TEST(Cabinet, IndependentReadersExtractEveryPayloadExactly) {
+    constexpr std::size_t kBlock = 32768;
+    struct Case {
+        const char* what;
+        std::vector<CabinetMember> members;
+    };
+    const Case cases[] = {
+        {"empty member", {{"empty", {}}}},
+        {"one byte", {{"one", {0x42}}}},
+        {"exactly one block", {{"block", SampleData(kBlock, 21)}}},
+        {"one block and one byte", {{"block1", SampleData(kBlock + 1, 22)}}},
+        {"random bytes", {{"random", RandomBytes(200 * 1024, 23)}}},
+        {"zeros", {{"zeros", Bytes(200 * 1024, 0)}}},
+        // Bytes with few bits set: literal codes of so many lengths that the code for the code
+        // lengths needs more than its 7 bits and has to be shortened.
+        {"skewed bytes", {{"skewed", [] {
+             Bytes data = RandomBytes(100000, 28);
+             const Bytes mask = RandomBytes(data.size(), 29);
+             for (std::size_t i = 0; i < data.size(); ++i) data[i] &= mask[i];
+             return data;
+         }()}}},
+        // The empty member goes last: libgcab loses an inflate stream (40 KB) when an empty
+        // member comes before data in a later block, whoever wrote the cabinet.
+        {"mixed members across block boundaries",
+         {{"a.bin", SampleData(kBlock - 3, 24)}, {"b.bin", RandomBytes(5, 25)}, {"c.bin", Bytes(kBlock + 7, 0xEE)},
+          {"d.bin", RandomBytes(70000, 26)}, {"e.bin", SampleData(100, 27)}, {"none", {}}}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir / "payload.cab";
+        ASSERT_EQ(cabinet::Write(path, c.members), CabinetStatus::Ok);
+        const CabinetReadResult r = cabinet::Read(path);
+        ASSERT_EQ(r.status, CabinetStatus::Ok);
+        ASSERT_EQ(r.members.size(), c.members.size());
+        for (std::size_t i = 0; i < c.members.size(); ++i) {
+            EXPECT_EQ(r.members[i].name, c.members[i].name);
+            EXPECT_TRUE(r.members[i].data == c.members[i].data) << c.members[i].name;
+            EXPECT_TRUE(CabextractPrint(path, c.members[i].name) == c.members[i].data) << c.members[i].name;
+        }
+    }
+}
+
+// The data blocks of a written cabinet: (compressed, uncompressed) sizes, checked to start
+// with the MSZIP signature.
+std::vector<std::pair<std::size_t, std::size_t>> DataBlocks(const Bytes& cab) {
+    std::vector<std::pair<std::size_t, std::size_t>> blocks;
+    std::size_t at = cab[36] | (cab[37] << 8) | (cab[38] << 16);
+    const std::size_t count = cab[40] | (cab[41] << 8);
+    for (std::size_t i = 0; i < count && at + 8 <= cab.size(); ++i) {
+        const std::size_t in = cab[at + 4] | (cab[at + 5] << 8);
+        const std::size_t out = cab[at + 6] | (cab[at + 7] << 8);
+        EXPECT_TRUE(in >= 2 && at + 8 + in <= cab.size() && cab[at + 8] == 'C' && cab[at + 9] == 'K') << i;
+        blocks.emplace_back(in, out);
+        at += 8 + in;
+    }
+    EXPECT_EQ(at, cab.size());
+    return blocks;
+}
+
+TEST(Cabinet, BlocksHoldFullWindowsAndIncompressibleDataIsStored) {
+    TempDir dir;
+    const Bytes random = RandomBytes(100000, 31);
+    ASSERT_EQ(cabinet::Write(dir / "r.cab", {{"a", random}, {"b", Bytes(100000, 0)}}), CabinetStatus::Ok);
+    const auto blocks = DataBlocks(ReadFile(dir / "r.cab"));
+    ASSERT_EQ(blocks.size(), 7u);  // 200000 bytes
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        // Every block but the last holds a full 32 KiB window, as readers of the format expect.
+        EXPECT_EQ(blocks[i].second, i + 1 < blocks.size() ? 32768u : 200000u - 6 * 32768u) << i;
+        // Random data comes out as a stored block: the signature, 5 header bytes and the data.
+        if (i < 3) {
+            EXPECT_EQ(blocks[i].first, blocks[i].second + 7) << i;
+        }
+        // Zeros shrink to almost nothing.
+        if (i > 3) {
+            EXPECT_LT(blocks[i].first, 200u) << i;
+        }
+    }
 }
 
 TEST(Cabinet, ReadsACabinetMadeByTheGcabTool) {
@@ -321,6 +447,7 @@ TEST(Cabinet, WriteRefusesWhatTheFormatCannotHold) {
         {{"", {1}}},
         {{std::string("a\0b", 3), {1}}},
         {{"same", {1}}, {"same", {2}}},
+        {{"dir/same", {1}}, {"dir\\same", {2}}},  // both stored with a backslash
     };
     for (const auto& members : refused) {
         EXPECT_EQ(cabinet::Write(dir / "bad.tqn", members), CabinetStatus::WriteFailed);
