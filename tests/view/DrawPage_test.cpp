@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <climits>
+#include <functional>
 #include <cmath>
 #include <numbers>
 
@@ -400,6 +401,61 @@ TEST(LayoutCache, RepeatedPaintsMatchAFreshRenderer) {
     Render(cached, Canvas());
     EXPECT_EQ(cached.Work()[static_cast<std::size_t>(moved)].Outline[kTargetCanvas],
               fresh.Work()[static_cast<std::size_t>(moved)].Outline[kTargetCanvas]);
+}
+
+// Whatever a renderer remembers between paints, a paint after an edit of a gradation node
+// (its colours, size or angle, on a node whose gradation turns with it and on one whose
+// gradation stays upright) must equal a fresh renderer's paint pixel for pixel, with the same
+// geometry in the work array.
+TEST(LayoutCache, GradationEditsPaintAsAFreshRenderer) {
+    auto doc = test::NewDocument();
+    auto gradation = [&](int kind, Point centre, Point half, int type, double angle, bool turns) {
+        const int i = AddNode(*doc, 0, kind, centre, half, kRed, 0);
+        ObjectRecord& r = doc->ObjectArray[static_cast<std::size_t>(i)];
+        r.FillKind = kFillGradation;
+        r.Gradation.Type = type;
+        for (int k = 0; k < kGradationColorCount; ++k) r.Gradation.Colors[static_cast<std::size_t>(k)] = 0x102030 * (k + 1);
+        r.Gradation.RotateWithObject = turns ? 1 : 0;
+        r.Angle = angle;
+        r.ShadowColor = 0x808080;
+        r.ShadowOffset = {6, 4};
+        return i;
+    };
+    const int upright = gradation(node_kind::kRectangle, {200, 200}, {90, 60}, 4, 0.0, false);
+    const int turning = gradation(node_kind::kEllipse, {520, 300}, {110, 70}, 16, 0.6, true);
+    const int fixed = gradation(node_kind::kStar, {300, 520}, {80, 80}, 13, 0.9, false);
+
+    struct Edit {
+        const char* what;
+        std::function<void(ObjectRecord&)> apply;
+    };
+    const Edit edits[] = {
+        {"colour", [](ObjectRecord& r) { r.Gradation.Colors[8] = 0x00FFFF; r.Gradation.Colors[0] = 0xFF0000; }},
+        {"size", [](ObjectRecord& r) { r.HalfSize = {r.HalfSize.x + 23, r.HalfSize.y - 11}; }},
+        {"angle", [](ObjectRecord& r) { r.Angle += 0.35; }},
+        {"type", [](ObjectRecord& r) { r.Gradation.Type = r.Gradation.Type == 4 ? 11 : 2; }},
+    };
+    PageRenderer cached(*doc);
+    Render(cached, Canvas(), 800, 700);
+    Render(cached, OutputRenderParams(0, 0.5, -1));  // the other target in between
+    for (const Edit& e : edits) {
+        for (int i : {upright, turning, fixed}) e.apply(doc->ObjectArray[static_cast<std::size_t>(i)]);
+        // The paint before the edit was at the same zoom: everything remembered is reusable.
+        const Rendered ours = Render(cached, Canvas(), 800, 700);
+        PageRenderer fresh(*doc);
+        const Rendered expected = Render(fresh, Canvas(), 800, 700);
+        int differ = 0;
+        for (int y = 0; y < 700; ++y)
+            for (int x = 0; x < 800; ++x) differ += ours.At(x, y) != expected.At(x, y);
+        EXPECT_EQ(differ, 0) << e.what;
+        for (int i : {upright, turning, fixed}) {
+            const ObjectWork& a = cached.Work()[static_cast<std::size_t>(i)];
+            const ObjectWork& b = fresh.Work()[static_cast<std::size_t>(i)];
+            EXPECT_EQ(a.Outline[kTargetCanvas], b.Outline[kTargetCanvas]) << e.what;
+            EXPECT_EQ(a.BoxCorners[kTargetCanvas], b.BoxCorners[kTargetCanvas]) << e.what;
+        }
+        Render(cached, OutputRenderParams(0, 0.5, -1));
+    }
 }
 
 }  // namespace
