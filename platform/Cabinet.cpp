@@ -268,7 +268,7 @@ DosStamp DosStampNow() {
 // saving fast; a block that would not shrink is stored as it is.
 class MszipEncoder {
 public:
-    MszipEncoder() : hash_(kHashSize, 0) { tokens_.reserve(kMaxBlockOut); }
+    MszipEncoder() : tokens_(kMaxBlockOut) {}
 
     // Appends "CK" and the deflate stream of `data` (at most 32 KiB) to `out`.
     void Encode(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out) {
@@ -295,7 +295,7 @@ public:
     }
 
 private:
-    static constexpr int kHashBits = 15;
+    static constexpr int kHashBits = 14;  // 32 KB of table: stays in the first-level cache
     static constexpr std::size_t kHashSize = std::size_t{1} << kHashBits;
     static constexpr std::size_t kMinMatch = 4;  // what one probe compares
     static constexpr std::size_t kMaxMatch = 258;
@@ -364,28 +364,27 @@ private:
     static std::uint32_t Hash(std::uint32_t v) { return (v * 2654435761u) >> (32 - kHashBits); }
 
     void Parse(const std::uint8_t* data, std::size_t size) {
-        tokens_.clear();
+        token_count_ = 0;
         litlen_freq_.fill(0);
         dist_freq_.fill(0);
         extra_bits_ = 0;
         const Tables& t = T();
-        // Positions in the hash table count across blocks, so nothing needs clearing: an
-        // entry from an earlier block lies below `base` and is ignored.
-        const std::uint32_t base = next_base_;
-        next_base_ += static_cast<std::uint32_t>(kMaxBlockOut);
+        // The table holds positions in the block plus one; zero is empty.
+        hash_.fill(0);
+        std::uint32_t* tokens = tokens_.data();
         std::size_t i = 0;
         std::uint32_t misses = 0;
         auto literal = [&](std::size_t at) {
-            tokens_.push_back(data[at]);
+            *tokens++ = data[at];
             ++litlen_freq_[data[at]];
         };
         while (i + kMinMatch <= size) {
             const std::uint32_t v = Load32(data + i);
-            std::uint32_t& slot = hash_[Hash(v)];
-            const std::uint32_t candidate = slot;
-            slot = base + static_cast<std::uint32_t>(i);
-            if (candidate >= base && candidate < base + i && Load32(data + (candidate - base)) == v) {
-                const std::uint8_t* a = data + (candidate - base);
+            std::uint16_t& slot = hash_[Hash(v)];
+            const std::size_t candidate = slot;
+            slot = static_cast<std::uint16_t>(i + 1);
+            if (candidate != 0 && Load32(data + candidate - 1) == v) {
+                const std::uint8_t* a = data + candidate - 1;
                 const std::uint8_t* b = data + i;
                 const std::size_t limit = std::min(kMaxMatch, size - i);
                 std::size_t len = kMinMatch;
@@ -400,7 +399,7 @@ private:
                 while (len < limit && a[len] == b[len]) ++len;
             matched:
                 const std::uint32_t dist = static_cast<std::uint32_t>(b - a);
-                tokens_.push_back(kMatchFlag | (static_cast<std::uint32_t>(len) << 16) | dist);
+                *tokens++ = kMatchFlag | (static_cast<std::uint32_t>(len) << 16) | dist;
                 const int lc = t.length_code[len];
                 const int dc = t.dist_code[dist];
                 ++litlen_freq_[257 + lc];
@@ -409,8 +408,7 @@ private:
                 i += len;
                 misses = 0;
                 // Let the next data find the end of this match too.
-                if (i + kMinMatch - 1 <= size && i >= 1)
-                    hash_[Hash(Load32(data + i - 1))] = base + static_cast<std::uint32_t>(i - 1);
+                if (i + kMinMatch - 1 <= size) hash_[Hash(Load32(data + i - 1))] = static_cast<std::uint16_t>(i);
             } else {
                 // Data without matches (pictures are already compressed) is skipped over
                 // faster the longer it goes on.
@@ -419,6 +417,7 @@ private:
             }
         }
         while (i < size) literal(i++);
+        token_count_ = static_cast<std::size_t>(tokens - tokens_.data());
         ++litlen_freq_[kEndOfBlock];
     }
 
@@ -477,7 +476,8 @@ private:
             else if (symbol == 17) sink.Put(entry >> 8, 3);
             else if (symbol == 18) sink.Put(entry >> 8, 7);
         }
-        for (const std::uint32_t token : tokens_) {
+        for (std::size_t k = 0; k < token_count_; ++k) {
+            const std::uint32_t token = tokens_[k];
             if ((token & kMatchFlag) == 0) {
                 sink.Put(litlen_[token].bits, litlen_[token].length);
                 continue;
@@ -601,9 +601,9 @@ private:
 
     static constexpr std::array<int, 19> kClOrder = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
-    std::vector<std::uint32_t> hash_;
-    std::uint32_t next_base_ = 0;
+    std::array<std::uint16_t, kHashSize> hash_{};
     std::vector<std::uint32_t> tokens_;  // a literal byte, or kMatchFlag | length << 16 | distance
+    std::size_t token_count_ = 0;
     std::array<std::uint32_t, kLitLenCodes> litlen_freq_{};
     std::array<std::uint32_t, kDistCodes> dist_freq_{};
     std::uint64_t extra_bits_ = 0;
