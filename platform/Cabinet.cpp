@@ -331,20 +331,21 @@ private:
         return tables;
     }
 
-    // Bits go out least significant first, as deflate packs them.
+    // Bits go out least significant first, as deflate packs them. Every call stores eight
+    // bytes and keeps the whole ones, so the buffer needs eight bytes to spare.
     struct BitSink {
         std::uint8_t* p;
         std::uint64_t acc = 0;
-        int count = 0;
+        int count = 0;  // bits in acc, fewer than 8 between calls
         void Put(std::uint32_t bits, int n) {  // n <= 32
             acc |= static_cast<std::uint64_t>(bits) << count;
             count += n;
-            if (count >= 32) {
-                Put32(p, static_cast<std::uint32_t>(acc));
-                p += 4;
-                acc >>= 32;
-                count -= 32;
-            }
+            std::uint64_t out = acc;
+            if constexpr (std::endian::native == std::endian::big) out = __builtin_bswap64(out);
+            std::memcpy(p, &out, 8);
+            p += count >> 3;
+            acc >>= count & ~7;
+            count &= 7;
         }
         std::uint8_t* Finish() {
             while (count > 0) {
