@@ -705,6 +705,8 @@ CabinetStatus Write(const std::string& path, const std::vector<CabinetMember>& m
         Put32(h, CabChecksum(h + 4, 4, CabChecksum(h + kDataHeaderSize, compressed, 0)));
     }
 
+    // Offsets in the format are 32 bits; very long names could still push them past that.
+    if (cab.size() > std::numeric_limits<std::uint32_t>::max()) return CabinetStatus::WriteFailed;
     std::uint8_t* head = cab.data();
     std::memcpy(head, "MSCF", 4);
     Put32(head + 8, static_cast<std::uint32_t>(cab.size()));
