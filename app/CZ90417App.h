@@ -4,40 +4,20 @@
 // the windows other parts reach through it. It starts the program (InitInstance) and ends it
 // (SaveDisplaySettings from the main window, ExitInstance, destructor).
 //
-// Everything that needs a window goes through StartupHost (start-up) and the two small window
-// interfaces below, which the windows implement; so the whole start-up order runs headless in
-// the tests.
+// Everything that needs a window goes through StartupHost (start-up) and the window interfaces
+// of app/WindowInterfaces.h, which the windows implement; so the whole start-up order runs
+// headless in the tests. Changes of the document are announced through `Changes`.
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/CZ90417Doc.h"
+#include "app/DocumentChanges.h"
 #include "app/DocumentData.h"
 #include "app/StatusBarText.h"
+#include "app/WindowInterfaces.h"
 
 namespace tessaro {
-
-// Windows that enter themselves while they are created (defined by their own subsystems).
-class CZ90417View;
-class CPropertiesWnd;
-class CSearchWnd;
-
-// The status bar as the core sees it: seven panes (StatusPane) and the information text at its
-// left end. Texts are UTF-8; an empty text clears.
-class StatusBarPanes {
-public:
-    virtual ~StatusBarPanes() = default;
-    virtual void SetPaneText(int pane, const std::string& text) = 0;
-    virtual void SetInformation(const std::string& text) = 0;
-};
-
-// The page list as the core sees it.
-class PageListWindow {
-public:
-    virtual ~PageListWindow() = default;
-    // Renders the page's thumbnail again when the list is open and has thumbnails.
-    virtual void RefreshThumbnail(int page) = 0;
-};
 
 // The default printer and the paper the print dialog starts from.
 struct PrintSettings {
@@ -119,10 +99,14 @@ public:
 
     // ---- members other parts use -----------------------------------------------------------
     tessaro::PrintSettings PrintSettings;
-    CZ90417View* TheView = nullptr;
+    // The windows, each entered by the window itself while it exists (WindowSlot); null while
+    // it does not.
+    CanvasWindow* TheView = nullptr;
     PageListWindow* ThePageList = nullptr;
-    CPropertiesWnd* ThePropertiesPane = nullptr;
-    CSearchWnd* TheSearchPane = nullptr;
+    PropertyPane* ThePropertiesPane = nullptr;
+    SearchPane* TheSearchPane = nullptr;
+    // Every change of the open document is announced here (app/DocumentChanges.h).
+    DocumentChanges Changes;
     std::string PageClipboardPath;  // "Copy.tmp" in the program's temporary folder
     int InsertKind = 0;             // 0 edit mode
 

@@ -7,17 +7,6 @@
 namespace tessaro::frame {
 namespace {
 
-// Commands that have a handler today. Everything else is on the ribbon but disabled, so the
-// user sees the whole program and nothing pretends to work.
-constexpr std::array kHandledCommands = {
-    kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdFileSaveAs, kCmdAppAbout, kCmdAppExit,
-    kCmdViewStatusBar, kCmdViewSearchPane, kCmdViewPropertyPane, kCmdViewPagePane,
-    kCmdStyleMenu, kCmdShowMenu,
-    215, 216, 217, 218, 219,
-    // group buttons: they only open their menus
-    417, 418, 32784, 551, 552,
-};
-
 // Menu commands that show a state with a check mark.
 bool IsCheckableMenuCommand(int id) {
     return (id >= 215 && id <= 219) || id == kCmdViewSearchPane || id == kCmdViewPropertyPane ||
@@ -34,7 +23,6 @@ Item Cmd(int id, std::string text) {
     item.kind = Item::Kind::Command;
     item.id = id;
     item.text = std::move(text);
-    item.enabled = RibbonCommandHasHandler(id);
     item.checkable = IsCheckableMenuCommand(id);
     return item;
 }
@@ -55,7 +43,6 @@ RibbonElement El(int id, std::string label, Size size = Size::Large, Kind kind =
     e.size = size;
     e.kind = kind;
     e.menu = std::move(menu);
-    e.enabled = RibbonCommandHasHandler(id);
     return e;
 }
 
@@ -356,7 +343,6 @@ const std::vector<RibbonElement>& MenuItemsAsElements() {
                 x.id = m.id;
                 x.label = m.text;
                 x.tip = m.text;
-                x.enabled = m.enabled;
                 v.push_back(std::move(x));
             }
         };
@@ -374,10 +360,6 @@ const std::vector<RibbonElement>& MenuItemsAsElements() {
 }
 
 }  // namespace
-
-bool RibbonCommandHasHandler(int id) {
-    return std::find(kHandledCommands.begin(), kHandledCommands.end(), id) != kHandledCommands.end();
-}
 
 const RibbonLayout& MainRibbonLayout() {
     static const RibbonLayout layout = MakeLayout();

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/DocumentData.h"
+#include "app/WindowInterfaces.h"
 #include "app/Geometry.h"
 #include "diagram/ObjectWork.h"
 #include "platform/ImageSurface.h"
@@ -12,20 +13,8 @@
 
 namespace tessaro {
 
-// The page list's thumbnails as the canvas renders them.
-class PageThumbnails {
-public:
-    virtual ~PageThumbnails() = default;
-    // Height of the page list's pane in pixels.
-    virtual int PaneHeight() = 0;
-    virtual int ThumbnailCount() = 0;
-    // The zoom of the thumbnails.
-    virtual double ThumbnailScale() = 0;
-    // The surface of page i's thumbnail; null when it has none.
-    virtual ImageSurface* ThumbnailSurface(int page) = 0;
-    // Repaint the list now.
-    virtual void RedrawNow() = 0;
-};
+// The page list's thumbnails as the canvas renders them (the page list window's interface).
+using PageThumbnails = PageListWindow;
 
 // Below this height the page list is collapsed and its thumbnails are not rendered.
 inline constexpr int kMinThumbnailPaneHeight = 50;

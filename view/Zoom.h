@@ -14,6 +14,7 @@
 #include "app/Geometry.h"
 #include "platform/ImageSurface.h"
 #include "platform/Painter.h"
+#include "view/CommandIds.h"
 
 namespace tessaro {
 
@@ -23,20 +24,6 @@ inline constexpr float kMaxZoom = 4.0f;
 inline constexpr int kMaxZoomedPageSide = 5000;
 // Scroll area beyond the page, in page units, right and below.
 inline constexpr int kScrollMargin = 50;
-
-// Command ids of the zoom menu.
-enum ZoomCommand : int {
-    kCmdToggleZoomConsole = 419,
-    kCmdZoom100 = 420,
-    kCmdZoom200 = 421,
-    kCmdZoom300 = 422,
-    kCmdZoom400 = 423,
-    kCmdZoomFit = 424,
-    kCmdZoomConsoleTopLeft = 425,
-    kCmdZoom10 = 32938,
-    kCmdZoom25 = 32939,
-    kCmdZoom50 = 32940,
-};
 
 // The absolute zoom of a fixed-step command, or 0 for any other id.
 float ZoomOfCommand(int commandId);

@@ -25,7 +25,9 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/TempFolder.h"
+#include "view/insertion/ObjectInsertion.h"
 #include "view/ui/CZ90417View.h"
+#include "view/ui/CommandBinding.h"
 
 namespace tessaro::frame {
 namespace {
@@ -68,6 +70,8 @@ CMainFrame::CMainFrame() : officeColour_(kOffice2007Blue) {
 CMainFrame::~CMainFrame() {
     SaveStateOnDestroy();
     dock_.UnInit();
+    // The windows use the editing core; they go before it does.
+    DestroyChildren();
 }
 
 bool CMainFrame::CreateFrame() {
@@ -80,10 +84,22 @@ bool CMainFrame::CreateFrame() {
     }
     SetMinSize(wxSize(kMinFrameWidth, kMinFrameHeight));
 
+    core_ = std::make_unique<EditorCore>(theApp);
+    core_->ChooseImageFile = [this] {
+        wxFileDialog dlg(this, U("追加するイメージを指定"), wxEmptyString, wxEmptyString,
+                         U("イメージファイル(jpeg, gif, bmp, png, tiff) |*.jpg;*.jpeg;*.gif;*.bmp;*.png;*.tif;*.tiff|"
+                           "JPEGファイル(*.jpeg)|*.jpg;*.jpeg|GIFファイル(*.gif)|*.gif|"
+                           "ビットマップファイル(*.bmp)|*.bmp|PNGファイル(*.png)|*.png|TIFFファイル(*.tiff)|*.tif;*.tiff"),
+                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        return dlg.ShowModal() == wxID_OK ? dlg.GetPath().utf8_string() : std::string();
+    };
+    BuildMainCommandTable(commands_, *core_, *this);
+
     CreateQuickAccessBar();
 
     ribbon_ = new CMyRibbonBar(this);
-    ribbon_->Build(MainRibbonLayout());
+    ribbon_->Build(MainRibbonLayout(), commands_);
+    ribbon_->onDropInsertButton = [this](int id, const wxPoint& screen) { return DropInsertButtonAt(id, screen); };
     ribbon_->SetRecentFiles(RecentFilesFromProfile());
     ribbon_->onOpenRecent = [this](const std::string& path) {
         if (SaveModified()) OpenDocumentFile(path);
@@ -106,18 +122,11 @@ bool CMainFrame::CreateFrame() {
     OnApplicationLook(theApp.AppLook);
     dock_.Update();
 
-    // The frame's own keys come before the controls' defaults.
-    wxAcceleratorEntry keys[] = {
-        {wxACCEL_NORMAL, WXK_F10, kCmdDspAnime},    {wxACCEL_NORMAL, WXK_F2, kCmdDspGuide},
-        {wxACCEL_NORMAL, WXK_ESCAPE, kCmdCancelMode}, {wxACCEL_CTRL, 'Y', kCmdRedo},
-        {wxACCEL_CTRL, 'A', kCmdSelectAllText},      {wxACCEL_CTRL, 'Z', kCmdUndo},
-        {wxACCEL_CTRL, WXK_F1, kCmdShowMenu},
-    };
-    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+    SetAccelerators();
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
-    Bind(wxEVT_MENU, &CMainFrame::OnCommand, this);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this);
+    // Every command, from wherever it comes, runs through the table.
+    BindCommandTable(*this, commands_);
     // Choosing another category leaves the insert mode.
     Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, [](wxRibbonBarEvent& e) {
         theApp.InsertKind = 0;
@@ -131,7 +140,7 @@ void CMainFrame::CreateQuickAccessBar() {
     wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER);
     bar->SetToolBitmapSize(wxSize(16, 16));
     const RibbonLayout& layout = MainRibbonLayout();
-    auto add = [bar](const RibbonElement& e) {
+    auto add = [this, bar](const RibbonElement& e) {
         const wxString tip = U(RibbonButtonLabel(e.tip));
         if (e.kind == RibbonElementKind::Dropdown) {
             bar->AddTool(e.id, U(RibbonButtonLabel(e.label)), RibbonIcon(e.id, 16), tip, wxITEM_DROPDOWN);
@@ -139,14 +148,14 @@ void CMainFrame::CreateQuickAccessBar() {
             for (const auto& m : e.menu) {
                 if (m.kind != RibbonMenuItem::Kind::Command) continue;
                 menu->Append(m.id, U(m.text), wxEmptyString, m.checkable ? wxITEM_CHECK : wxITEM_NORMAL)
-                    ->Enable(m.enabled);
+                    ->Enable(commands_.IsEnabled(m.id));
             }
             bar->SetDropdownMenu(e.id, menu);
         } else {
             bar->AddTool(e.id, U(RibbonButtonLabel(e.label)), RibbonIcon(e.id, 16), tip,
                          e.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
         }
-        bar->EnableTool(e.id, e.enabled);
+        bar->EnableTool(e.id, commands_.IsEnabled(e.id));
     };
     for (const auto& e : layout.quickAccess) add(e);
     bar->AddStretchableSpace();
@@ -161,7 +170,7 @@ bool CMainFrame::OnCreateClient() {
     // The page list comes with its own window; until then a plain panel holds its place.
     // No initial sizes: a window's initial size is also its minimum, and the splitter honours
     // minimums, which would keep the page list from collapsing.
-    wxWindow* canvas = CreateCanvasView(splitter_, theApp);
+    wxWindow* canvas = CreateCanvasView(splitter_, *core_);
     auto* pageList = new wxPanel(splitter_, wxID_ANY);
     pageList->SetBackgroundColour(wxColour(232, 232, 232));
     splitter_->SplitRowsWith(canvas, pageList, cyCur);
@@ -245,11 +254,11 @@ void CMainFrame::RestoreSplitterHeight() {
 
 void CMainFrame::UpdateTitle() { SetTitle(U(FrameTitle(theApp.Doc().GetPathName()))); }
 
-bool CMainFrame::NewDocument() {
+bool CMainFrame::NewDocumentNow() {
     CZ90417Doc& doc = theApp.Doc();
     doc.SetMessageOwner(this);
     if (!doc.OnNewDocument()) return false;
-    if (splitter_) CanvasViewInitialUpdate(splitter_->GetWindow1());
+    core_->OnDocumentLoaded(false);
     UpdateTitle();
     theApp.UpdateStatusBar(true);
     return true;
@@ -259,13 +268,13 @@ bool CMainFrame::OpenDocumentFile(const std::string& path) {
     CZ90417Doc& doc = theApp.Doc();
     doc.SetMessageOwner(this);
     if (!doc.OnOpenDocument(path)) return false;
-    if (splitter_) CanvasViewInitialUpdate(splitter_->GetWindow1());
+    core_->OnDocumentLoaded(true);
     UpdateTitle();
     theApp.UpdateStatusBar(false);
     return true;
 }
 
-bool CMainFrame::SaveDocument(bool askForName) {
+bool CMainFrame::SaveDocumentAs(bool askForName) {
     CZ90417Doc& doc = theApp.Doc();
     std::string path = doc.GetPathName();
     if (askForName || path.empty()) {
@@ -290,13 +299,62 @@ bool CMainFrame::SaveModified() {
                         wxYES_NO | wxCANCEL | wxICON_QUESTION);
     ask.SetYesNoCancelLabels(U("はい"), U("いいえ"), U("キャンセル"));
     switch (ask.ShowModal()) {
-        case wxID_YES: return SaveDocument(false);
+        case wxID_YES: return SaveDocumentAs(false);
         case wxID_NO: return true;
         default: return false;
     }
 }
 
-void CMainFrame::TogglePane(wxWindow* pane) {
+wxWindow* CMainFrame::Canvas() const { return splitter_ ? splitter_->GetWindow1() : nullptr; }
+
+wxWindow* CMainFrame::PaneWindow(Pane pane) const {
+    return pane == Pane::Search ? searchPane_ : propertiesPane_;
+}
+
+void CMainFrame::SetAccelerators() {
+    // The frame's own keys come before the controls' defaults.
+    std::vector<wxAcceleratorEntry> keys;
+    for (const Accelerator& a : MainAccelerators()) {
+        int code = a.key;
+        switch (a.key) {
+            case Accelerator::kEscape: code = WXK_ESCAPE; break;
+            case Accelerator::kF1: code = WXK_F1; break;
+            case Accelerator::kF2: code = WXK_F2; break;
+            case Accelerator::kF10: code = WXK_F10; break;
+            default: break;
+        }
+        keys.emplace_back(a.ctrl ? wxACCEL_CTRL : wxACCEL_NORMAL, code, a.command);
+    }
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
+}
+
+bool CMainFrame::DropInsertButtonAt(int commandId, const wxPoint& screen) {
+    wxWindow* canvas = Canvas();
+    if (!canvas) return false;
+    const wxPoint client = canvas->ScreenToClient(screen);
+    if (!wxRect(canvas->GetClientSize()).Contains(client)) return false;
+    DropInsertButton(*core_, commandId, Point{client.x, client.y});
+    return true;
+}
+
+void CMainFrame::NewDocument() {
+    if (SaveModified()) NewDocumentNow();
+}
+
+void CMainFrame::OpenDocument() {
+    if (!SaveModified()) return;
+    wxFileDialog dlg(this, U("開く"), wxEmptyString, wxEmptyString, U(kDocumentFilter),
+                     wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dlg.ShowModal() == wxID_OK) OpenDocumentFile(dlg.GetPath().utf8_string());
+}
+
+void CMainFrame::ShowAbout() {
+    CAboutDlg about(this);
+    about.ShowModal();
+}
+
+void CMainFrame::TogglePane(Pane which) {
+    wxWindow* pane = PaneWindow(which);
     if (!pane) return;
     wxAuiPaneInfo& info = dock_.GetPane(pane);
     if (!info.IsOk()) return;
@@ -304,79 +362,27 @@ void CMainFrame::TogglePane(wxWindow* pane) {
     dock_.Update();
 }
 
-void CMainFrame::OnCommand(wxCommandEvent& event) {
-    const int id = event.GetId();
-    // Zoom and the other view commands belong to the canvas.
-    if (theApp.TheView && theApp.TheView->Controller().OnCommand(id)) return;
-    if (id >= kCmdLookFirst && id <= kCmdLookLast) {
-        OnApplicationLook(id);
-        return;
-    }
-    switch (id) {
-        case kCmdFileNew:
-            if (SaveModified()) NewDocument();
-            return;
-        case kCmdFileOpen: {
-            if (!SaveModified()) return;
-            wxFileDialog dlg(this, U("開く"), wxEmptyString, wxEmptyString, U(kDocumentFilter),
-                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-            if (dlg.ShowModal() == wxID_OK) OpenDocumentFile(dlg.GetPath().utf8_string());
-            return;
-        }
-        case kCmdFileSave: SaveDocument(false); return;
-        case kCmdFileSaveAs: SaveDocument(true); return;
-        case kCmdAppAbout: {
-            CAboutDlg about(this);
-            about.ShowModal();
-            return;
-        }
-        case kCmdAppExit: Close(); return;
-        case kCmdViewPagePane:
-            if (splitter_) splitter_->TogglePageList();
-            return;
-        case kCmdViewSearchPane: TogglePane(searchPane_); return;
-        case kCmdViewPropertyPane: TogglePane(propertiesPane_); return;
-        case kCmdViewStatusBar:
-            if (statusBar_) {
-                statusBar_->Show(!statusBar_->IsShown());
-                SendSizeEvent();
-            }
-            return;
-        case kCmdShowMenu:
-            if (ribbon_) ribbon_->ShowPanels(!ribbon_->ArePanelsShown());
-            return;
-        // Group buttons only open their lists.
-        case 417:
-        case 418:
-        case 32784:
-        case 551:
-        case 552:
-        case kCmdStyleMenu: return;
-        default: event.Skip(); return;
-    }
+bool CMainFrame::IsPaneShown(Pane which) {
+    wxWindow* pane = PaneWindow(which);
+    return pane && dock_.GetPane(pane).IsShown();
 }
 
-void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
-    const int id = event.GetId();
-    if (id >= 215 && id <= kCmdLookLast) {
-        event.Check(IsLookSelected(id, theApp.AppLook));
-        return;
-    }
-    switch (id) {
-        case kCmdViewPagePane:
-            if (splitter_) event.Check(IsPageListOpen(splitter_->Rows()));
-            return;
-        case kCmdViewSearchPane:
-            if (searchPane_) event.Check(dock_.GetPane(searchPane_).IsShown());
-            return;
-        case kCmdViewPropertyPane:
-            if (propertiesPane_) event.Check(dock_.GetPane(propertiesPane_).IsShown());
-            return;
-        case kCmdViewStatusBar:
-            if (statusBar_) event.Check(statusBar_->IsShown());
-            return;
-        default: event.Skip(); return;
-    }
+void CMainFrame::TogglePageList() {
+    if (splitter_) splitter_->TogglePageList();
+}
+
+bool CMainFrame::IsPageListOpen() { return splitter_ && frame::IsPageListOpen(splitter_->Rows()); }
+
+void CMainFrame::ToggleStatusBar() {
+    if (!statusBar_) return;
+    statusBar_->Show(!statusBar_->IsShown());
+    SendSizeEvent();
+}
+
+bool CMainFrame::IsStatusBarShown() { return statusBar_ && statusBar_->IsShown(); }
+
+void CMainFrame::ToggleRibbonPanels() {
+    if (ribbon_) ribbon_->ShowPanels(!ribbon_->ArePanelsShown());
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {

@@ -5,10 +5,15 @@
 // at least 400 x 300 pixels, leaves the insert mode whenever another ribbon category is chosen,
 // and when it goes it stores the splitter height and the display settings and removes the
 // program's temporary files.
+#include <memory>
 #include <string>
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
+
+#include "frame/MainCommands.h"
+#include "view/CommandTable.h"
+#include "view/EditorCore.h"
 
 class wxPanel;
 
@@ -23,7 +28,7 @@ inline constexpr int kPropertyPaneId = 150;
 inline constexpr int kMinFrameWidth = 400;
 inline constexpr int kMinFrameHeight = 300;
 
-class CMainFrame : public wxFrame {
+class CMainFrame : public wxFrame, public FrameActions {
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -38,14 +43,19 @@ public:
     wxAuiManager& DockManager() { return dock_; }
     wxWindow* SearchPane() const { return searchPane_; }
     wxWindow* PropertiesPane() const { return propertiesPane_; }
+    // The canvas window (row 0 of the splitter).
+    wxWindow* Canvas() const;
+    // The editing core of the open document and the command table every command runs through.
+    EditorCore& Core() { return *core_; }
+    const CommandTable& Commands() const { return commands_; }
 
     // Applies and stores a visual style (commands 205 to 219).
     void OnApplicationLook(int id);
 
     // Document commands. The open and save steps show their own messages.
-    bool NewDocument();
+    bool NewDocumentNow();
     bool OpenDocumentFile(const std::string& path);
-    bool SaveDocument(bool askForName);
+    bool SaveDocumentAs(bool askForName);
     // Asks whether to save a modified document; false when the user cancels.
     bool SaveModified();
     void UpdateTitle();
@@ -53,18 +63,35 @@ public:
     // real size, since the splitter hands any growth before that to the canvas.
     void RestoreSplitterHeight();
 
+    // ---- FrameActions --------------------------------------------------------------------
+    void NewDocument() override;
+    void OpenDocument() override;
+    void SaveDocument(bool askForName) override { SaveDocumentAs(askForName); }
+    void ShowAbout() override;
+    void Exit() override { Close(); }
+    void TogglePane(Pane pane) override;
+    bool IsPaneShown(Pane pane) override;
+    void TogglePageList() override;
+    bool IsPageListOpen() override;
+    void ToggleStatusBar() override;
+    bool IsStatusBarShown() override;
+    void ToggleRibbonPanels() override;
+    void ApplyLook(int id) override { OnApplicationLook(id); }
+
 private:
     bool CreateDockingWindows();
     void SetDockingWindowIcons();
     bool OnCreateClient();
     void CreateQuickAccessBar();
     void SaveStateOnDestroy();
-    void TogglePane(wxWindow* pane);
+    wxWindow* PaneWindow(Pane pane) const;
+    void SetAccelerators();
+    bool DropInsertButtonAt(int commandId, const wxPoint& screen);
 
     void OnClose(wxCloseEvent& event);
-    void OnCommand(wxCommandEvent& event);
-    void OnUpdateCommand(wxUpdateUIEvent& event);
 
+    std::unique_ptr<EditorCore> core_;
+    CommandTable commands_;
     wxAuiManager dock_;
     wxPanel* dockHost_ = nullptr;
     CMyRibbonBar* ribbon_ = nullptr;

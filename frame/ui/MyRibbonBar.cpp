@@ -1,6 +1,8 @@
 #include "frame/ui/MyRibbonBar.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -9,10 +11,12 @@
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 #include <wx/ribbon/toolbar.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include "frame/RibbonCategories.h"
 #include "frame/ui/RibbonIcons.h"
+#include "view/insertion/InsertKinds.h"
 
 namespace tessaro::frame {
 namespace {
@@ -40,11 +44,11 @@ CMyRibbonBar::CMyRibbonBar(wxWindow* parent)
     Bind(wxEVT_RIBBONTOOLBAR_CLICKED, [this](wxRibbonToolBarEvent& e) { SendCommand(e.GetId()); });
 }
 
-void CMyRibbonBar::Build(const RibbonLayout& layout) {
+void CMyRibbonBar::Build(const RibbonLayout& layout, const CommandTable& commands) {
     if (layout_) return;
     layout_ = &layout;
 
-    auto addPanel = [this](wxRibbonPage* page, const RibbonPanel& panel) {
+    auto addPanel = [this, &commands](wxRibbonPage* page, const RibbonPanel& panel) {
         const int iconId = panel.elements.empty() ? 0 : panel.elements.front().id;
         auto* p = new wxRibbonPanel(page, wxID_ANY, U(panel.name), RibbonIcon(iconId, 16), wxDefaultPosition,
                                     wxDefaultSize, wxRIBBON_PANEL_DEFAULT_STYLE);
@@ -71,7 +75,7 @@ void CMyRibbonBar::Build(const RibbonLayout& layout) {
                 ++run;
                 elements.push_back(&e);
                 tools->AddTool(e.id, RibbonIcon(e.id, 16), wxNullBitmap, U(e.tip), KindOf(e));
-                tools->EnableTool(e.id, e.enabled);
+                tools->EnableTool(e.id, commands.IsEnabled(e.id));
             }
             tools->SetRows(3);
             bars_.push_back({tools, std::move(elements)});
@@ -97,8 +101,9 @@ void CMyRibbonBar::Build(const RibbonLayout& layout) {
                     bar->SetButtonMaxSizeClass(e.id, wxRIBBON_BUTTONBAR_BUTTON_SMALL);
                     break;
             }
-            bar->EnableButton(e.id, e.enabled);
+            bar->EnableButton(e.id, commands.IsEnabled(e.id));
         }
+        BindInsertDrag(bar);
         bars_.push_back({bar, std::move(elements)});
         return p;
     };
@@ -212,7 +217,7 @@ void CMyRibbonBar::OnDropdownClicked(wxRibbonButtonBarEvent& event) {
             case RibbonMenuItem::Kind::Command: {
                 wxMenuItem* mi = menu.Append(item.id, U(item.text), wxEmptyString,
                                              item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
-                mi->Enable(item.enabled);
+                mi->Enable(false);  // until the update below asks the command table
                 break;
             }
         }
@@ -225,6 +230,66 @@ void CMyRibbonBar::OnDropdownClicked(wxRibbonButtonBarEvent& event) {
         if (top) top->GetEventHandler()->ProcessEvent(ev);
     });
     event.PopupMenu(&menu);
+}
+
+void CMyRibbonBar::BindInsertDrag(wxRibbonButtonBar* bar) {
+    bar->Bind(wxEVT_LEFT_DOWN, [this, bar](wxMouseEvent& e) {
+        InsertButtonDown(bar, e.GetPosition());
+        e.Skip();
+    });
+    bar->Bind(wxEVT_MOTION, [this, bar](wxMouseEvent& e) {
+        if (e.LeftIsDown()) InsertButtonDrag(bar, e.GetPosition());
+        e.Skip();
+    });
+    // The button bar sees the release too: off the button it fires nothing and only lets the
+    // button go; on the button it is the click that selects the insert mode.
+    bar->Bind(wxEVT_LEFT_UP, [this, bar](wxMouseEvent& e) {
+        InsertButtonUp(bar, e.GetPosition());
+        e.Skip();
+    });
+    bar->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndInsertDrag(); });
+}
+
+void CMyRibbonBar::InsertButtonDown(wxRibbonButtonBar* bar, const wxPoint& at) {
+    drag_ = {};
+    for (size_t i = 0; i < bar->GetButtonCount(); ++i) {
+        const int id = bar->GetItemId(bar->GetItem(i));
+        if (!bar->GetItemRect(id).Contains(at)) continue;
+        // Only the buttons that insert something can be dragged (not edit mode).
+        const std::optional<int> kind = InsertKindOfCommand(id);
+        if (kind && *kind > 0) drag_ = {bar, id, at, false};
+        return;
+    }
+}
+
+void CMyRibbonBar::InsertButtonDrag(wxRibbonButtonBar* bar, const wxPoint& at) {
+    if (drag_.bar != bar || drag_.active) return;
+    const wxPoint d = at - drag_.pressedAt;
+    const int slop = std::max(wxSystemSettings::GetMetric(wxSYS_DRAG_X), 3);
+    if (std::abs(d.x) < slop && std::abs(d.y) < slop) return;
+    drag_.active = true;
+    if (!bar->HasCapture()) bar->CaptureMouse();
+    bar->SetCursor(wxCursor(wxCURSOR_HAND));
+}
+
+bool CMyRibbonBar::InsertButtonUp(wxRibbonButtonBar* bar, const wxPoint& at) {
+    if (drag_.bar != bar || !drag_.active) {
+        drag_ = {};
+        return false;
+    }
+    const int id = drag_.id;
+    EndInsertDrag();
+    // Released on the button itself, the bar treats it as a click.
+    if (bar->GetItemRect(id).Contains(at)) return false;
+    return onDropInsertButton && onDropInsertButton(id, bar->ClientToScreen(at));
+}
+
+void CMyRibbonBar::EndInsertDrag() {
+    if (drag_.bar) {
+        if (drag_.bar->HasCapture()) drag_.bar->ReleaseMouse();
+        drag_.bar->SetCursor(wxNullCursor);
+    }
+    drag_ = {};
 }
 
 }  // namespace tessaro::frame

@@ -1,7 +1,11 @@
 #pragma once
 // The ribbon of the main window, built from MainRibbonLayout(): the application page
 // "ファイル" first, then the categories. Button clicks become menu commands of the main window,
-// so every command has one handler whether it comes from the ribbon, a menu or a key.
+// so every command has one handler whether it comes from the ribbon, a menu or a key; the
+// buttons' enabled and checked states come from the main window's command table.
+//
+// An insert button can also be dragged onto the canvas: released there, it inserts its object
+// at the drop point (onDropInsertButton); released on the button itself it is an ordinary click.
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,8 +14,11 @@
 
 #include "frame/RibbonLayout.h"
 #include "frame/VisualStyle.h"
+#include "view/CommandTable.h"
 
 class wxListBox;
+class wxMouseCaptureLostEvent;
+class wxRibbonButtonBar;
 class wxRibbonButtonBarEvent;
 
 namespace tessaro::frame {
@@ -20,8 +27,8 @@ class CMyRibbonBar : public wxRibbonBar {
 public:
     explicit CMyRibbonBar(wxWindow* parent);
 
-    // Builds the pages from `layout` (once).
-    void Build(const RibbonLayout& layout);
+    // Builds the pages from `layout` (once); buttons start enabled as `commands` says.
+    void Build(const RibbonLayout& layout, const CommandTable& commands);
 
     // Number of categories (the application page is not one).
     int CategoryCount() const { return static_cast<int>(categoryNames_.size()); }
@@ -42,12 +49,26 @@ public:
     void SetRecentFiles(const std::vector<std::string>& paths);
     std::function<void(const std::string&)> onOpenRecent;
 
+    // An insert button (command id) was dragged and released at a screen point; true when the
+    // point was on the canvas (the button's object was inserted there).
+    std::function<bool(int commandId, const wxPoint& screen)> onDropInsertButton;
+
+    // The drag of an insert button, at client points of one of the ribbon's button bars (also
+    // called by the mouse handlers).
+    void InsertButtonDown(wxRibbonButtonBar* bar, const wxPoint& at);
+    void InsertButtonDrag(wxRibbonButtonBar* bar, const wxPoint& at);
+    // True when the release dropped the button on the canvas.
+    bool InsertButtonUp(wxRibbonButtonBar* bar, const wxPoint& at);
+    bool IsDraggingInsertButton() const { return drag_.active; }
+
 private:
     void OnButtonClicked(wxRibbonButtonBarEvent& event);
     void OnDropdownClicked(wxRibbonButtonBarEvent& event);
     void OnPageChanged(wxRibbonBarEvent& event);
     const RibbonElement* ElementFor(wxObject* bar, int id) const;
     void SendCommand(int id);
+    void BindInsertDrag(wxRibbonButtonBar* bar);
+    void EndInsertDrag();
 
     const RibbonLayout* layout_ = nullptr;
     std::vector<std::string> categoryNames_;
@@ -61,6 +82,14 @@ private:
         std::vector<const RibbonElement*> elements;
     };
     std::vector<BarElements> bars_;
+    // A press on an insert button and, once the mouse moved far enough, its drag.
+    struct InsertDrag {
+        wxRibbonButtonBar* bar = nullptr;
+        int id = 0;
+        wxPoint pressedAt;
+        bool active = false;
+    };
+    InsertDrag drag_;
 };
 
 }  // namespace tessaro::frame

@@ -49,7 +49,7 @@ bool WxStartupHost::CreateMainFrame() {
     return true;
 }
 
-bool WxStartupHost::NewDocument() { return frame_ && frame_->NewDocument(); }
+bool WxStartupHost::NewDocument() { return frame_ && frame_->NewDocumentNow(); }
 
 bool WxStartupHost::OpenDocument(const std::string& path) { return frame_ && frame_->OpenDocumentFile(path); }
 

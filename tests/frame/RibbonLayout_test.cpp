@@ -85,20 +85,6 @@ TEST(RibbonLayout, InsertPanelsHoldTheirCommandIds) {
     EXPECT_EQ(man.menu[1].text, "最大");
 }
 
-TEST(RibbonLayout, OnlyCommandsWithHandlersAreEnabled) {
-    // Present but disabled until their commands exist.
-    for (int id : {1641, 1701, 901, 9601, 336, 352, 565, 629, 678}) {
-        const auto found = FindRibbonElements(id);
-        ASSERT_FALSE(found.empty()) << id;
-        for (const auto* e : found) EXPECT_FALSE(e->enabled) << id;
-    }
-    for (int id : {57600, 57601, 57603, 57665, 410, 215, 219, 32784, 32806}) {
-        const auto found = FindRibbonElements(id);
-        ASSERT_FALSE(found.empty()) << id;
-        for (const auto* e : found) EXPECT_TRUE(e->enabled) << id;
-    }
-}
-
 TEST(RibbonLayout, EveryElementIdAppearsOncePerPlaceExceptEditMode) {
     std::multiset<int> ids;
     for (const auto& c : MainRibbonLayout().categories)

@@ -8,8 +8,8 @@
 #include <wx/image.h>
 
 #include "app/CZ90417App.h"
-#include "app/StatusBarText.h"
 #include "view/Cursors.h"
+#include "view/interaction/CanvasInteraction.h"
 
 namespace tessaro {
 
@@ -36,30 +36,15 @@ wxImage ToWxImage(const ImageSurface& surface) {
 
 }  // namespace
 
-CZ90417View::CZ90417View(wxWindow* parent, CZ90417App& app)
+CZ90417View::CZ90417View(wxWindow* parent, EditorCore& core)
     : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
-      app_(app),
-      controller_(app.Document(), this) {
-    app_.TheView = this;
+      core_(core),
+      slot_(core.App().TheView, this) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // The whole frame is composed off screen; the window is never scrolled by moving pixels.
     EnableScrolling(false, false);
     SetScrollRate(1, 1);
-
-    app_.Doc().SetNewDocumentHook([this](DocumentData&) { controller_.InitNewDocument(); });
-    app_.Doc().SetScrollPositionSource([this] { return controller_.ScrollPosition(); });
-    // The status bar shows an arc by the first and last point of its route on the canvas.
-    app_.ArcCanvasEnds = [this](int index, Point& first, Point& last) {
-        const ObjectWorkArray& work = controller_.Work();
-        if (index < 0 || static_cast<std::size_t>(index) >= work.size()) return false;
-        const ObjectWork& w = work[static_cast<std::size_t>(index)];
-        const int n = w.OutlineCount(kTargetCanvas);
-        if (n <= 0) return false;
-        first = w.Outline[kTargetCanvas][0];
-        last = w.Outline[kTargetCanvas][static_cast<std::size_t>(n - 1)];
-        return true;
-    };
 
     Bind(wxEVT_PAINT, &CZ90417View::OnPaint, this);
     Bind(wxEVT_SIZE, &CZ90417View::OnSize, this);
@@ -72,60 +57,53 @@ CZ90417View::CZ90417View(wxWindow* parent, CZ90417App& app)
     Bind(wxEVT_SCROLLWIN_THUMBTRACK, &CZ90417View::OnScrollWin, this);
     Bind(wxEVT_SCROLLWIN_THUMBRELEASE, &CZ90417View::OnScrollWin, this);
     Bind(wxEVT_MOUSEWHEEL, &CZ90417View::OnWheel, this);
-    Bind(wxEVT_MOTION, &CZ90417View::OnMotion, this);
-    Bind(wxEVT_LEFT_DOWN, &CZ90417View::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DOWN, &CZ90417View::OnMouse, this);
+    Bind(wxEVT_LEFT_UP, &CZ90417View::OnMouse, this);
+    Bind(wxEVT_LEFT_DCLICK, &CZ90417View::OnMouse, this);
+    Bind(wxEVT_MOTION, &CZ90417View::OnMouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CZ90417View::OnCaptureLost, this);
     Bind(wxEVT_RIGHT_UP, &CZ90417View::OnRightUp, this);
     Bind(wxEVT_KEY_DOWN, &CZ90417View::OnKeyDown, this);
-    Bind(wxEVT_MENU, &CZ90417View::OnMenu, this, kCmdToggleZoomConsole, kCmdZoomConsoleTopLeft);
-    Bind(wxEVT_MENU, &CZ90417View::OnMenu, this, kCmdZoom10, kCmdZoom50);
 
     const wxSize s = GetClientSize();
-    controller_.SetClientSize(s.x, s.y);
-    controller_.OnInitialUpdate(!app_.Doc().GetPathName().empty());
+    Controller().SetClientSize(s.x, s.y);
+    Controller().UpdateScrollSizes();
+    Controller().Redraw();
 }
 
 CZ90417View::~CZ90417View() {
-    controller_.SetHost(nullptr);
-    // Nothing may reach a destroyed view through the application object.
-    if (app_.TheView == this) app_.TheView = nullptr;
-    // The document outlives the window; its hooks must not call into a destroyed view.
-    app_.Doc().SetNewDocumentHook({});
-    app_.Doc().SetScrollPositionSource({});
-    app_.ArcCanvasEnds = {};
+    // A drag in progress ends with the window; the core outlives it.
+    core_.Interaction().Cancel();
 }
 
-void CZ90417View::OnInitialUpdate() { controller_.OnInitialUpdate(!app_.Doc().GetPathName().empty()); }
-
-// ---- host -----------------------------------------------------------------------------------
+// ---- CanvasWindow ---------------------------------------------------------------------------
 
 void CZ90417View::InvalidateAll() { Refresh(false); }
 
-void CZ90417View::InvalidateRect(const Rect& r) {
+void CZ90417View::InvalidateClientRect(const Rect& r) {
     RefreshRect(wxRect(r.left, r.top, std::max(r.right - r.left, 0), std::max(r.bottom - r.top, 0)), false);
 }
 
 void CZ90417View::UpdateNow() { Update(); }
 
-void CZ90417View::ScrollStateChanged(const ScrollSizes& sizes, Point position) {
+void CZ90417View::ScrollStateChanged(Size total, Point position) {
     if (syncingScroll_) return;
     syncingScroll_ = true;
-    SetScrollbars(1, 1, sizes.total.cx, sizes.total.cy, position.x, position.y, true);
+    SetScrollbars(1, 1, total.cx, total.cy, position.x, position.y, true);
     syncingScroll_ = false;
 }
 
-void CZ90417View::MarkModified() { app_.Doc().SetModifiedFlag(true); }
+void CZ90417View::SetCanvasCursor(int cursor) { SetCursor(CursorFor(cursor)); }
 
-void CZ90417View::UpdateStatusBar(bool clear) { app_.UpdateStatusBar(clear); }
-
-bool CZ90417View::HasPageList() { return app_.ThePageList != nullptr; }
-
-void CZ90417View::SetZoomPaneText(const std::string& text) {
-    if (app_.StatusPanes) app_.StatusPanes->SetPaneText(kPaneZoom, text);
+void CZ90417View::GrabMouse() {
+    if (!HasCapture()) CaptureMouse();
 }
 
-CanvasDisplaySettings CZ90417View::DisplaySettings() {
-    return CanvasDisplaySettings{app_.GridFoward, app_.DspRound, app_.DspLink};
+void CZ90417View::ReleaseMouseGrab() {
+    if (HasCapture()) ReleaseMouse();
 }
+
+void CZ90417View::FocusCanvas() { SetFocus(); }
 
 // ---- events ---------------------------------------------------------------------------------
 
@@ -135,16 +113,16 @@ void CZ90417View::OnPaint(wxPaintEvent&) {
     auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
     if (cr != nullptr) {
         Painter painter(cr);
-        controller_.Paint(painter);
+        Controller().Paint(painter);
         return;
     }
     // Without a Cairo context: compose into an image and copy that.
-    const Size cs = controller_.ClientSize();
+    const Size cs = Controller().ClientSize();
     ImageSurface window = ImageSurface::Create(std::max(cs.cx, 1), std::max(cs.cy, 1), PixelFormat::Argb32);
     if (!window.IsValid()) return;
     {
         Painter painter(window);
-        controller_.Paint(painter);
+        Controller().Paint(painter);
         painter.Flush();
     }
     dc.DrawBitmap(wxBitmap(ToWxImage(window)), 0, 0, false);
@@ -152,7 +130,7 @@ void CZ90417View::OnPaint(wxPaintEvent&) {
 
 void CZ90417View::OnSize(wxSizeEvent& event) {
     const wxSize s = GetClientSize();
-    controller_.SetClientSize(s.x, s.y);
+    Controller().SetClientSize(s.x, s.y);
     Refresh(false);
     event.Skip();
 }
@@ -167,54 +145,45 @@ void CZ90417View::OnScrollWin(wxScrollWinEvent& event) {
     else if (t == wxEVT_SCROLLWIN_LINEDOWN) action = ScrollAction::LineDown;
     else if (t == wxEVT_SCROLLWIN_PAGEUP) action = ScrollAction::PageUp;
     else if (t == wxEVT_SCROLLWIN_PAGEDOWN) action = ScrollAction::PageDown;
-    controller_.OnScroll(vertical, action, event.GetPosition());
+    Controller().OnScroll(vertical, action, event.GetPosition());
     // A thumb being dragged keeps the console hidden until it is let go; every other action
     // is over at once.
-    if (t != wxEVT_SCROLLWIN_THUMBTRACK) controller_.OnScrollEnded();
+    if (t != wxEVT_SCROLLWIN_THUMBTRACK) Controller().OnScrollEnded();
 }
 
 void CZ90417View::OnWheel(wxMouseEvent& event) {
-    controller_.OnWheel(event.GetX(), event.GetY(), event.GetWheelRotation() < 0, event.ControlDown(),
+    Controller().OnWheel(event.GetX(), event.GetY(), event.GetWheelRotation() < 0, event.ControlDown(),
                         event.ShiftDown());
 }
 
-void CZ90417View::OnMotion(wxMouseEvent& event) {
-    const int x = event.GetX(), y = event.GetY();
-    const int hit = controller_.HitTestZoomConsole(true, x, y);
-    controller_.SetRingHighlighted(controller_.ConsoleDisplayed() &&
-                                   HitTestZoomConsoleRing(controller_.Header().ZoomConsolePos, x, y));
-    int cursor = kCursorArrow;
-    if (hit == kConsolePlus) cursor = kCursorZoomIn;
-    else if (hit == kConsoleMinus) cursor = kCursorZoomOut;
-    SetCursor(CursorFor(cursor));
-    if (app_.StatusPanes) {
-        const Point s = controller_.ScrollPosition();
-        app_.StatusPanes->SetPaneText(kPaneCursor, CursorPaneText(x + s.x, y + s.y));
-    }
+void CZ90417View::OnMouse(wxMouseEvent& event) {
+    PointerEvent e;
+    const wxEventType t = event.GetEventType();
+    if (t == wxEVT_LEFT_DOWN) e.action = PointerEvent::Action::Down;
+    else if (t == wxEVT_LEFT_UP) e.action = PointerEvent::Action::Up;
+    else if (t == wxEVT_LEFT_DCLICK) e.action = PointerEvent::Action::DoubleClick;
+    else e.action = PointerEvent::Action::Move;
+    if (e.action != PointerEvent::Action::Move) e.button = MouseButton::Left;
+    e.client = {event.GetX(), event.GetY()};
+    e.modifiers = {event.ControlDown(), event.ShiftDown(), event.AltDown()};
+    e.leftHeld = event.LeftIsDown();
+    core_.Interaction().HandlePointer(e);
     event.Skip();
 }
 
-void CZ90417View::OnLeftDown(wxMouseEvent& event) {
-    SetFocus();
-    if (controller_.ConsoleDisplayed()) {
-        const int hit = controller_.HitTestZoomConsole(true, event.GetX(), event.GetY());
-        if (hit == kConsolePlus) return controller_.ZoomBy(1);
-        if (hit == kConsoleMinus) return controller_.ZoomBy(-1);
-    }
-    event.Skip();
-}
+void CZ90417View::OnCaptureLost(wxMouseCaptureLostEvent&) { core_.Interaction().Cancel(); }
 
 // The zoom console's own menu: the fixed zoom steps, fit to window and whether the console
 // stays shown.
 void CZ90417View::OnRightUp(wxMouseEvent& event) {
-    if (!controller_.ConsoleDisplayed() ||
-        controller_.HitTestZoomConsole(false, event.GetX(), event.GetY()) < 0) {
+    CanvasController& controller = Controller();
+    if (!controller.ConsoleDisplayed() || controller.HitTestZoomConsole(false, event.GetX(), event.GetY()) < 0) {
         event.Skip();
         return;
     }
     wxMenu menu(wxString::FromUTF8("ZOOM"));
     menu.AppendCheckItem(kCmdToggleZoomConsole, wxString::FromUTF8("ズームコンソールを常に表示(&Z)"))
-        ->Check(controller_.Header().ZoomConsoleShown != 0);
+        ->Check(controller.Header().ZoomConsoleShown != 0);
     menu.AppendSeparator();
     menu.Append(kCmdZoom10, wxString::FromUTF8("10%(&A)"));
     menu.Append(kCmdZoom25, wxString::FromUTF8("25%(&B)"));
@@ -231,7 +200,7 @@ void CZ90417View::OnRightUp(wxMouseEvent& event) {
 
 void CZ90417View::OnKeyDown(wxKeyEvent& event) {
     const bool ctrl = event.ControlDown();
-    const bool nothingFocused = controller_.Header().FocusedObject < 0;
+    const bool nothingFocused = Controller().Header().FocusedObject < 0;
     std::optional<CanvasKey> key;
     switch (event.GetKeyCode()) {
         case WXK_PAGEUP: key = CanvasKey::PageUp; break;
@@ -247,12 +216,8 @@ void CZ90417View::OnKeyDown(wxKeyEvent& event) {
         case '-': case WXK_NUMPAD_SUBTRACT: if (ctrl) key = CanvasKey::ZoomOut; break;
         default: break;
     }
-    if (key && controller_.OnKey(*key, false)) return;
+    if (key && Controller().OnKey(*key, false)) return;
     event.Skip();
-}
-
-void CZ90417View::OnMenu(wxCommandEvent& event) {
-    if (!controller_.OnCommand(event.GetId())) event.Skip();
 }
 
 const wxCursor& CZ90417View::CursorFor(int cursor) {
@@ -283,10 +248,6 @@ const wxCursor& CZ90417View::CursorFor(int cursor) {
     return *slot;
 }
 
-wxWindow* CreateCanvasView(wxWindow* parent, CZ90417App& app) { return new CZ90417View(parent, app); }
-
-void CanvasViewInitialUpdate(wxWindow* view) {
-    if (auto* v = dynamic_cast<CZ90417View*>(view)) v->OnInitialUpdate();
-}
+wxWindow* CreateCanvasView(wxWindow* parent, EditorCore& core) { return new CZ90417View(parent, core); }
 
 }  // namespace tessaro

@@ -1,61 +1,56 @@
 #pragma once
-// The canvas window: shows the current page through the canvas controller (view/), which holds
-// every rule; this window forwards size, scroll, mouse wheel, key and command events to it and
-// copies the composed frame to the screen in its paint handler.
+// The canvas window: shows the current page through the editing core (view/EditorCore.h), which
+// holds every rule. The window turns size, scroll, wheel, key and mouse events into calls on the
+// core (mouse events as neutral pointer events for the interaction state machine) and copies the
+// composed frame to the screen in its paint handler.
 #include <array>
 #include <memory>
 
 #include <wx/cursor.h>
 #include <wx/scrolwin.h>
 
-#include "view/CanvasController.h"
+#include "app/WindowInterfaces.h"
+#include "view/EditorCore.h"
+#include "view/interaction/InputEvent.h"
 
 namespace tessaro {
 
-class CZ90417App;
-
-class CZ90417View : public wxScrolledCanvas, public CanvasHost {
+class CZ90417View : public wxScrolledCanvas, public CanvasWindow {
 public:
-    CZ90417View(wxWindow* parent, CZ90417App& app);
+    CZ90417View(wxWindow* parent, EditorCore& core);
     ~CZ90417View() override;
 
-    CanvasController& Controller() { return controller_; }
+    EditorCore& Core() { return core_; }
+    CanvasController& Controller() { return core_.Canvas(); }
 
-    // After a document was made new or opened: the view's state back to idle.
-    void OnInitialUpdate();
-
-    // ---- CanvasHost ------------------------------------------------------------------------
+    // ---- CanvasWindow ------------------------------------------------------------------------
     void InvalidateAll() override;
-    void InvalidateRect(const Rect& client) override;
+    void InvalidateClientRect(const Rect& client) override;
     void UpdateNow() override;
-    void ScrollStateChanged(const ScrollSizes& sizes, Point position) override;
-    void MarkModified() override;
-    void UpdateStatusBar(bool clear) override;
-    bool HasPageList() override;
-    void SetZoomPaneText(const std::string& text) override;
-    CanvasDisplaySettings DisplaySettings() override;
+    void ScrollStateChanged(Size total, Point position) override;
+    void SetCanvasCursor(int cursor) override;
+    void GrabMouse() override;
+    void ReleaseMouseGrab() override;
+    void FocusCanvas() override;
 
 private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnScrollWin(wxScrollWinEvent& event);
     void OnWheel(wxMouseEvent& event);
-    void OnMotion(wxMouseEvent& event);
-    void OnLeftDown(wxMouseEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnRightUp(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
-    void OnMenu(wxCommandEvent& event);
     const wxCursor& CursorFor(int cursor);
 
-    CZ90417App& app_;
-    CanvasController controller_;
+    EditorCore& core_;
+    WindowSlot<CanvasWindow> slot_;
     std::array<std::unique_ptr<wxCursor>, 28> cursors_{};
     bool syncingScroll_ = false;
 };
 
 // Makes the canvas window for the main frame's splitter.
-wxWindow* CreateCanvasView(wxWindow* parent, CZ90417App& app);
-// Runs the view's initial update after a new or opened document (no-op for other windows).
-void CanvasViewInitialUpdate(wxWindow* view);
+wxWindow* CreateCanvasView(wxWindow* parent, EditorCore& core);
 
 }  // namespace tessaro

@@ -16,7 +16,9 @@
 #include "app/CZ90417App.h"
 #include "platform/Profile.h"
 #include "platform/TempFolder.h"
+#include "view/ViewCommands.h"
 #include "view/ui/CZ90417View.h"
+#include "view/ui/CommandBinding.h"
 #include "support/WxTestApp.h"
 
 namespace tessaro {
@@ -65,8 +67,12 @@ protected:
 
 TEST_F(CanvasViewTest, PaintsTheOpenedPageZoomsAndScrolls) {
     CZ90417App app;
+    EditorCore core(app);
+    CommandTable commands;
+    RegisterViewCommands(commands, core);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "canvas", wxDefaultPosition, wxDefaultSize);
-    wxWindow* window = CreateCanvasView(frame, app);
+    BindCommandTable(*frame, commands);
+    wxWindow* window = CreateCanvasView(frame, core);
     auto* view = dynamic_cast<CZ90417View*>(window);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(app.TheView, view);
@@ -75,7 +81,7 @@ TEST_F(CanvasViewTest, PaintsTheOpenedPageZoomsAndScrolls) {
     Pump(300);
 
     ASSERT_TRUE(app.Doc().OnOpenDocument(std::string(TESSARO_TEST_DATA) + "/view/sample.tqn"));
-    CanvasViewInitialUpdate(view);
+    core.OnDocumentLoaded(true);
     Pump(300);
     CanvasController& c = view->Controller();
     EXPECT_GT(c.Renderer().DrawPageCount(), 0);
@@ -93,7 +99,7 @@ TEST_F(CanvasViewTest, PaintsTheOpenedPageZoomsAndScrolls) {
     const bool write = std::getenv("TESSARO_WRITE_SCREENSHOTS") != nullptr;
     if (write) shot.SaveFile(std::string(TESSARO_SOURCE_DIR) + "/docs/canvas-100.png", wxBITMAP_TYPE_PNG);
 
-    // 200 % by its command, as the zoom menu and the ribbon send it.
+    // 200 % by its command, as the zoom menu and the ribbon send it (the frame runs it).
     const long renders = c.FrameRenderCount();
     wxCommandEvent zoom(wxEVT_MENU, kCmdZoom200);
     view->GetEventHandler()->ProcessEvent(zoom);

@@ -1,0 +1,92 @@
+#include "frame/MainCommands.h"
+
+#include <set>
+
+#include "app/CZ90417App.h"
+#include "frame/RibbonLayout.h"
+#include "frame/VisualStyle.h"
+#include "view/CommandIds.h"
+#include "view/EditorCore.h"
+#include "view/ViewCommands.h"
+
+namespace tessaro::frame {
+namespace {
+
+void Plain(CommandTable& table, int id, std::function<void()> run, std::function<bool()> checked = {}) {
+    table.Register(Command{id, std::move(run), {}, std::move(checked), false});
+}
+
+}  // namespace
+
+void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& frame) {
+    Plain(table, kCmdFileNew, [&frame] { frame.NewDocument(); });
+    Plain(table, kCmdFileOpen, [&frame] { frame.OpenDocument(); });
+    Plain(table, kCmdFileSave, [&frame] { frame.SaveDocument(false); });
+    Plain(table, kCmdFileSaveAs, [&frame] { frame.SaveDocument(true); });
+    Plain(table, kCmdAppAbout, [&frame] { frame.ShowAbout(); });
+    Plain(table, kCmdAppExit, [&frame] { frame.Exit(); });
+
+    using Pane = FrameActions::Pane;
+    Plain(table, kCmdViewSearchPane, [&frame] { frame.TogglePane(Pane::Search); },
+          [&frame] { return frame.IsPaneShown(Pane::Search); });
+    Plain(table, kCmdViewPropertyPane, [&frame] { frame.TogglePane(Pane::Properties); },
+          [&frame] { return frame.IsPaneShown(Pane::Properties); });
+    Plain(table, kCmdViewPagePane, [&frame] { frame.TogglePageList(); }, [&frame] { return frame.IsPageListOpen(); });
+    Plain(table, kCmdViewStatusBar, [&frame] { frame.ToggleStatusBar(); }, [&frame] { return frame.IsStatusBarShown(); });
+    Plain(table, kCmdShowMenu, [&frame] { frame.ToggleRibbonPanels(); });
+
+    CZ90417App& app = core.App();
+    for (int id = kCmdLookFirst; id <= kCmdLookLast; ++id) {
+        // The ribbon offers 215..219; the others are commands only.
+        std::function<bool()> checked;
+        if (id >= kCmdLookBlue) checked = [&app, id] { return IsLookSelected(id, app.AppLook); };
+        Plain(table, id, [&frame, id] { frame.ApplyLook(id); }, std::move(checked));
+    }
+
+    // Group buttons: a click only opens their list.
+    for (int id : {kCmdFileSaveAsMenu, kCmdSettingsMenu, kCmdPanesMenu, kCmdRotateMenu, kCmdAlignMenu, kCmdStyleMenu})
+        Plain(table, id, [] {});
+
+    RegisterViewCommands(table, core);
+
+    // Everything else the user can see is present and disabled until its part exists.
+    for (int id : RibbonCommandIds()) table.Reserve(id);
+    for (const Accelerator& a : MainAccelerators()) table.Reserve(a.command);
+}
+
+const std::vector<Accelerator>& MainAccelerators() {
+    static const std::vector<Accelerator> keys = {
+        {'N', true, kCmdFileNew},
+        {'O', true, kCmdFileOpen},
+        {'S', true, kCmdFileSave},
+        {'P', true, kCmdFilePrint},
+        {'Z', true, kCmdUndo},
+        {'Y', true, kCmdRedo},
+        {'A', true, kCmdSelectAllText},
+        {Accelerator::kEscape, false, kCmdCancelMode},
+        {Accelerator::kF2, false, kCmdDspGuide},
+        {Accelerator::kF10, false, kCmdDspAnime},
+        {Accelerator::kF1, true, kCmdShowMenu},
+    };
+    return keys;
+}
+
+std::vector<int> RibbonCommandIds() {
+    std::set<int> ids;
+    const RibbonLayout& l = MainRibbonLayout();
+    auto add = [&ids](const RibbonElement& e) {
+        ids.insert(e.id);
+        for (const RibbonMenuItem& m : e.menu)
+            if (m.kind == RibbonMenuItem::Kind::Command) ids.insert(m.id);
+    };
+    for (const auto& e : l.quickAccess) add(e);
+    for (const auto& e : l.besideTabs) add(e);
+    for (const auto& p : l.applicationMenu.panels)
+        for (const auto& e : p.elements) add(e);
+    for (const auto& c : l.categories)
+        for (const auto& p : c.panels)
+            for (const auto& e : p.elements) add(e);
+    return {ids.begin(), ids.end()};
+}
+
+}  // namespace tessaro::frame

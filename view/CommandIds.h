@@ -1,0 +1,153 @@
+#pragma once
+// Every command id of the editor, named once. The ribbon, the quick-access bar, the menus, the
+// accelerators and the context menus all send these ids, and the command table (CommandTable.h)
+// has one entry per id. The values are fixed: profiles and documents do not store them, but the
+// ribbon layout and the person-icon rules count on the numbers (an insert button's insert kind
+// is its id minus 1610 or 1600, a person-icon option its id minus 9601 or 9636).
+//
+// This header sits in view/ so that every subsystem above it (properties, editors, search,
+// output, frame) can name a command and register its handler.
+
+namespace tessaro {
+
+enum CommandId : int {
+    // ---- files and the program ---------------------------------------------------------------
+    kCmdFileNew = 57600,           // Ctrl+N
+    kCmdFileOpen = 57601,          // Ctrl+O
+    kCmdFileSave = 57603,          // Ctrl+S
+    kCmdFileSaveAs = 57604,
+    kCmdFilePrintDirect = 57608,   // quick print of the quick-access bar
+    kCmdFilePrint = 352,           // Ctrl+P
+    kCmdFileSaveAsMenu = 417,      // group button: the save-as list
+    kCmdFileExportShow = 646,      // portable slideshow file
+    kCmdFileSaveImage = 429,       // save the page as an image
+    kCmdSettingsMenu = 418,        // group button: the settings list
+    kCmdRecentFiles = 426,         // recent-file manager
+    kCmdEnvironment = 427,         // environment settings
+    kCmdAppAbout = 57664,
+    kCmdAppExit = 57665,
+    kCmdHelp = 310,
+
+    // ---- panes, ribbon and styles ------------------------------------------------------------
+    kCmdViewStatusBar = 59393,
+    kCmdViewSearchPane = 354,
+    kCmdViewPropertyPane = 355,
+    kCmdViewPagePane = 410,
+    kCmdPanesMenu = 32784,         // group button: the pane list
+    kCmdSearchPaneLeft = 374,
+    kCmdSearchPaneRight = 375,
+    kCmdPropertyPaneLeft = 376,
+    kCmdPropertyPaneRight = 377,
+    kCmdShowMenu = 338,            // Ctrl+F1: ribbon panels shown or minimised
+    kCmdStyleMenu = 32806,         // group button: the visual styles
+    kCmdLookFirst = 205,           // visual styles 205..219
+    kCmdLookBlue = 215,
+    kCmdLookBlack = 216,
+    kCmdLookSilver = 217,
+    kCmdLookAqua = 218,
+    kCmdLookWindows7 = 219,
+    kCmdLookLast = 219,
+
+    // ---- editing state -----------------------------------------------------------------------
+    kCmdUndo = 336,                // Ctrl+Z
+    kCmdRedo = 337,                // Ctrl+Y
+    kCmdCancelMode = 704,          // Esc
+    kCmdSelectAllText = 412,       // Ctrl+A in the in-place editor
+    kCmdDspGuide = 698,            // F2: operation guide
+    kCmdDspAnime = 699,            // F10: hover animation
+    kCmdDspLink = 555,             // link icons
+    kCmdLock = 557,                // locking on and off
+    kCmdClearSearch = 461,         // forget the search hits
+    kCmdDspRound = 550,            // rotation circles
+    kCmdGridMenu = 678,            // grid button and its list
+    kCmdGridNone = 679,
+    kCmdGridCross = 680,
+    kCmdGrid10 = 681,
+    kCmdGrid40 = 682,
+    kCmdGrid70 = 683,
+    kCmdGrid100 = 684,
+    kCmdGridInFront = 705,
+
+    // ---- arranging the selection ---------------------------------------------------------------
+    kCmdTextLeftTop = 553,
+    kCmdTextOnly = 554,
+    kCmdTextCentre = 556,
+    kCmdTextSeparate = 432,
+    kCmdToFront = 558,
+    kCmdSwapPair = 559,
+    kCmdToBack = 560,
+    kCmdFixed = 433,
+    kCmdRotateMenu = 551,          // group button: rotation and flips
+    kCmdRotateZero = 561,
+    kCmdRotate90 = 562,
+    kCmdRotate180 = 563,
+    kCmdRotate270 = 564,
+    kCmdFlipH = 415,
+    kCmdFlipV = 416,
+    kCmdAlignMenu = 552,           // group button: alignment
+    kCmdAlignLeft = 357,
+    kCmdAlignRight = 358,
+    kCmdAlignTop = 359,
+    kCmdAlignBottom = 360,
+    kCmdCentreV = 361,
+    kCmdCentreH = 362,
+    kCmdDistributeH = 363,
+    kCmdDistributeV = 364,
+    kCmdSameWidth = 365,
+    kCmdSameHeight = 366,
+    kCmdSameSize = 367,
+
+    // ---- slideshow -----------------------------------------------------------------------------
+    kCmdShowStartMenu = 629,       // group button: the show starts
+    kCmdShowStart = 632,
+    kCmdShowFromCurrent = 633,
+    kCmdRehearseTimed = 634,
+    kCmdRehearseAuto = 635,
+    kCmdShowAutoSettings = 630,
+    kCmdShowSettings = 631,
+
+    // ---- zoom (the zoom console's menu and the view) -------------------------------------------
+    kCmdToggleZoomConsole = 419,
+    kCmdZoom100 = 420,
+    kCmdZoom200 = 421,
+    kCmdZoom300 = 422,
+    kCmdZoom400 = 423,
+    kCmdZoomFit = 424,
+    kCmdZoomConsoleTopLeft = 425,
+    kCmdZoom10 = 32938,
+    kCmdZoom25 = 32939,
+    kCmdZoom50 = 32940,
+
+    // ---- insert modes --------------------------------------------------------------------------
+    // Basic buttons: insert kind = id - 1610 (1610 itself is edit mode).
+    kCmdEditMode = 1610,
+    kCmdInsertBasicFirst = 1611,
+    kCmdInsertBasicLast = 1680,
+    // Block arrows: insert kind = id - 1600.
+    kCmdInsertArrowFirst = 1701,
+    kCmdInsertArrowLast = 1740,
+    // Other objects: insert kind = id - 1600.
+    kCmdInsertOtherFirst = 1801,
+    kCmdInsertOtherLast = 1820,
+    kCmdInsertImageIcons = 32846,  // image insertion on the person-icon page (insert kind 1)
+    kCmdInsertPlus = 565,          // plus-object library
+    kCmdPersonUpper = 642,         // person icons: insert kinds 2000, 2100, 2200
+    kCmdPersonShoulders = 643,
+    kCmdPersonHead = 644,
+
+    // ---- person-icon settings ------------------------------------------------------------------
+    kCmdIconColourFirst = 901,     // IconCol = id - 901 (0..13)
+    kCmdIconColourLast = 914,
+    kCmdIconOptionFirst = 9601,    // IconOpt = id - 9601 (0..47)
+    kCmdIconOptionLast = 9648,
+    kCmdIconOptionMoreFirst = 9684,  // IconOpt = id - 9636 (48..55)
+    kCmdIconOptionMoreLast = 9691,
+    kCmdHeadSizeFirst = 871,       // HeadSize = id - 871 (0..4)
+    kCmdHeadSizeLast = 875,
+    kCmdManSizeFirst = 881,        // ManSize = id - 881
+    kCmdManSizeLast = 885,
+    kCmdFaceSizeFirst = 891,       // FaceSize = id - 891
+    kCmdFaceSizeLast = 895,
+};
+
+}  // namespace tessaro

@@ -1,0 +1,61 @@
+#pragma once
+// The command table: one entry per command id (CommandIds.h) with what the command does, when
+// it is enabled, whether it shows a check mark and whether it takes an undo snapshot. Every
+// way of giving a command - ribbon, quick-access bar, menus, accelerators, context menus -
+// ends in CommandTable::Execute, and every enabled and checked state the user sees comes from
+// CommandTable::IsEnabled and CommandTable::Checked, so a command behaves the same wherever
+// it is given.
+//
+// Each subsystem registers its own commands (view/ViewCommands.h, later properties/, search/,
+// output/); the main window's part of the program (frame/MainCommands.h) assembles the full
+// table and reserves every id that has no handler yet, so such a command is present and shown
+// disabled.
+//
+// A command that changes the document is registered through RegisterEdit
+// (view/EditTransaction.h), which runs it inside an edit transaction: the snapshot flag of the
+// entry is the one the transaction obeys.
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace tessaro {
+
+struct Command {
+    int id = 0;
+    // What the command does; empty while the command is not built (it then stays disabled).
+    std::function<void()> execute;
+    // Whether it may run now; empty: whenever it is built.
+    std::function<bool()> enabled;
+    // Its check mark; empty: the command shows none.
+    std::function<bool()> checked;
+    // True when the command changes the document and takes an undo snapshot first.
+    bool takesSnapshot = false;
+};
+
+class CommandTable {
+public:
+    // Adds the entry, replacing an earlier one of the same id (a subsystem that builds a
+    // reserved command simply registers it).
+    void Register(Command command);
+    // Adds an entry without a handler unless the id has one already: present, never enabled.
+    void Reserve(int id);
+
+    const Command* Find(int id) const;
+    bool Contains(int id) const { return Find(id) != nullptr; }
+    // False for unknown ids and for commands that are not built.
+    bool IsEnabled(int id) const;
+    // The check mark, or nothing for commands that show none.
+    std::optional<bool> Checked(int id) const;
+    // Runs the command when it is present and enabled; false (nothing done) otherwise.
+    bool Execute(int id) const;
+
+    std::size_t Size() const { return entries_.size(); }
+    std::vector<int> Ids() const;
+
+private:
+    std::map<int, Command> entries_;
+};
+
+}  // namespace tessaro

@@ -1,0 +1,163 @@
+#include "view/EditorCore.h"
+
+#include <algorithm>
+#include <span>
+
+#include "diagram/ObjectTextLayout.h"
+#include "view/Cursors.h"
+#include "view/ViewServices.h"
+#include "view/interaction/CanvasInteraction.h"
+#include "view/undo/SnapshotRing.h"
+
+namespace tessaro {
+
+EditorCore::EditorCore(CZ90417App& app, std::unique_ptr<UndoHistory> undo)
+    : app_(app),
+      canvas_(app.Document(), this),
+      arcs_(&canvas_.Renderer().Nodes()),
+      undo_(undo ? std::move(undo) : std::make_unique<SnapshotRing>()),
+      interaction_(std::make_unique<CanvasInteraction>(*this)) {
+    CZ90417Doc& doc = app_.Doc();
+    doc.SetNewDocumentHook([this](DocumentData&) { canvas_.InitNewDocument(); });
+    doc.SetScrollPositionSource([this] { return canvas_.ScrollPosition(); });
+    // The status bar shows an arc by the first and last point of its route on the canvas.
+    app_.ArcCanvasEnds = [this](int index, Point& first, Point& last) {
+        const ObjectWorkArray& work = canvas_.Work();
+        if (index < 0 || static_cast<std::size_t>(index) >= work.size()) return false;
+        const ObjectWork& w = work[static_cast<std::size_t>(index)];
+        const int n = w.OutlineCount(kTargetCanvas);
+        if (n <= 0) return false;
+        first = w.Outline[kTargetCanvas][0];
+        last = w.Outline[kTargetCanvas][static_cast<std::size_t>(n - 1)];
+        return true;
+    };
+}
+
+EditorCore::~EditorCore() {
+    // The document outlives the core; nothing of it may call into a core that is gone.
+    app_.Doc().SetNewDocumentHook({});
+    app_.Doc().SetScrollPositionSource({});
+    app_.ArcCanvasEnds = {};
+}
+
+// ---- document lifecycle ---------------------------------------------------------------------
+
+void EditorCore::OnDocumentLoaded(bool opened) {
+    interaction_->Cancel();
+    undo_->Clear();
+    ObjectClipboard.clear();
+    DropPoint = {};
+    canvas_.OnInitialUpdate(opened);
+    app_.Changes.Notify(DocumentChange{kChangeEverything, -1, nullptr});
+}
+
+// ---- services -------------------------------------------------------------------------------
+
+void EditorCore::DeselectAll() {
+    DocumentData& doc = Document();
+    ObjectWorkArray& work = Work();
+    const int n = std::min(doc.ObjectsInUse(), static_cast<int>(work.size()));
+    bool wasSelected = false;
+    for (int i = 0; i < n; ++i) {
+        if (work[i].Selected == 0) continue;
+        work[i].Selected = 0;
+        wasSelected = true;
+    }
+    doc.DocumentHeader.FocusedObject = -1;
+    canvas_.TextMode = false;
+    if (!wasSelected) return;
+    canvas_.Redraw();
+    if (app_.ThePageList != nullptr) app_.UpdateStatusBar(false);
+    app_.Changes.Notify(DocumentChange{kChangeSelection, doc.DocumentHeader.CurrentPage, nullptr});
+}
+
+Point EditorCore::GetVisibleCentre() const {
+    const Size c = canvas_.ClientSize();
+    const Point s = canvas_.ScrollPosition();
+    const double zoom = canvas_.Zoom();
+    const DocumentHeader& h = app_.Document().DocumentHeader;
+    const int x = TruncToInt(SatAdd(c.cx / 2, s.x) / zoom);
+    const int y = TruncToInt(SatAdd(c.cy / 2, s.y) / zoom);
+    return {std::min(x, h.PageWidth), std::min(y, h.PageHeight)};
+}
+
+bool EditorCore::CanUndo() const { return canvas_.EditedObject < 0 && undo_->UndoCount() > 0; }
+bool EditorCore::CanRedo() const { return canvas_.EditedObject < 0 && undo_->RedoCount() > 0; }
+
+bool EditorCore::UndoRedo(bool undo) {
+    if (canvas_.EditedObject >= 0) return false;
+    DocumentData& doc = Document();
+    const DocumentHeader before = doc.DocumentHeader;
+    if (undo_->Restore(undo, doc) != UndoHistory::Exchange::Done) return false;
+
+    // Nothing is selected in the document that came back.
+    for (ObjectWork& w : Work()) {
+        w.Selected = 0;
+        w.ResetTextLayout();
+    }
+    DocumentHeader& h = doc.DocumentHeader;
+    h.FocusedObject = -1;
+    canvas_.TextMode = false;
+    interaction_->Cancel();
+    // Its records would share texts and pictures with the document that went.
+    ObjectClipboard.clear();
+    canvas_.Renderer().InvalidateLayoutCache();
+    if (TextPainter* t = canvas_.Renderer().Text()) t->ResetLayouts();
+    canvas_.UpdateScrollSizes();
+    if (h.ZoomFactor != before.ZoomFactor) canvas_.RenderZoomConsole();
+    if (app_.ThePageList != nullptr &&
+        (h.PageWidth != before.PageWidth || h.PageHeight != before.PageHeight || h.PageCount != before.PageCount))
+        app_.ThePageList->RecalcThumbnailLayout();
+    RefreshAfterEdit();
+    if (app_.ThePageList != nullptr) app_.UpdateStatusBar(false);
+    app_.Changes.Notify(DocumentChange{kChangeEverything, -1, nullptr});
+    return true;
+}
+
+void EditorCore::RefreshAfterEdit() { tessaro::RefreshAfterEdit(canvas_, app_.ThePageList); }
+
+void EditorCore::ShowPropertiesFor(int what) {
+    if (app_.ThePropertiesPane != nullptr) app_.ThePropertiesPane->ShowPropertiesFor(what);
+}
+
+void EditorCore::CancelMode() {
+    interaction_->Cancel();
+    SetInsertKind(0);
+    if (CanvasWindow* w = Window()) w->SetCanvasCursor(kCursorArrow);
+    DeselectAll();
+    canvas_.Redraw();
+}
+
+// ---- CanvasHost ---------------------------------------------------------------------------------
+
+void EditorCore::InvalidateAll() {
+    if (CanvasWindow* w = Window()) w->InvalidateAll();
+}
+
+void EditorCore::InvalidateRect(const Rect& client) {
+    if (CanvasWindow* w = Window()) w->InvalidateClientRect(client);
+}
+
+void EditorCore::UpdateNow() {
+    if (CanvasWindow* w = Window()) w->UpdateNow();
+}
+
+void EditorCore::ScrollStateChanged(const ScrollSizes& sizes, Point position) {
+    if (CanvasWindow* w = Window()) w->ScrollStateChanged(sizes.total, position);
+}
+
+void EditorCore::MarkModified() { app_.Doc().SetModifiedFlag(true); }
+
+void EditorCore::UpdateStatusBar(bool clear) { app_.UpdateStatusBar(clear); }
+
+bool EditorCore::HasPageList() { return app_.ThePageList != nullptr; }
+
+void EditorCore::SetZoomPaneText(const std::string& text) {
+    if (app_.StatusPanes) app_.StatusPanes->SetPaneText(kPaneZoom, text);
+}
+
+CanvasDisplaySettings EditorCore::DisplaySettings() {
+    return CanvasDisplaySettings{app_.GridFoward, app_.DspRound, app_.DspLink};
+}
+
+}  // namespace tessaro

@@ -1,0 +1,25 @@
+#pragma once
+// The canvas's mouse input without the toolkit: view/ui turns each window event into one of
+// these and hands it to CanvasInteraction. Coordinates are client pixels of the canvas window.
+#include "app/Geometry.h"
+
+namespace tessaro {
+
+enum class MouseButton { None, Left, Middle, Right };
+
+struct Modifiers {
+    bool ctrl = false;
+    bool shift = false;
+    bool alt = false;
+};
+
+struct PointerEvent {
+    enum class Action { Down, Move, Up, DoubleClick, Leave };
+    Action action = Action::Move;
+    MouseButton button = MouseButton::None;  // the button pressed or released (Down, Up, DoubleClick)
+    Point client;
+    Modifiers modifiers;
+    bool leftHeld = false;  // the left button is down (moves)
+};
+
+}  // namespace tessaro
