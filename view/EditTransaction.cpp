@@ -15,18 +15,19 @@ void EditTransaction::Commit() {
     done_ = true;
     CZ90417App& app = core_.App();
     DocumentData& doc = core_.Document();
-    // Stored arc ends follow the objects they are attached to.
+    // Routes and outlines first, then the stored ends of the arcs on the objects that moved.
     if (what_ & kChangeObjects) {
         ArcDocument arcs = MakeArcDocument(doc, core_.Work());
         core_.Arcs().RecalcAllArcs(arcs);
+        for (int i : touched_) core_.Arcs().UpdateAttachedArcEnds(arcs, i);
     }
     if (scope_ == Scope::AllPages) {
         core_.RefreshAfterEdit();
-        if (app.ThePageList != nullptr) app.UpdateStatusBar(false);
+        app.UpdateStatusBar(false);
     } else {
         core_.Canvas().Redraw();
         app.Doc().SetModifiedFlag(true);
-        if (app.ThePageList != nullptr) app.UpdateStatusBar(false);
+        app.UpdateStatusBar(false);
     }
     app.Changes.Notify(DocumentChange{what_, scope_ == Scope::AllPages ? -1 : doc.DocumentHeader.CurrentPage, origin_});
 }

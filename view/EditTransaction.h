@@ -3,6 +3,7 @@
 //
 //   EditTransaction tx(core);     // 1. undo snapshot of the document as it is
 //   ...change the records...      // 2. the change
+//   tx.Touch(i);                  //    (objects moved: attached arc ends follow them)
 //   tx.Commit();                  // 3. arcs recomputed, 4. redraw, 5. document modified,
 //                                 // 6. status bar and current thumbnail, 7. panes told
 //
@@ -14,6 +15,7 @@
 // ...) pass Snapshot::None; they still refresh the same way. Mouse edits, commands, the
 // property pane and the editors all use this; nothing repeats the steps by hand.
 #include <functional>
+#include <vector>
 
 #include "app/DocumentChanges.h"
 #include "view/CommandTable.h"
@@ -34,6 +36,9 @@ public:
     EditTransaction(const EditTransaction&) = delete;
     EditTransaction& operator=(const EditTransaction&) = delete;
 
+    // An object whose place or shape the change moved: the stored ends of the arcs attached to
+    // it are brought to it when the transaction commits.
+    void Touch(int objectIndex) { touched_.push_back(objectIndex); }
     // What the change touched, for the listeners (kChangeObjects unless said otherwise).
     void SetChange(unsigned what) { what_ = what; }
     void AddChange(unsigned what) { what_ |= what; }
@@ -51,6 +56,7 @@ private:
     unsigned what_ = kChangeObjects;
     Scope scope_ = Scope::CurrentPage;
     const void* origin_ = nullptr;
+    std::vector<int> touched_;
     bool snapshotTaken_ = false;
     bool done_ = false;
 };

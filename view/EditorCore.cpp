@@ -67,7 +67,7 @@ void EditorCore::DeselectAll() {
     canvas_.TextMode = false;
     if (!wasSelected) return;
     canvas_.Redraw();
-    if (app_.ThePageList != nullptr) app_.UpdateStatusBar(false);
+    app_.UpdateStatusBar(false);
     app_.Changes.Notify(DocumentChange{kChangeSelection, doc.DocumentHeader.CurrentPage, nullptr});
 }
 
@@ -109,7 +109,7 @@ bool EditorCore::UndoRedo(bool undo) {
         (h.PageWidth != before.PageWidth || h.PageHeight != before.PageHeight || h.PageCount != before.PageCount))
         app_.ThePageList->RecalcThumbnailLayout();
     RefreshAfterEdit();
-    if (app_.ThePageList != nullptr) app_.UpdateStatusBar(false);
+    app_.UpdateStatusBar(false);
     app_.Changes.Notify(DocumentChange{kChangeEverything, -1, nullptr});
     return true;
 }

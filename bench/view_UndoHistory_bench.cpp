@@ -1,0 +1,153 @@
+// Undo snapshots of the largest document: 10,000 objects (half with texts), 100 tables and 20
+// one-megapixel pictures (uncompressed, 3 MB each). A snapshot is taken before every edit, so
+// its time is the delay every edit of such a document adds; undo and redo each exchange the
+// whole document.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/DocumentStream.h"
+#include "platform/Profile.h"
+#include "platform/TempFolder.h"
+#include "view/undo/SnapshotRing.h"
+
+namespace {
+
+using tessaro::DocumentData;
+
+// The machine is shared: the fastest of several repetitions is the figure that shows the code.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+std::vector<std::uint8_t> MakeBmp(int seed) {
+    constexpr int kSide = 1000;
+    constexpr std::uint32_t kPixels = kSide * kSide * 3;
+    std::vector<std::uint8_t> b(54 + kPixels);
+    auto le32 = [&](std::size_t off, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[off + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    le32(2, static_cast<std::uint32_t>(b.size()));
+    le32(10, 54);
+    le32(14, 40);
+    le32(18, kSide);
+    le32(22, kSide);
+    b[26] = 1;
+    b[28] = 24;
+    le32(34, kPixels);
+    std::uint32_t x = 2463534242u + static_cast<std::uint32_t>(seed);
+    for (std::size_t i = 54; i < b.size(); ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b[i] = static_cast<std::uint8_t>(x);
+    }
+    return b;
+}
+
+std::unique_ptr<DocumentData> MakeLargestDocument() {
+    tessaro::SetAppProfile(tessaro::Profile::InMemory());
+    auto doc = std::make_unique<DocumentData>();
+    doc->ResetToNewDocument();
+    tessaro::DocumentHeader& h = doc->DocumentHeader;
+    h.PageCount = 100;
+    const tessaro::ObjectRecord node = tessaro::MakeDefaultObjectRecord(tessaro::kObjectTypeNode);
+    const tessaro::ObjectRecord arc = tessaro::MakeDefaultObjectRecord(tessaro::kObjectTypeArc);
+    for (int i = 0; i < tessaro::kMaxObjects; ++i) {
+        tessaro::ObjectRecord r = (i % 3 == 2) ? arc : node;
+        r.ObjectId = i + 1;
+        r.Page = i % 100;
+        if (r.IsNode()) {
+            r.NodeKind = 2 + i % 30;
+            r.PointCount = 8;
+            r.Centre = tessaro::Point{i % 900, i % 700};
+        } else {
+            r.ArcKind = i % 24;
+            r.PointCount = 2;
+        }
+        if (i % 2 == 0) r.Text = "Node " + std::to_string(i) + "\r\nsecond line of text";
+        doc->ObjectArray[i] = std::move(r);
+    }
+    for (int k = 0; k < 20; ++k) {
+        tessaro::ObjectRecord& r = doc->ObjectArray[k * 500 + 1];
+        r.ObjectType = tessaro::kObjectTypeNode;
+        r.NodeKind = 1;
+        r.Picture = tessaro::Picture::FromEncoded(MakeBmp(k));
+    }
+    h.ObjectCount = tessaro::kMaxObjects;
+    const tessaro::TableCell cell = tessaro::MakeDefaultTableCell();
+    for (int t = 0; t < tessaro::kMaxTables; ++t) {
+        tessaro::TableRecord& table = doc->TableArray[t];
+        table.Page = t;
+        table.Columns = 20;
+        table.Rows = 20;
+        table.Cells.fill(cell);
+        table.Cell(1, 1).SetText("cell text");
+    }
+    h.TableCount = tessaro::kMaxTables;
+    return doc;
+}
+
+DocumentData& Largest() {
+    static std::unique_ptr<DocumentData> doc = MakeLargestDocument();
+    return *doc;
+}
+
+// A snapshot before an edit, on a ring that already holds steps of the same document (its
+// pictures are written once, with the first).
+void BM_SaveSnapshot(benchmark::State& state) {
+    DocumentData& doc = Largest();
+    tessaro::SnapshotRing ring;
+    ring.SaveSnapshot(doc);
+    for (auto _ : state) {
+        if (!ring.SaveSnapshot(doc)) state.SkipWithError("snapshot failed");
+    }
+    tessaro::TempFolder::RemoveProcessFolder();
+}
+BENCHMARK(BM_SaveSnapshot)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ComputeStatistics("min", Fastest);
+
+// One undo, then one redo: each writes the present document and reads the other back.
+void BM_Undo(benchmark::State& state) {
+    DocumentData& doc = Largest();
+    tessaro::SnapshotRing ring;
+    ring.SaveSnapshot(doc);
+    for (auto _ : state) {
+        if (ring.Restore(true, doc) != tessaro::UndoHistory::Exchange::Done) state.SkipWithError("undo failed");
+        state.PauseTiming();
+        ring.Restore(false, doc);
+        state.ResumeTiming();
+    }
+    tessaro::TempFolder::RemoveProcessFolder();
+}
+BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ComputeStatistics("min", Fastest);
+
+void BM_Redo(benchmark::State& state) {
+    DocumentData& doc = Largest();
+    tessaro::SnapshotRing ring;
+    ring.SaveSnapshot(doc);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ring.Restore(true, doc);
+        state.ResumeTiming();
+        if (ring.Restore(false, doc) != tessaro::UndoHistory::Exchange::Done) state.SkipWithError("redo failed");
+    }
+    tessaro::TempFolder::RemoveProcessFolder();
+}
+BENCHMARK(BM_Redo)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ComputeStatistics("min", Fastest);
+
+// For comparison: a snapshot as the plain document stream, the pictures written every time.
+void BM_WholeStreamFile(benchmark::State& state) {
+    DocumentData& doc = Largest();
+    const std::string path = tessaro::TempFolder::MakeTempFileName("TQN");
+    for (auto _ : state) {
+        if (!tessaro::WriteDocumentStreamFile(path, doc)) state.SkipWithError("write failed");
+    }
+    tessaro::TempFolder::RemoveProcessFolder();
+}
+BENCHMARK(BM_WholeStreamFile)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ComputeStatistics("min", Fastest);
+
+}  // namespace
