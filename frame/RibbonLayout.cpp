@@ -9,9 +9,10 @@ namespace {
 
 // Menu commands that show a state with a check mark.
 bool IsCheckableMenuCommand(int id) {
-    return (id >= 215 && id <= 219) || id == kCmdViewSearchPane || id == kCmdViewPropertyPane ||
-           id == kCmdViewPagePane || id == kCmdViewStatusBar || (id >= 679 && id <= 684) || id == 705 ||
-           (id >= 871 && id <= 875) || (id >= 881 && id <= 885) || (id >= 891 && id <= 895);
+    return (id >= kCmdLookBlue && id <= kCmdLookLast) || id == kCmdViewSearchPane || id == kCmdViewPropertyPane ||
+           id == kCmdViewPagePane || id == kCmdViewStatusBar || (id >= kCmdGridNone && id <= kCmdGrid100) ||
+           id == kCmdGridInFront || (id >= kCmdHeadSizeFirst && id <= kCmdHeadSizeLast) ||
+           (id >= kCmdManSizeFirst && id <= kCmdManSizeLast) || (id >= kCmdFaceSizeFirst && id <= kCmdFaceSizeLast);
 }
 
 using Kind = RibbonElementKind;
@@ -69,7 +70,7 @@ std::vector<RibbonElement> InsertButtons(std::initializer_list<Titled> list, Siz
     return out;
 }
 
-RibbonElement EditModeButton() { return Check(1610, "挿入モード解除 (ESC)"); }
+RibbonElement EditModeButton() { return Check(kCmdEditMode, "挿入モード解除 (ESC)"); }
 
 std::vector<RibbonElement> WithEditMode(std::vector<RibbonElement> rest) {
     rest.insert(rest.begin(), EditModeButton());
@@ -83,13 +84,13 @@ RibbonCategory MakeApplicationMenu() {
     file.elements.push_back(El(kCmdFileNew, "新規作成(&N)"));
     file.elements.push_back(El(kCmdFileOpen, "開く(&O)..."));
     file.elements.push_back(El(kCmdFileSave, "上書き保存(&S)"));
-    file.elements.push_back(El(417, "名前を付けて保存(&A)", Size::Large, Kind::Dropdown,
+    file.elements.push_back(El(kCmdFileSaveAsMenu, "名前を付けて保存(&A)", Size::Large, Kind::Dropdown,
                                {Cmd(kCmdFileSaveAs, "名前を付けて保存(&A)..."),
-                                Cmd(646, "トラベロファイル作成(&D)"),
-                                Cmd(429, "イメージとして保存(&I)")}));
-    file.elements.push_back(El(352, "印刷(&P)"));
-    file.elements.push_back(El(418, "設定(&M)", Size::Large, Kind::Dropdown,
-                               {Cmd(426, "最近使ったファイルの管理"), Cmd(427, "環境設定")}));
+                                Cmd(kCmdFileExportShow, "トラベロファイル作成(&D)"),
+                                Cmd(kCmdFileSaveImage, "イメージとして保存(&I)")}));
+    file.elements.push_back(El(kCmdFilePrint, "印刷(&P)"));
+    file.elements.push_back(El(kCmdSettingsMenu, "設定(&M)", Size::Large, Kind::Dropdown,
+                               {Cmd(kCmdRecentFiles, "最近使ったファイルの管理"), Cmd(kCmdEnvironment, "環境設定")}));
     file.elements.push_back(Separated(El(kCmdAppAbout, "バージョン情報(&A)")));
     file.elements.push_back(El(kCmdAppExit, "終了(&X)"));
     c.panels.push_back(std::move(file));
@@ -101,55 +102,55 @@ RibbonCategory MakeHome() {
     c.name = "ホーム  WClick";
 
     RibbonPanel view{"表示・設定", {}};
-    view.elements.push_back(El(32784, "パネル", Size::Large, Kind::Dropdown,
+    view.elements.push_back(El(kCmdPanesMenu, "パネル", Size::Large, Kind::Dropdown,
                                {Label("表示/非表示"),
                                 Cmd(kCmdViewSearchPane, "検索・置換パネルの表示切替え"),
                                 Cmd(kCmdViewPropertyPane, "プロパティパネルの表示切替え"),
                                 Cmd(kCmdViewPagePane, "ページ一覧エリアの表示切替え"),
                                 Cmd(kCmdViewStatusBar, "ステータスバー(&T)"),
                                 Label("配置"),
-                                Cmd(374, "検索・置換を左端へ(&L)"),
-                                Cmd(375, "検索・置換を右端へ(&R)"),
-                                Cmd(376, "プロパティを左端へ(&M)"),
-                                Cmd(377, "プロパティを右端へ(&Q)")}));
-    view.elements.push_back(Check(555, "リンクアイコンの表示切替え", Size::Medium));
-    view.elements.push_back(Check(557, "ロックのオン・オフ切替え", Size::Medium));
-    view.elements.push_back(Separated(El(461, "検索結果クリア", Size::Medium)));
-    view.elements.push_back(Check(550, "回転円の表示切替え", Size::Medium));
-    view.elements.push_back(El(678, "グリッド", Size::Large, Kind::Hybrid,
-                               {Cmd(679, "なし"), Cmd(680, "中央十字線"), Cmd(681, "10ピクセル間隔"),
-                                Cmd(682, "40ピクセル間隔"), Cmd(683, "70ピクセル間隔"),
-                                Cmd(684, "100ピクセル間隔"), Cmd(705, "手前に表示(&F)")}));
+                                Cmd(kCmdSearchPaneLeft, "検索・置換を左端へ(&L)"),
+                                Cmd(kCmdSearchPaneRight, "検索・置換を右端へ(&R)"),
+                                Cmd(kCmdPropertyPaneLeft, "プロパティを左端へ(&M)"),
+                                Cmd(kCmdPropertyPaneRight, "プロパティを右端へ(&Q)")}));
+    view.elements.push_back(Check(kCmdDspLink, "リンクアイコンの表示切替え", Size::Medium));
+    view.elements.push_back(Check(kCmdLock, "ロックのオン・オフ切替え", Size::Medium));
+    view.elements.push_back(Separated(El(kCmdClearSearch, "検索結果クリア", Size::Medium)));
+    view.elements.push_back(Check(kCmdDspRound, "回転円の表示切替え", Size::Medium));
+    view.elements.push_back(El(kCmdGridMenu, "グリッド", Size::Large, Kind::Hybrid,
+                               {Cmd(kCmdGridNone, "なし"), Cmd(kCmdGridCross, "中央十字線"), Cmd(kCmdGrid10, "10ピクセル間隔"),
+                                Cmd(kCmdGrid40, "40ピクセル間隔"), Cmd(kCmdGrid70, "70ピクセル間隔"),
+                                Cmd(kCmdGrid100, "100ピクセル間隔"), Cmd(kCmdGridInFront, "手前に表示(&F)")}));
     c.panels.push_back(std::move(view));
 
     RibbonPanel edit{"操作", {}};
-    edit.elements.push_back(El(553, "テキスト左上揃え", Size::Medium));
-    edit.elements.push_back(El(554, "テキストのみ", Size::Medium));
-    edit.elements.push_back(Separated(El(556, "テキスト中央寄せ", Size::Medium)));
-    edit.elements.push_back(Check(432, "テキスト分離・非分離切替え", Size::Medium));
-    edit.elements.push_back(Separated(El(558, "最前面に表示", Size::Medium)));
-    edit.elements.push_back(El(559, "位置交換", Size::Medium));
-    edit.elements.push_back(Separated(El(560, "最背面に表示", Size::Medium)));
-    edit.elements.push_back(Check(433, "固定のオン・オフ切替え", Size::Medium));
-    edit.elements.push_back(El(551, "回転", Size::Large, Kind::Dropdown,
-                               {Cmd(561, "傾斜なし"), Label("回転"), Cmd(562, "右へ90度"),
-                                Cmd(563, "180度"), Cmd(564, "左へ90度"), Label("逆転"),
-                                Cmd(415, "左右逆転"), Cmd(416, "上下逆転")}));
-    edit.elements.push_back(El(552, "整列", Size::Large, Kind::Dropdown,
-                               {Label("位置"), Cmd(357, "【左揃え】"), Cmd(358, "【右揃え】"),
-                                Cmd(359, "【上揃え】"), Cmd(360, "【下揃え】"),
-                                Cmd(361, "【垂直中央揃え】"), Cmd(362, "【水平中央揃え】"),
-                                Label("間隔"), Cmd(364, "【垂直均等揃え】"), Cmd(363, "【水平均等揃え】"),
-                                Label("サイズ"), Cmd(365, "【幅揃え】"), Cmd(366, "【高さ揃え】"),
-                                Cmd(367, "【幅と高さ揃え】")}));
+    edit.elements.push_back(El(kCmdTextLeftTop, "テキスト左上揃え", Size::Medium));
+    edit.elements.push_back(El(kCmdTextOnly, "テキストのみ", Size::Medium));
+    edit.elements.push_back(Separated(El(kCmdTextCentre, "テキスト中央寄せ", Size::Medium)));
+    edit.elements.push_back(Check(kCmdTextSeparate, "テキスト分離・非分離切替え", Size::Medium));
+    edit.elements.push_back(Separated(El(kCmdToFront, "最前面に表示", Size::Medium)));
+    edit.elements.push_back(El(kCmdSwapPair, "位置交換", Size::Medium));
+    edit.elements.push_back(Separated(El(kCmdToBack, "最背面に表示", Size::Medium)));
+    edit.elements.push_back(Check(kCmdFixed, "固定のオン・オフ切替え", Size::Medium));
+    edit.elements.push_back(El(kCmdRotateMenu, "回転", Size::Large, Kind::Dropdown,
+                               {Cmd(kCmdRotateZero, "傾斜なし"), Label("回転"), Cmd(kCmdRotate90, "右へ90度"),
+                                Cmd(kCmdRotate180, "180度"), Cmd(kCmdRotate270, "左へ90度"), Label("逆転"),
+                                Cmd(kCmdFlipH, "左右逆転"), Cmd(kCmdFlipV, "上下逆転")}));
+    edit.elements.push_back(El(kCmdAlignMenu, "整列", Size::Large, Kind::Dropdown,
+                               {Label("位置"), Cmd(kCmdAlignLeft, "【左揃え】"), Cmd(kCmdAlignRight, "【右揃え】"),
+                                Cmd(kCmdAlignTop, "【上揃え】"), Cmd(kCmdAlignBottom, "【下揃え】"),
+                                Cmd(kCmdCentreV, "【垂直中央揃え】"), Cmd(kCmdCentreH, "【水平中央揃え】"),
+                                Label("間隔"), Cmd(kCmdDistributeV, "【垂直均等揃え】"), Cmd(kCmdDistributeH, "【水平均等揃え】"),
+                                Label("サイズ"), Cmd(kCmdSameWidth, "【幅揃え】"), Cmd(kCmdSameHeight, "【高さ揃え】"),
+                                Cmd(kCmdSameSize, "【幅と高さ揃え】")}));
     c.panels.push_back(std::move(edit));
 
     RibbonPanel show{"プレゼン", {}};
-    show.elements.push_back(El(629, "開始", Size::Large, Kind::Dropdown,
-                               {Cmd(632, "本番開始"), Cmd(633, "現在のページから本番開始"),
-                                Cmd(634, "リハーサル(時間計測)"), Cmd(635, "リハーサル(自動切替え)")}));
-    show.elements.push_back(El(630, "自動切り替えの設定"));
-    show.elements.push_back(El(631, "スライドショーの設定"));
+    show.elements.push_back(El(kCmdShowStartMenu, "開始", Size::Large, Kind::Dropdown,
+                               {Cmd(kCmdShowStart, "本番開始"), Cmd(kCmdShowFromCurrent, "現在のページから本番開始"),
+                                Cmd(kCmdRehearseTimed, "リハーサル(時間計測)"), Cmd(kCmdRehearseAuto, "リハーサル(自動切替え)")}));
+    show.elements.push_back(El(kCmdShowAutoSettings, "自動切り替えの設定"));
+    show.elements.push_back(El(kCmdShowSettings, "スライドショーの設定"));
     c.panels.push_back(std::move(show));
     return c;
 }
@@ -162,14 +163,14 @@ RibbonCategory MakePersonIcons() {
                                                "青色", "紺色", "紫色", "桃色", "青緑色",
                                                "黄緑色", "金色", "薄灰色", "濃灰色"};
     RibbonPanel colours{"①挿入アイコン色選択", {}};
-    for (int i = 0; i < 14; ++i) colours.elements.push_back(Check(901 + i, kColours[i], Size::Small));
+    for (int i = 0; i < 14; ++i) colours.elements.push_back(Check(kCmdIconColourFirst + i, kColours[i], Size::Small));
     c.panels.push_back(std::move(colours));
 
     RibbonPanel options{"②挿入時のオプション選択", {}};
     static constexpr const char* kMarks[] = {"バツ", "はてな", "匿名", "カギ", "チェック"};
-    for (int i = 0; i < 5; ++i) options.elements.push_back(Check(9601 + i, kMarks[i], Size::Small));
+    for (int i = 0; i < 5; ++i) options.elements.push_back(Check(kCmdIconOptionFirst + i, kMarks[i], Size::Small));
     static constexpr const char* kMoreMarks[] = {"矢", "星", "後光", "十字架", "的", "匿名2", "米印", "複数"};
-    for (int i = 0; i < 8; ++i) options.elements.push_back(Check(9684 + i, kMoreMarks[i], Size::Small));
+    for (int i = 0; i < 8; ++i) options.elements.push_back(Check(kCmdIconOptionMoreFirst + i, kMoreMarks[i], Size::Small));
     // Seven groups of five, one per row: option values 6.., 12.., 18.., 24.., 30.., 36.., 42..
     static constexpr const char* kGroups[7][5] = {
         {"オプションなし", "七三分け", "野球帽", "ベレー帽", "山高帽"},
@@ -185,7 +186,7 @@ RibbonCategory MakePersonIcons() {
     };
     for (int g = 0; g < 7; ++g) {
         for (int k = 0; k < 5; ++k) {
-            RibbonElement e = Check(9607 + g * 6 + k, kGroups[g][k], Size::Small);
+            RibbonElement e = Check(kCmdIconOptionFirst + 6 + g * 6 + k, kGroups[g][k], Size::Small);
             e.separatorBefore = (k == 0);
             options.elements.push_back(std::move(e));
         }
@@ -194,14 +195,15 @@ RibbonCategory MakePersonIcons() {
 
     RibbonPanel insert{"③人物アイコン挿入", {}};
     insert.elements.push_back(EditModeButton());
-    insert.elements.push_back(Check(32846, "イメージ挿入"));
+    insert.elements.push_back(Check(kCmdInsertImageIcons, "イメージ挿入"));
     static constexpr const char* kSizes[] = {"最大", "大", "中", "小", "最小"};
     struct Person {
         int id;
         const char* text;
         int firstSizeId;  // the smallest size; the menu lists them from the largest down
     };
-    for (const Person& p : {Person{642, "上半身", 881}, Person{643, "肩上", 891}, Person{644, "首上", 871}}) {
+    for (const Person& p : {Person{kCmdPersonUpper, "上半身", kCmdManSizeFirst}, Person{kCmdPersonShoulders, "肩上", kCmdFaceSizeFirst},
+                            Person{kCmdPersonHead, "首上", kCmdHeadSizeFirst}}) {
         std::vector<Item> menu{Label("作成サイズ")};
         for (int k = 0; k < 5; ++k) menu.push_back(Cmd(p.firstSizeId + 4 - k, kSizes[k]));
         RibbonElement e = El(p.id, p.text, Size::Large, Kind::Hybrid, std::move(menu));
@@ -215,7 +217,7 @@ RibbonCategory MakePersonIcons() {
 RibbonCategory MakeBasic() {
     RibbonCategory c;
     c.name = "基本";
-    c.panels.push_back({"基本", InsertButtons({{1610, "挿入モード解除 (ESC)"},
+    c.panels.push_back({"基本", InsertButtons({{kCmdEditMode, "挿入モード解除 (ESC)"},
                                               {1611, "イメージ"},
                                               {1612, "テキスト"},
                                               {1613, "コメント"},
@@ -302,7 +304,7 @@ RibbonCategory MakeOthers() {
                                                               {1804, "目盛"},
                                                               {1805, "十字架"},
                                                               {1806, "方位記号"}}))});
-    c.panels.push_back({"プラスオブジェクト", {El(565, "作成・挿入")}});
+    c.panels.push_back({"プラスオブジェクト", {El(kCmdInsertPlus, "作成・挿入")}});
     return c;
 }
 
@@ -312,8 +314,8 @@ RibbonLayout MakeLayout() {
                      El(kCmdFileOpen, "開く(&O)...", Size::Small),
                      El(kCmdFileSave, "上書き保存(&S)", Size::Small),
                      El(kCmdFilePrintDirect, "クイック印刷", Size::Small)};
-    std::vector<Item> styles{Cmd(215, "ブルー"), Cmd(216, "ブラック"), Cmd(217, "シルバー"),
-                             Cmd(218, "アクア"), Cmd(219, "Windows 7")};
+    std::vector<Item> styles{Cmd(kCmdLookBlue, "ブルー"), Cmd(kCmdLookBlack, "ブラック"), Cmd(kCmdLookSilver, "シルバー"),
+                             Cmd(kCmdLookAqua, "アクア"), Cmd(kCmdLookWindows7, "Windows 7")};
     l.besideTabs = {El(kCmdUndo, "アンドゥ  (Ctrl+Z)", Size::Small),
                     El(kCmdRedo, "リドゥ (Ctrl+Y)", Size::Small),
                     Check(kCmdDspGuide, "操作ガイド表示/非表示 (F2)", Size::Small),

@@ -75,6 +75,11 @@ TEST_F(UndoTest, TheRingKeepsNineStepsAndANewEditDropsEveryRedoStep) {
 }
 
 TEST_F(UndoTest, UndoAndRedoExchangeTheWholeDocumentAndLeaveNothingSelected) {
+    struct PageList : PageListWindow {
+        int relaidOut = 0;
+        void RecalcThumbnailLayout() override { ++relaidOut; }
+    } pageList;
+    WindowSlot<PageListWindow> slot(App().ThePageList, &pageList);
     Insert(0);
     // A change of page count, zoom and current page, as one step.
     {
@@ -101,6 +106,7 @@ TEST_F(UndoTest, UndoAndRedoExchangeTheWholeDocumentAndLeaveNothingSelected) {
     ASSERT_EQ(listener_.changes.size(), 1u);
     EXPECT_EQ(listener_.changes[0].what, unsigned(kChangeEverything));
     EXPECT_EQ(status_.panes[kPaneZoom], "100%");
+    EXPECT_EQ(pageList.relaidOut, 1);  // the page count changed
 
     ASSERT_TRUE(Core().UndoRedo(false));
     EXPECT_EQ(Header().PageCount, 3);
