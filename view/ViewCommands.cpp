@@ -31,12 +31,17 @@ void RegisterInsertCommand(CommandTable& table, EditorCore& core, int id, int ki
             {}, [&core] { return core.InsertKind() == 0; });
         return;
     }
+    // Tables and person icons are made by parts that plug into the core; until they do, their
+    // buttons stay disabled.
+    std::function<bool()> enabled;
+    if (IsTableInsertKind(kind)) enabled = [&core] { return static_cast<bool>(core.InsertTable); };
+    if (kind >= 2000) enabled = [&core] { return static_cast<bool>(core.InsertPersonIcon); };
     RegisterPlain(
         table, id,
         [&core, kind] {
             if (core.InsertKind() != kind) core.SetInsertKind(kind);
         },
-        {}, [&core, kind] { return core.InsertKind() == kind; });
+        std::move(enabled), [&core, kind] { return core.InsertKind() == kind; });
 }
 
 // A setting of the application chosen from a group of buttons: id - first is the value.

@@ -47,6 +47,7 @@ CMyRibbonBar::CMyRibbonBar(wxWindow* parent)
 void CMyRibbonBar::Build(const RibbonLayout& layout, const CommandTable& commands) {
     if (layout_) return;
     layout_ = &layout;
+    commands_ = &commands;
 
     auto addPanel = [this, &commands](wxRibbonPage* page, const RibbonPanel& panel) {
         const int iconId = panel.elements.empty() ? 0 : panel.elements.front().id;
@@ -255,9 +256,10 @@ void CMyRibbonBar::InsertButtonDown(wxRibbonButtonBar* bar, const wxPoint& at) {
     for (size_t i = 0; i < bar->GetButtonCount(); ++i) {
         const int id = bar->GetItemId(bar->GetItem(i));
         if (!bar->GetItemRect(id).Contains(at)) continue;
-        // Only the buttons that insert something can be dragged (not edit mode).
+        // Only the buttons that insert something can be dragged (not edit mode, nothing that
+        // is disabled).
         const std::optional<int> kind = InsertKindOfCommand(id);
-        if (kind && *kind > 0) drag_ = {bar, id, at, false};
+        if (kind && *kind > 0 && commands_ && commands_->IsEnabled(id)) drag_ = {bar, id, at, false};
         return;
     }
 }

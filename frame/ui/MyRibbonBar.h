@@ -71,6 +71,7 @@ private:
     void EndInsertDrag();
 
     const RibbonLayout* layout_ = nullptr;
+    const CommandTable* commands_ = nullptr;
     std::vector<std::string> categoryNames_;
     int firstCategoryPage_ = 1;  // page index of category 0
     int lastCategory_ = -1;

@@ -125,7 +125,10 @@ TEST_F(InsertModeTest, ARibbonButtonDroppedOnTheCanvasInsertsAtTheDropPoint) {
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(Core().Undo().UndoCount(), 1);
 
-    // Tables go to the table engine, person icons to theirs, with the insert kind set meanwhile.
+    // Tables and person icons need the parts that make them; then they go there, with the
+    // insert kind set meanwhile.
+    EXPECT_FALSE(DropInsertButton(Core(), 1677, {200, 100}));
+    EXPECT_FALSE(DropInsertButton(Core(), 642, {200, 100}));
     int seen = 0;
     Point at;
     Core().InsertTable = [&](int kind, Rect r) {

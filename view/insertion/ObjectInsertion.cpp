@@ -388,6 +388,7 @@ bool InsertAtPoint(EditorCore& core, int x1, int y1, int x2, int y2) {
 bool DropInsertButton(EditorCore& core, int commandId, Point client) {
     const std::optional<int> kind = InsertKindOfCommand(commandId);
     if (!kind || *kind == 0) return false;
+    if ((IsTableInsertKind(*kind) && !core.InsertTable) || (*kind >= 2000 && !core.InsertPersonIcon)) return false;
     const double zoom = core.Canvas().Zoom();
     const Point s = core.Canvas().ScrollPosition();
     const int x = ToPageUnits(SatAdd(client.x, s.x), zoom);
