@@ -13,6 +13,9 @@
 #include "app/DocumentStream.h"
 #include "platform/Profile.h"
 #include "platform/TempFolder.h"
+#include "app/CZ90417App.h"
+#include "view/EditTransaction.h"
+#include "view/EditorCore.h"
 #include "view/undo/SnapshotRing.h"
 
 namespace {
@@ -149,5 +152,20 @@ void BM_WholeStreamFile(benchmark::State& state) {
     tessaro::TempFolder::RemoveProcessFolder();
 }
 BENCHMARK(BM_WholeStreamFile)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ComputeStatistics("min", Fastest);
+
+// The rest of an edit of the largest document, after its snapshot: the arcs recomputed, the
+// canvas marked for redrawing, the document modified, the panes told.
+void BM_CommitEdit(benchmark::State& state) {
+    tessaro::CZ90417App app;
+    std::vector<std::uint8_t> bytes;
+    tessaro::WriteDocumentData(Largest(), bytes);
+    tessaro::ReadDocumentData(bytes, app.Document());
+    tessaro::EditorCore core(app);
+    for (auto _ : state) {
+        tessaro::EditTransaction tx(core, tessaro::EditTransaction::Snapshot::None);
+        tx.Commit();
+    }
+}
+BENCHMARK(BM_CommitEdit)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ComputeStatistics("min", Fastest);
 
 }  // namespace

@@ -221,8 +221,8 @@ void SnapshotRing::ForgetUnnamedPictures() {
             continue;
         }
         RemoveQuietly(it->second.file);
-        const auto addr = byAddress_.find(it->second.live.lock().get());
-        if (addr != byAddress_.end() && addr->second == it->first) byAddress_.erase(addr);
+        const std::uint32_t number = it->first;
+        std::erase_if(byAddress_, [number](const auto& entry) { return entry.second == number; });
         it = pictures_.erase(it);
     }
 }
