@@ -17,6 +17,7 @@ PACKAGES=(
   libjpeg62-turbo-dev libpng-dev libgif-dev libtiff-dev
   libfreetype-dev libfontconfig-dev
   fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho
+  libsdl2-dev
   xvfb xauth imagemagick
 )
 
