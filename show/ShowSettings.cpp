@@ -43,11 +43,10 @@ std::string ReplaceInvalidCp932(std::string_view text) {
 
 std::string EndMessageFromField(const char* field, std::size_t size) {
     if (field == nullptr) return {};
-    // The terminator is forced at the last byte the text may use, so a field that lacks one
-    // never runs into the bytes after it.
-    const std::size_t limit = size < kEndMessageMaxBytes ? size : kEndMessageMaxBytes;
-    const void* nul = std::memchr(field, '\0', limit);
-    const std::size_t len = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : limit;
+    // Never more than the field, and never more than 96 bytes of it: a field that lacks its
+    // terminator ends as if it had one at byte 96, and no character is split there.
+    const void* nul = std::memchr(field, '\0', size);
+    const std::size_t len = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : size;
     const std::string_view text = sjis::CutBytes(std::string_view(field, len), kEndMessageMaxBytes);
     return ReplaceInvalidCp932(text);
 }
