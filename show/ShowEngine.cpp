@@ -186,6 +186,8 @@ bool ShowEngine::CreateImages() {
     current_ = ShowImage::Create(area_.Width(), area_.Height(), config_.screenDepth);
     previous_ = ShowImage::Create(area_.Width(), area_.Height(), config_.screenDepth);
     frame_ = ImageSurface::Create(W, H, PixelFormat::Rgb24);
+    // Every page of the screen image is touched now rather than during the first transition.
+    if (frame_.IsValid()) frame_.Fill(kBlack);
     stickSave_ = ImageSurface::Create(kStickSaveSide, kStickSaveSide, PixelFormat::Rgb24);
     return current_.IsValid() && previous_.IsValid() && frame_.IsValid() && stickSave_.IsValid() &&
            ShowArt::Get().IsValid();
@@ -283,13 +285,17 @@ void ShowEngine::StepTransition() {
 }
 
 void ShowEngine::ShowStep() {
+    const PaintRect img = ImageRect();
+    const PaintRect c = transition_->Changed();
+    // Only what the step changed goes to the screen again: a wipe moves a few lines per step.
+    const PaintRect changed{img.left + c.left, img.top + c.top, img.left + c.right, img.top + c.bottom};
+    if (IsEmpty(changed)) return;
     if (transition_->Show() == StepShow::CopyToScreen) {
-        const PaintRect r = ImageRect();
-        BlitShowImage(frame_, current_, r.left, r.top, r);
-        if (Overlaps(dirty_, r)) ForgetStickArea();
-        host_.Invalidate(r);
+        BlitShowImage(frame_, current_, img.left, img.top, changed);
+        if (Overlaps(dirty_, changed)) ForgetStickArea();
+        host_.Invalidate(changed);
     } else {
-        RepaintAll(false);
+        Repaint(changed, false);
     }
     host_.UpdateNow();
 }

@@ -123,11 +123,19 @@ public:
     }
 
 private:
-    // Copies the lines with sequence numbers first..last (inclusive).
+    // Copies the lines with sequence numbers first..last (inclusive) and notes where they are.
     void CopyLines(int first, int last) {
         const PixelView src = fresh_.View();
         const PixelView dst = current_.View();
         const int lines = Lines(current_, direction_);
+        last = std::min(last, lines - 1);
+        if (last < first) {
+            changed_ = PaintRect{};
+            return;
+        }
+        const int lo = direction_ == kTransitionWipeTop || direction_ == kTransitionWipeLeft ? first : lines - 1 - last;
+        const int hi = direction_ == kTransitionWipeTop || direction_ == kTransitionWipeLeft ? last + 1 : lines - first;
+        changed_ = Vertical(direction_) ? PaintRect{0, lo, current_.Width(), hi} : PaintRect{lo, 0, hi, current_.Height()};
         const int bpp = src.BytesPerPixel();
         for (int seq = first; seq <= last && seq < lines; ++seq) {
             switch (direction_) {
@@ -152,6 +160,7 @@ private:
         if (step == 0) {
             current_.CopyFrom(previous_);
             CopyLines(0, 0);
+            changed_ = PaintRect{0, 0, current_.Width(), current_.Height()};
         } else if (step < StepCount() - 1) {
             CopyLines(group * (step - 1) + 1, group * step);
         } else {
@@ -215,6 +224,7 @@ Transition::Transition(ShowImage& current, int stepCount, StepShow show, bool re
 
 bool Transition::Step() {
     if (Done() || completed_) return false;
+    changed_ = PaintRect{0, 0, current_.Width(), current_.Height()};
     DoStep(stepsDone_);
     ++stepsDone_;
     return true;
@@ -349,59 +359,57 @@ void BlockAverage(const PixelView& slide, const PixelView& out, int b) {
         CopyView(slide, out);
         return;
     }
-    const int area = b * b;
-    const int blocks = (slide.width + b - 1) / b;
-    std::vector<std::uint32_t> sums(static_cast<std::size_t>(blocks) * 3);
+    const std::uint32_t area = static_cast<std::uint32_t>(b) * static_cast<std::uint32_t>(b);
+    const int w = slide.width;
+    // Column sums of one band of b rows; at most 255 * b per byte, well inside 16 bits for the
+    // block sizes used (b <= 18 in every style). Every row of a band's output is the same, so
+    // the first is computed and copied into the others.
+    const bool wide = slide.depth != 16;
+    const std::size_t lanes = static_cast<std::size_t>(w) * (wide ? 4u : 3u);
+    std::vector<std::uint16_t> columns(lanes);
+    const std::size_t rowBytes = RowBytes(slide);
     for (int top = 0; top < slide.height; top += b) {
         const int bottom = std::min(top + b, slide.height);
-        std::fill(sums.begin(), sums.end(), 0u);
+        std::fill(columns.begin(), columns.end(), std::uint16_t{0});
         for (int y = top; y < bottom; ++y) {
             const std::uint8_t* row = slide.Row(y);
-            for (int k = 0; k < blocks; ++k) {
-                const int x0 = k * b, x1 = std::min(x0 + b, slide.width);
-                std::uint32_t c0 = 0, c1 = 0, c2 = 0;
-                if (slide.depth == 16) {
-                    for (int x = x0; x < x1; ++x) {
-                        const std::uint16_t w = Load16(row + 2 * x);
-                        c0 += (w >> 11) & 31;
-                        c1 += (w >> 5) & 63;
-                        c2 += w & 31;
-                    }
-                } else {
-                    for (int x = x0; x < x1; ++x) {
-                        const std::uint8_t* p = row + 4 * x;
-                        c0 += p[0];
-                        c1 += p[1];
-                        c2 += p[2];
-                    }
-                }
-                std::uint32_t* s = &sums[static_cast<std::size_t>(k) * 3];
-                s[0] += c0;
-                s[1] += c1;
-                s[2] += c2;
-            }
-        }
-        for (int k = 0; k < blocks; ++k) {
-            const std::uint32_t* s = &sums[static_cast<std::size_t>(k) * 3];
-            const int x0 = k * b, x1 = std::min(x0 + b, slide.width);
-            if (slide.depth == 16) {
-                const std::uint16_t w = Pack565(static_cast<int>(std::min<std::uint32_t>(s[0] / area, 31)),
-                                                static_cast<int>(std::min<std::uint32_t>(s[1] / area, 63)),
-                                                static_cast<int>(std::min<std::uint32_t>(s[2] / area, 31)));
-                for (int y = top; y < bottom; ++y) {
-                    std::uint8_t* q = out.Row(y);
-                    for (int x = x0; x < x1; ++x) Store16(q + 2 * x, w);
-                }
+            if (wide) {
+                // Byte by byte, the unused fourth byte included: a loop the compiler widens.
+                std::uint16_t* c = columns.data();
+                for (std::size_t i = 0; i < lanes; ++i) c[i] = static_cast<std::uint16_t>(c[i] + row[i]);
             } else {
-                const std::uint32_t px = std::min<std::uint32_t>(s[0] / area, 255) |
-                                         (std::min<std::uint32_t>(s[1] / area, 255) << 8) |
-                                         (std::min<std::uint32_t>(s[2] / area, 255) << 16);
-                for (int y = top; y < bottom; ++y) {
-                    std::uint8_t* q = out.Row(y);
-                    for (int x = x0; x < x1; ++x) std::memcpy(q + 4 * x, &px, 4);
+                for (int x = 0; x < w; ++x) {
+                    const std::uint16_t v = Load16(row + 2 * x);
+                    std::uint16_t* c = &columns[static_cast<std::size_t>(x) * 3];
+                    c[0] = static_cast<std::uint16_t>(c[0] + ((v >> 11) & 31));
+                    c[1] = static_cast<std::uint16_t>(c[1] + ((v >> 5) & 63));
+                    c[2] = static_cast<std::uint16_t>(c[2] + (v & 31));
                 }
             }
         }
+        std::uint8_t* first = out.Row(top);
+        for (int x0 = 0; x0 < w; x0 += b) {
+            const int x1 = std::min(x0 + b, w);
+            const std::size_t step = wide ? 4 : 3;
+            std::uint32_t s0 = 0, s1 = 0, s2 = 0;
+            for (int x = x0; x < x1; ++x) {
+                const std::uint16_t* c = &columns[static_cast<std::size_t>(x) * step];
+                s0 += c[0];
+                s1 += c[1];
+                s2 += c[2];
+            }
+            if (wide) {
+                const std::uint32_t px = std::min<std::uint32_t>(s0 / area, 255) | (std::min<std::uint32_t>(s1 / area, 255) << 8) |
+                                         (std::min<std::uint32_t>(s2 / area, 255) << 16);
+                for (int x = x0; x < x1; ++x) std::memcpy(first + 4 * x, &px, 4);
+            } else {
+                const std::uint16_t px = Pack565(static_cast<int>(std::min<std::uint32_t>(s0 / area, 31)),
+                                                 static_cast<int>(std::min<std::uint32_t>(s1 / area, 63)),
+                                                 static_cast<int>(std::min<std::uint32_t>(s2 / area, 31)));
+                for (int x = x0; x < x1; ++x) Store16(first + 2 * x, px);
+            }
+        }
+        for (int y = top + 1; y < bottom; ++y) std::memcpy(out.Row(y), first, rowBytes);
     }
 }
 

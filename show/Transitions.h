@@ -46,6 +46,9 @@ public:
     int StepCount() const { return stepCount_; }
     int StepsDone() const { return stepsDone_; }
     StepShow Show() const { return show_; }
+    // The part of the image the last step changed (image coordinates); the rest of the screen
+    // already shows what a repaint would give it.
+    PaintRect Changed() const { return changed_; }
     // Milliseconds the show waits after a step before the next one.
     int DelayAfterStepMs() const { return delayMs_; }
     // Whether the whole window (black fill included) is painted again once the last step
@@ -63,6 +66,7 @@ protected:
     virtual void DoComplete(bool allStepsDone) = 0;
 
     ShowImage& current_;
+    PaintRect changed_;  // set by DoStep; the whole image unless it says less
 
 private:
     int stepCount_;

@@ -1,0 +1,205 @@
+// The slideshow and its dialogs under a real X server: a show of a three-page document driven
+// by the keys, the settings dialog filled in and stored, and the hint popup.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/timectrl.h>
+#include <wx/wx.h>
+
+#include "app/CZ90417App.h"
+#include "output/ui/CMesDlg.h"
+#include "output/ui/CShowDlg.h"
+#include "output/ui/CShowSet.h"
+#include "platform/Messages.h"
+#include "platform/Profile.h"
+#include "platform/ShiftJis.h"
+#include "support/RecordingMessageSink.h"
+#include "support/WxTestApp.h"
+#include "view/ViewFixtures.h"
+
+namespace tessaro {
+namespace {
+
+using test::Pump;
+
+// What the screen shows at (x, y) of the window.
+wxColour ScreenPixel(wxWindow* w, int x, int y) {
+    wxBitmap bitmap(1, 1, 24);
+    wxMemoryDC memory(bitmap);
+    wxClientDC client(w);
+    memory.Blit(0, 0, 1, 1, &client, x, y);
+    memory.SelectObject(wxNullBitmap);
+    const wxImage img = bitmap.ConvertToImage();
+    return wxColour(img.GetRed(0, 0), img.GetGreen(0, 0), img.GetBlue(0, 0));
+}
+
+void Key(wxWindow* w, int code, bool shift = false) {
+    wxKeyEvent ev(wxEVT_CHAR_HOOK);
+    ev.m_keyCode = code;
+    ev.SetShiftDown(shift);
+    ev.SetEventObject(w);
+    w->GetEventHandler()->ProcessEvent(ev);
+}
+
+// Runs `steps` one after the other while a modal window runs, `pause` milliseconds apart.
+class Script {
+public:
+    Script(std::vector<std::function<void()>> steps, int pause) : steps_(std::move(steps)), pause_(pause) {
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Next(); });
+        timer_.StartOnce(pause_);
+    }
+    bool Finished() const { return next_ >= steps_.size(); }
+
+private:
+    void Next() {
+        if (next_ < steps_.size()) steps_[next_++]();
+        if (next_ < steps_.size()) timer_.StartOnce(pause_);
+    }
+    std::vector<std::function<void()>> steps_;
+    std::size_t next_ = 0;
+    int pause_;
+    wxTimer timer_;
+};
+
+constexpr std::int32_t kPageColours[] = {0x0000FF, 0x00FF00, 0xFF0000};  // red, green, blue pages
+
+TEST(SlideshowWindow, KeysAdvanceThroughAThreePageDocumentAndEscapeEnds) {
+    SetAppProfile(Profile::InMemory());
+    CZ90417App app;
+    DocumentData& doc = app.Document();
+    doc.ResetToNewDocument();
+    doc.DocumentHeader.PageCount = 3;
+    doc.DocumentHeader.SlideshowSettings.NoMagnify = 0;
+    doc.DocumentHeader.SlideTransitions[2] = 10;  // a wipe before the last page
+    for (int page = 0; page < 3; ++page)
+        test::AddNode(doc, page, 2, Point{500, 500}, Point{490, 490}, kPageColours[page]);
+
+    CShowDlg show(nullptr, app, 1);
+    wxWindow* w = &show;
+    std::vector<int> slides;
+    std::vector<wxColour> seen;
+    // What the slide in the middle of the screen shows, once the window has painted it (and any
+    // transition is over).
+    auto look = [&] {
+        for (int i = 0; i < 500 && show.Engine().TransitionRunning(); ++i) Pump(10);
+        Pump(150);
+        slides.push_back(show.Engine().SlideIndex());
+        const wxSize size = w->GetClientSize();
+        seen.push_back(ScreenPixel(w, size.x / 2, size.y / 2));
+    };
+    Script script({look,
+                   [&] { Key(w, WXK_RIGHT); },
+                   look,
+                   [&] { Key(w, 'N'); },
+                   look,
+                   [&] { Key(w, WXK_RETURN); },
+                   look,
+                   [&] { Key(w, WXK_ESCAPE); }},
+                  150);
+    EXPECT_EQ(show.ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(slides, (std::vector<int>{0, 1, 2, 3}));
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], wxColour(255, 0, 0));
+    EXPECT_EQ(seen[1], wxColour(0, 255, 0));
+    EXPECT_EQ(seen[2], wxColour(0, 0, 255));
+    EXPECT_EQ(seen[3], wxColour(0, 0, 0));  // the end screen
+    EXPECT_TRUE(show.Engine().Ended());
+}
+
+TEST(SlideshowSettingsDialog, StoresWhatIsTypedAndChosen) {
+    test::ScopedRecordingSink sink;
+    SetAppProfile(Profile::InMemory());
+    CZ90417App app;
+    app.Document().ResetToNewDocument();
+    app.Doc().SetModifiedFlag(false);
+
+    bool ok = false;
+    std::string counter;
+    wxTheApp->CallAfter([&] {
+        auto* dlg = dynamic_cast<CShowSet*>(wxGetActiveWindow());
+        if (!dlg) {
+            for (wxWindow* top : wxTopLevelWindows)
+                if ((dlg = dynamic_cast<CShowSet*>(top))) break;
+        }
+        ASSERT_NE(dlg, nullptr);
+        // A bell at 19:00:00 on the screen and by sound.
+        auto* bell = static_cast<wxCheckBox*>(dlg->Control(1056));
+        bell->SetValue(true);
+        wxCommandEvent click(wxEVT_CHECKBOX, 1056);
+        click.SetEventObject(bell);
+        click.SetInt(1);
+        bell->GetEventHandler()->ProcessEvent(click);
+        EXPECT_TRUE(dlg->Control(1027)->IsEnabled());
+        static_cast<wxTimePickerCtrl*>(dlg->Control(1027))->SetTime(19, 0, 0);
+        // 120 pasted bytes and the end message on.
+        static_cast<wxCheckBox*>(dlg->Control(1054))->SetValue(true);
+        static_cast<wxTextCtrl*>(dlg->Control(1009))->SetValue(wxString(std::string(120, 'y')));
+        counter = static_cast<wxStaticText*>(dlg->Control(328))->GetLabel().utf8_string();
+        wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+        press.SetEventObject(dlg->Control(wxID_OK));
+        dlg->Control(wxID_OK)->GetEventHandler()->ProcessEvent(press);
+        ok = true;
+    });
+    EXPECT_TRUE(EditSlideshowSettings(nullptr, app));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(counter, "[96 / 96]");
+    const SlideshowSettings& s = app.Document().DocumentHeader.SlideshowSettings;
+    EXPECT_EQ(s.BellMode, 3);
+    EXPECT_EQ(s.BellTime, 65535);
+    EXPECT_EQ(s.EndMessageString(), std::string(96, 'y'));
+    EXPECT_TRUE(app.Doc().IsModified());
+    EXPECT_TRUE(sink.empty());
+}
+
+TEST(SlideshowSettingsDialog, CancelChangesNothing) {
+    SetAppProfile(Profile::InMemory());
+    CZ90417App app;
+    app.Document().ResetToNewDocument();
+    app.Doc().SetModifiedFlag(false);
+    const SlideshowSettings before = app.Document().DocumentHeader.SlideshowSettings;
+    wxTheApp->CallAfter([&] {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* dlg = dynamic_cast<CShowSet*>(top)) {
+                static_cast<wxCheckBox*>(dlg->Control(1053))->SetValue(false);
+                dlg->EndModal(wxID_CANCEL);
+            }
+    });
+    EXPECT_FALSE(EditSlideshowSettings(nullptr, app));
+    EXPECT_EQ(app.Document().DocumentHeader.SlideshowSettings, before);
+    EXPECT_FALSE(app.Doc().IsModified());
+}
+
+TEST(HintPopupWindow, OpensWhereTheButtonWasReleasedAndALeftClickClosesIt) {
+    auto* owner = new wxFrame(nullptr, wxID_ANY, "owner", wxPoint(0, 0), wxSize(400, 300));
+    owner->Show();
+    Pump(100);
+    {
+        CMesDlg popup(owner, 120, 90);
+        wxPoint at;
+        Script script({[&] { at = popup.GetScreenPosition(); },
+                       [&] {
+                           wxMouseEvent down(wxEVT_LEFT_DOWN);
+                           down.SetEventObject(&popup);
+                           popup.GetEventHandler()->ProcessEvent(down);
+                       }},
+                      100);
+        popup.ShowModal();
+        EXPECT_TRUE(script.Finished());
+        EXPECT_EQ(at, wxPoint(120, 90));
+        EXPECT_TRUE(popup.Popup().Closed());
+    }
+    owner->Destroy();
+    Pump(50);
+}
+
+}  // namespace
+}  // namespace tessaro
