@@ -73,6 +73,7 @@ CShowSet::CShowSet(wxWindow* parent, const show::ShowSettings& settings)
 void CShowSet::Build() {
     auto* top = new wxBoxSizer(wxVERTICAL);
     const int gap = 4;
+    const int kIndent = 24;
 
     // 1 to 3: general settings.
     auto* general = new wxStaticBoxSizer(wxVERTICAL, this, U("全般設定"));
@@ -80,32 +81,35 @@ void CShowSet::Build() {
     menuOn_ = new wxCheckBox(g, kIdMenuOn, U("1 開始時にメニューを表示する(&M)"));
     menuAlways_ = new wxRadioButton(g, kIdMenuAlways, U("常に表示する(&A)"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     menuTimed_ = new wxRadioButton(g, kIdMenuTimed, U("次に設定した時間表示する(&W)"));
-    seconds_ = new wxSpinCtrl(g, kIdSeconds, "2", wxDefaultPosition, wxSize(70, -1), wxSP_ARROW_KEYS, 2, 10, 2);
+    seconds_ = new wxSpinCtrl(g, kIdSeconds, "2", wxDefaultPosition, wxSize(120, -1), wxSP_ARROW_KEYS, 2, 10, 2);
     auto* secondsRow = new wxBoxSizer(wxHORIZONTAL);
     secondsRow->Add(menuTimed_, 0, wxALIGN_CENTER_VERTICAL);
     secondsRow->Add(seconds_, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, gap);
     secondsRow->Add(new wxStaticText(g, wxID_ANY, U("( 2～10秒 )")), 0, wxLEFT | wxALIGN_CENTER_VERTICAL, gap);
     general->Add(menuOn_, 0, wxALL, gap);
-    general->Add(menuAlways_, 0, wxLEFT, 24);
-    general->Add(secondsRow, 0, wxLEFT | wxTOP, 24);
+    auto* menuOptions = new wxBoxSizer(wxVERTICAL);
+    menuOptions->Add(menuAlways_, 0, wxBOTTOM, 2);
+    menuOptions->Add(secondsRow, 0);
+    general->Add(menuOptions, 0, wxLEFT, kIndent);
 
     messageOn_ = new wxCheckBox(g, kIdMessageOn, U("2 終了時にメッセージを表示する(&Z)"));
     thanks_ = new wxRadioButton(g, kIdThanks, U("ご静聴ありがとうございました。(&J)"), wxDefaultPosition, wxDefaultSize,
                                 wxRB_GROUP);
     english_ = new wxRadioButton(g, kIdEnglish, U("Thank you very much for kind attention.(&E)"));
     custom_ = new wxRadioButton(g, kIdCustom, U("次に設定するテキストを表示する(&T)"));
-    message_ = new wxTextCtrl(g, kIdMessage, wxEmptyString, wxDefaultPosition, wxSize(360, 64), wxTE_MULTILINE);
-    counter_ = new wxStaticText(g, kIdCounter, U("[0 / 100]"));
+    message_ = new wxTextCtrl(g, kIdMessage, wxEmptyString, wxDefaultPosition, wxSize(440, 64), wxTE_MULTILINE);
+    // Made as wide as its widest text, so the dialog leaves room for it.
+    counter_ = new wxStaticText(g, kIdCounter, U("[96 / 96]"));
     general->Add(messageOn_, 0, wxALL, gap);
-    general->Add(thanks_, 0, wxLEFT, 24);
-    general->Add(english_, 0, wxLEFT | wxTOP, 24);
-    general->Add(custom_, 0, wxLEFT | wxTOP, 24);
-    general->Add(message_, 0, wxLEFT | wxTOP | wxEXPAND, 24);
-    general->Add(counter_, 0, wxLEFT | wxTOP | wxALIGN_RIGHT, gap);
+    auto* messageOptions = new wxBoxSizer(wxVERTICAL);
+    for (wxWindow* w : std::initializer_list<wxWindow*>{thanks_, english_, custom_}) messageOptions->Add(w, 0, wxBOTTOM, 2);
+    messageOptions->Add(message_, 0, wxEXPAND);
+    messageOptions->Add(counter_, 0, wxTOP | wxALIGN_RIGHT, 2);
+    general->Add(messageOptions, 0, wxLEFT | wxRIGHT | wxEXPAND, kIndent);
     noMagnify_ = new wxCheckBox(g, kIdNoMagnify, U("3 モニタよりスライドが小さいときは拡大しない(&Q)"));
     general->Add(noMagnify_, 0, wxALL, gap);
     general->Add(new wxStaticText(g, wxID_ANY, U("※ 上下左右に黒い余白が生じますが画質は落ちません。")), 0,
-                 wxLEFT | wxBOTTOM, 24);
+                 wxLEFT | wxBOTTOM, kIndent);
     top->Add(general, 0, wxALL | wxEXPAND, 8);
 
     // 4 to 7: the automatic rehearsal.
@@ -121,13 +125,14 @@ void CShowSet::Build() {
             radios[i] = new wxRadioButton(r, ids[i], U(texts[i]), wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
             row->Add(radios[i], 0, wxRIGHT, 8);
         }
-        rehearsal->Add(row, 0, wxLEFT, 24);
+        rehearsal->Add(row, 0, wxLEFT, kIndent);
         auto* timeRow = new wxBoxSizer(wxHORIZONTAL);
         timeRow->Add(new wxStaticText(r, wxID_ANY, U(label)), 0, wxALIGN_CENTER_VERTICAL);
         picker = new wxTimePickerCtrl(r, pickerId);
         timeRow->Add(picker, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, gap);
         timeRow->Add(new wxButton(r, testId, U(testText)), 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 12);
-        rehearsal->Add(timeRow, 0, wxLEFT | wxTOP, 24);
+        rehearsal->AddSpacer(gap);
+        rehearsal->Add(timeRow, 0, wxLEFT, kIndent);
     };
     timeGroup(kIdBellOn, "4 予鈴を鳴らす。または表示する(&B)", {kIdBellSound, kIdBellScreen, kIdBellBoth},
               {"音で知らせる(&Q)", "画面に表示する(&G)", "音と画面表示で知らせる(&F)"}, "予鈴時間：", show::kCtlBellTime,
@@ -147,8 +152,9 @@ void CShowSet::Build() {
     autoSwitch_ = new wxCheckBox(p, kIdAutoSwitch, U("8 スライドの自動切替えをする(&B)"));
     portable->Add(autoSwitch_, 0, wxALL, gap);
     portable->Add(new wxStaticText(p, wxID_ANY, U("※ 展示会場での自動プレゼンなどの時にチェックしてください。")), 0,
-                  wxLEFT, 24);
-    portable->Add(new wxStaticText(p, wxID_ANY, U("この他に 4～6 以外の設定が適用されます。")), 0, wxLEFT | wxBOTTOM, 24);
+                  wxLEFT, kIndent);
+    portable->Add(new wxStaticText(p, wxID_ANY, U("この他に 4～6 以外の設定が適用されます。")), 0, wxLEFT | wxBOTTOM,
+                  kIndent);
     top->Add(portable, 0, wxALL | wxEXPAND, 8);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -193,6 +199,7 @@ void CShowSet::ToControls() {
     message_->ChangeValue(wxString::FromUTF8(form_.customText));
     updatingText_ = false;
     counter_->SetLabel(wxString::FromUTF8(form_.counterText));
+    counter_->GetContainingSizer()->Layout();
     noMagnify_->SetValue(form_.noMagnify);
     bellOn_->SetValue(form_.bellOn);
     bell_[std::clamp(form_.bellChoice, 1, 3) - 1]->SetValue(true);
@@ -247,6 +254,7 @@ void CShowSet::OnMessageEdited() {
         updatingText_ = false;
     }
     counter_->SetLabel(wxString::FromUTF8(form_.counterText));
+    counter_->GetContainingSizer()->Layout();
     if (form_.messageChoice == show::MessageChoice::Custom) custom_->SetValue(true);
     if (r.refused) ShowMessage(30900, this, {}, MB_OK | MB_ICONERROR);
 }

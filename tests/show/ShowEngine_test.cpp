@@ -538,5 +538,35 @@ TEST(ShowEngine, PenColourFromTheDialogLastsTheShow) {
     EXPECT_EQ(s.host.ends, 1);
 }
 
+TEST(ShowEngine, PlayerShowsEachPictureInItsOwnAreaAndSwitchesByItself) {
+    ShowConfig c = SmallScreen(kModeRehearsal);  // the player has no modes: played as from the first
+    c.flavor = ShowFlavor::Player;
+    c.settings.noMagnify = 1;
+    c.settings.autoSwitch = 1;
+    c.settings.repeat = 1;
+    c.settings.bellMode = 3;
+    c.settings.bellTime = 1;
+    c.slideTimes = {1, 1};
+    Show s(c, 2);  // two 400 x 300 pictures on a 640 x 480 screen
+    ASSERT_TRUE(s.engine.Start());
+    EXPECT_EQ(s.engine.Mode(), kModeFromFirst);
+    EXPECT_FALSE(s.host.timerWindow.has_value());
+    EXPECT_EQ(s.engine.CurrentImage().Width(), 640);
+    EXPECT_EQ(s.engine.Frame().GetPixel(120 + 5, 90 + 5), SlideColor(0));  // centred 1:1
+    EXPECT_EQ(s.engine.Frame().GetPixel(100, 80), 0x000000u);                // black around it
+    s.Ticks(1);
+    EXPECT_EQ(s.engine.SlideIndex(), 1);
+    EXPECT_TRUE(s.host.sounds.empty());
+    EXPECT_FALSE(s.engine.BellVisible());
+    s.Ticks(1);
+    EXPECT_TRUE(s.engine.OnEndScreen());
+
+    ShowConfig manual = SmallScreen();
+    manual.flavor = ShowFlavor::Player;
+    Show m(manual, 2);
+    m.engine.Start();
+    EXPECT_FALSE(m.host.HasTimer(kTimerClock));  // without automatic switching, no clock at all
+}
+
 }  // namespace
 }  // namespace tessaro::show

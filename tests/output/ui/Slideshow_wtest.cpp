@@ -1,8 +1,11 @@
 // The slideshow and its dialogs under a real X server: a show of a three-page document driven
-// by the keys, the settings dialog filled in and stored, and the hint popup.
+// by the keys, the settings dialog filled in and stored, and the hint popup. With
+// TESSARO_WRITE_SCREENSHOTS set they write docs/slideshow-end.png and docs/slideshow-settings.png.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <wx/dcclient.h>
@@ -39,6 +42,22 @@ wxColour ScreenPixel(wxWindow* w, int x, int y) {
     memory.SelectObject(wxNullBitmap);
     const wxImage img = bitmap.ConvertToImage();
     return wxColour(img.GetRed(0, 0), img.GetGreen(0, 0), img.GetBlue(0, 0));
+}
+
+// The window's client area as the screen shows it.
+wxImage Grab(wxWindow* w) {
+    const wxSize size = w->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    wxMemoryDC memory(bitmap);
+    wxClientDC client(w);
+    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+void WriteScreenshot(wxWindow* w, const char* name) {
+    if (std::getenv("TESSARO_WRITE_SCREENSHOTS") == nullptr) return;
+    Grab(w).SaveFile(std::string(TESSARO_SOURCE_DIR) + "/docs/" + name, wxBITMAP_TYPE_PNG);
 }
 
 void Key(wxWindow* w, int code, bool shift = false) {
@@ -102,6 +121,7 @@ TEST(SlideshowWindow, KeysAdvanceThroughAThreePageDocumentAndEscapeEnds) {
                    look,
                    [&] { Key(w, WXK_RETURN); },
                    look,
+                   [&] { WriteScreenshot(w, "slideshow-end.png"); },
                    [&] { Key(w, WXK_ESCAPE); }},
                   150);
     EXPECT_EQ(show.ShowModal(), wxID_CANCEL);
@@ -144,6 +164,8 @@ TEST(SlideshowSettingsDialog, StoresWhatIsTypedAndChosen) {
         static_cast<wxCheckBox*>(dlg->Control(1054))->SetValue(true);
         static_cast<wxTextCtrl*>(dlg->Control(1009))->SetValue(wxString(std::string(120, 'y')));
         counter = static_cast<wxStaticText*>(dlg->Control(328))->GetLabel().utf8_string();
+        Pump(200);
+        WriteScreenshot(dlg, "slideshow-settings.png");
         wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
         press.SetEventObject(dlg->Control(wxID_OK));
         dlg->Control(wxID_OK)->GetEventHandler()->ProcessEvent(press);
