@@ -5,55 +5,12 @@
 
 #include <memory>
 
-#include "app/DocumentData.h"
-#include "diagram/FaceFill.h"
-#include "diagram/NodeShapeParams.h"
+#include "CrowdedDocument.h"
 #include "output/PageSlideSource.h"
 #include "output/ShowSetup.h"
-#include "platform/MsvcRandom.h"
 
 namespace tessaro {
 namespace {
-
-std::unique_ptr<DocumentData> CrowdedDocument(int pages, int perPage) {
-    auto doc = std::make_unique<DocumentData>();
-    doc->ResetToNewDocument();
-    DocumentHeader& h = doc->DocumentHeader;
-    h.PageWidth = 1900;
-    h.PageHeight = 1060;
-    h.PageCount = pages;
-    MsvcRandom random(4321);
-    const int kinds[] = {2, 3, 4, 5, 6, 7, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 31, 32};
-    for (int i = 0; i < pages * perPage; ++i) {
-        ObjectRecord r;
-        r.Page = i / perPage;
-        r.ObjectType = kObjectTypeNode;
-        r.ObjectId = i + 1;
-        r.NodeKind = kinds[i % 18];
-        InitNodeShapeParams(r, 0, 0, false, {});
-        r.Centre = {60 + random.Next() % 1780, 60 + random.Next() % 940};
-        r.HalfSize = {20 + random.Next() % 50, 20 + random.Next() % 40};
-        r.FillKind = i % 7 == 0 ? kFillGradation : kFillSolid;
-        r.FillColor = 0xF0CAA6;
-        r.Gradation.Type = i % 14;
-        r.Gradation.Colors.fill(0xC0E0FF);
-        r.SideShadeColor = -1;
-        r.ShadowColor = i % 4 == 0 ? 0x808080 : -1;
-        r.ShadowOffset = {5, 5};
-        r.LineColor = 0;
-        r.LineWidth = 1;
-        r.StartObjectId = r.EndObjectId = -1;
-        r.AlignH = r.AlignV = 1;
-        r.FontSize = 10;
-        r.SetFontName("Meiryo UI");
-        r.TextColor = 0;
-        r.TextBackColor = -1;
-        if (i % 5 == 0) r.Text = "Node " + std::to_string(i);
-        doc->ObjectArray[static_cast<std::size_t>(i)] = std::move(r);
-    }
-    h.ObjectCount = pages * perPage;
-    return doc;
-}
 
 class Host : public show::ShowHost {
 public:
@@ -66,7 +23,7 @@ public:
 
 // Slide after slide, as the presenter presses Next: render, then compose the screen.
 void ShowSlides(benchmark::State& state, int pages, int perPage) {
-    auto doc = CrowdedDocument(pages, perPage);
+    auto doc = bench::CrowdedDocument(pages, perPage, true);
     PageRenderer renderer(*doc);
     PageSlideSource source(*doc, renderer);
     Host host;

@@ -85,7 +85,7 @@ std::string EditTextFromMessage(std::string_view cp932) {
     return out;
 }
 
-ShowSetForm::ShowSetForm(const ShowSettings& s) : original_(s) {
+ShowSetForm::ShowSetForm(const ShowSettings& s) : opened_(s) {
     menuOn = s.menuDisplay != 0;
     menuAlways = s.menuDisplay == 1;
     menuSeconds = menuOn && !menuAlways ? std::clamp(s.menuDisplay, kMinMenuSeconds, kMaxMenuSeconds) : kMinMenuSeconds;
@@ -153,7 +153,7 @@ ShowSetForm::CounterResult ShowSetForm::UpdateMessageCounter(std::string_view ed
 ShowSetForm::AcceptResult ShowSetForm::Accept() const {
     AcceptResult r;
     ShowSettings& s = r.settings;
-    s = original_;
+    s = opened_;
     s.menuDisplay = !menuOn ? 0 : menuAlways ? 1 : std::clamp(menuSeconds, kMinMenuSeconds, kMaxMenuSeconds);
 
     if (!messageOn) {

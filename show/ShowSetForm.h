@@ -84,7 +84,7 @@ public:
     AcceptResult Accept() const;
 
 private:
-    ShowSettings original_;
+    ShowSettings opened_;
 };
 
 // The custom message as stored (CP932, line breaks as '@'); nullopt when the text holds a
