@@ -5,6 +5,7 @@
 #include "app/CZ90417App.h"
 #include "frame/RibbonLayout.h"
 #include "frame/VisualStyle.h"
+#include "output/OutputCommands.h"
 #include "view/CommandIds.h"
 #include "view/EditorCore.h"
 #include "view/ViewCommands.h"
@@ -18,7 +19,7 @@ void Plain(CommandTable& table, int id, std::function<void()> run, std::function
 
 }  // namespace
 
-void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& frame) {
+void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& frame, OutputWindows* output) {
     Plain(table, kCmdFileNew, [&frame] { frame.NewDocument(); });
     Plain(table, kCmdFileOpen, [&frame] { frame.OpenDocument(); });
     Plain(table, kCmdFileSave, [&frame] { frame.SaveDocument(false); });
@@ -48,6 +49,7 @@ void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& 
         Plain(table, id, [] {});
 
     RegisterViewCommands(table, core);
+    if (output != nullptr) RegisterOutputCommands(table, core, *output);
 
     // Everything else the user can see is present and disabled until its part exists.
     for (int id : RibbonCommandIds()) table.Reserve(id);

@@ -9,6 +9,7 @@
 
 namespace tessaro {
 class EditorCore;
+class OutputWindows;
 }
 
 namespace tessaro::frame {
@@ -37,8 +38,9 @@ public:
     virtual void ApplyLook(int id) = 0;
 };
 
-// Fills `table` for the main window.
-void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& frame);
+// Fills `table` for the main window. Without `output` the slideshow commands stay reserved.
+void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& frame,
+                           OutputWindows* output = nullptr);
 
 // A key of the main window: a letter ('A'..'Z') or one of the special keys, with or without Ctrl.
 struct Accelerator {

@@ -22,6 +22,7 @@
 #include "frame/ui/MyRibbonBar.h"
 #include "frame/ui/MySplitterWnd.h"
 #include "frame/ui/RibbonIcons.h"
+#include "output/ui/WxOutputWindows.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/TempFolder.h"
@@ -93,7 +94,8 @@ bool CMainFrame::CreateFrame() {
                          wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         return dlg.ShowModal() == wxID_OK ? dlg.GetPath().utf8_string() : std::string();
     };
-    BuildMainCommandTable(commands_, *core_, *this);
+    output_ = MakeOutputWindows(this, *core_);
+    BuildMainCommandTable(commands_, *core_, *this, output_.get());
 
     CreateQuickAccessBar();
 

@@ -91,6 +91,7 @@ private:
     void OnClose(wxCloseEvent& event);
 
     std::unique_ptr<EditorCore> core_;
+    std::unique_ptr<OutputWindows> output_;
     CommandTable commands_;
     wxAuiManager dock_;
     wxPanel* dockHost_ = nullptr;

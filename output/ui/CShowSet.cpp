@@ -11,8 +11,6 @@
 #include <wx/textctrl.h>
 #include <wx/timectrl.h>
 
-#include "app/CZ90417App.h"
-#include "output/ShowSetup.h"
 #include "platform/Messages.h"
 #include "show/ShowEngine.h"
 
@@ -271,13 +269,10 @@ void CShowSet::OnOk() {
     EndModal(wxID_OK);
 }
 
-bool EditSlideshowSettings(wxWindow* parent, CZ90417App& app) {
-    DocumentHeader& h = app.Document().DocumentHeader;
-    CShowSet dlg(parent, ShowSettingsOf(h.SlideshowSettings));
-    if (dlg.ShowModal() != wxID_OK || !dlg.Result()) return false;
-    StoreShowSettings(*dlg.Result(), h.SlideshowSettings);
-    app.Doc().SetModifiedFlag(true);
-    return true;
+std::optional<show::ShowSettings> ChooseShowSettings(wxWindow* parent, const show::ShowSettings& current) {
+    CShowSet dlg(parent, current);
+    if (dlg.ShowModal() != wxID_OK) return std::nullopt;
+    return dlg.Result();
 }
 
 }  // namespace tessaro

@@ -18,8 +18,6 @@ class wxTimePickerCtrl;
 
 namespace tessaro {
 
-class CZ90417App;
-
 class CShowSet : public wxDialog {
 public:
     CShowSet(wxWindow* parent, const show::ShowSettings& settings);
@@ -65,8 +63,7 @@ private:
     wxCheckBox* autoSwitch_ = nullptr;
 };
 
-// Edits the document's slideshow settings in the dialog; on OK stores them and marks the
-// document modified. True on OK.
-bool EditSlideshowSettings(wxWindow* parent, CZ90417App& app);
+// Runs the dialog on `current`: the settings OK stored, nothing on Cancel.
+std::optional<show::ShowSettings> ChooseShowSettings(wxWindow* parent, const show::ShowSettings& current);
 
 }  // namespace tessaro

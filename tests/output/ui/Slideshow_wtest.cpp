@@ -1,5 +1,6 @@
-// The slideshow and its dialogs under a real X server: a show of a three-page document driven
-// by the keys, the settings dialog filled in and stored, and the hint popup. With
+// The slideshow and its dialogs under a real X server, reached as the user reaches them, through
+// the main window's commands: a show of a three-page document driven by the keys, the settings
+// dialog filled in and stored or cancelled, and the hint popup. With
 // TESSARO_WRITE_SCREENSHOTS set they write docs/slideshow-end.png and docs/slideshow-settings.png.
 #include <gtest/gtest.h>
 
@@ -17,14 +18,22 @@
 #include <wx/timectrl.h>
 #include <wx/wx.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "app/CZ90417App.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/WxStartupHost.h"
 #include "output/ui/CMesDlg.h"
 #include "output/ui/CShowDlg.h"
 #include "output/ui/CShowSet.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/ShiftJis.h"
+#include "platform/TempFolder.h"
 #include "support/RecordingMessageSink.h"
+#include "view/CommandIds.h"
 #include "support/WxTestApp.h"
 #include "view/ViewFixtures.h"
 
@@ -90,66 +99,106 @@ private:
 
 constexpr std::int32_t kPageColours[] = {0x0000FF, 0x00FF00, 0xFF0000};  // red, green, blue pages
 
-TEST(SlideshowWindow, KeysAdvanceThroughAThreePageDocumentAndEscapeEnds) {
-    SetAppProfile(Profile::InMemory());
-    CZ90417App app;
-    DocumentData& doc = app.Document();
-    doc.ResetToNewDocument();
+template <class T>
+T* TopLevel() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* t = dynamic_cast<T*>(w)) return t;
+    return nullptr;
+}
+
+// A ribbon button or menu item as the main window receives it.
+void Command(wxWindow* frame, int id) {
+    wxCommandEvent ev(wxEVT_MENU, id);
+    ev.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(ev);
+}
+
+// The main window started as the program starts it, over a private temporary folder.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("tessaro-show-wtest-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        TempFolder::SetRootForTesting(dir_.string());
+        SetAppProfile(Profile::InMemory());
+        ASSERT_TRUE(theApp.InitInstance(host_, ""));
+        frame_ = host_.Frame();
+        ASSERT_NE(frame_, nullptr);
+        Pump(200);
+    }
+    void TearDown() override {
+        if (frame_ != nullptr) {
+            frame_->Close(true);
+            for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
+        }
+        SetAppProfile(Profile::InMemory());
+        TempFolder::RemoveProcessFolder();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    std::filesystem::path dir_;
+    frame::WxStartupHost host_;
+    frame::CMainFrame* frame_ = nullptr;
+    tessaro::test::ScopedRecordingSink sink_;
+};
+
+TEST_F(MainWindowTest, TheShowPlaysAThreePageDocumentStepByStepByKeysUntilEscape) {
+    DocumentData& doc = theApp.Document();
+    // An empty document has nothing to show: the command is not offered.
+    EXPECT_FALSE(frame_->Commands().IsEnabled(kCmdShowStart));
     doc.DocumentHeader.PageCount = 3;
     doc.DocumentHeader.SlideshowSettings.NoMagnify = 0;
     doc.DocumentHeader.SlideTransitions[2] = 10;  // a wipe before the last page
     for (int page = 0; page < 3; ++page)
         test::AddNode(doc, page, 2, Point{500, 500}, Point{490, 490}, kPageColours[page]);
+    const DocumentHeader before = doc.DocumentHeader;
+    EXPECT_TRUE(frame_->Commands().IsEnabled(kCmdShowStart));
 
-    CShowDlg show(nullptr, app, 1);
-    wxWindow* w = &show;
+    CShowDlg* show = nullptr;
     std::vector<int> slides;
     std::vector<wxColour> seen;
     // What the slide in the middle of the screen shows, once the window has painted it (and any
     // transition is over).
     auto look = [&] {
-        for (int i = 0; i < 500 && show.Engine().TransitionRunning(); ++i) Pump(10);
+        if (show == nullptr) show = TopLevel<CShowDlg>();
+        ASSERT_NE(show, nullptr);
+        for (int i = 0; i < 500 && show->Engine().TransitionRunning(); ++i) Pump(10);
         Pump(150);
-        slides.push_back(show.Engine().SlideIndex());
-        const wxSize size = w->GetClientSize();
-        seen.push_back(ScreenPixel(w, size.x / 2, size.y / 2));
+        slides.push_back(show->Engine().SlideIndex());
+        const wxSize size = show->GetClientSize();
+        seen.push_back(ScreenPixel(show, size.x / 2, size.y / 2));
     };
     Script script({look,
-                   [&] { Key(w, WXK_RIGHT); },
+                   [&] { Key(show, WXK_RIGHT); },
                    look,
-                   [&] { Key(w, 'N'); },
+                   [&] { Key(show, 'N'); },
                    look,
-                   [&] { Key(w, WXK_RETURN); },
+                   [&] { Key(show, WXK_RETURN); },
                    look,
-                   [&] { WriteScreenshot(w, "slideshow-end.png"); },
-                   [&] { Key(w, WXK_ESCAPE); }},
+                   [&] { WriteScreenshot(show, "slideshow-end.png"); },
+                   [&] { Key(show, WXK_ESCAPE); }},
                   150);
-    EXPECT_EQ(show.ShowModal(), wxID_CANCEL);
+    Command(frame_, kCmdShowStart);  // runs until the show ends
     EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(TopLevel<CShowDlg>(), nullptr);
     EXPECT_EQ(slides, (std::vector<int>{0, 1, 2, 3}));
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_EQ(seen[0], wxColour(255, 0, 0));
     EXPECT_EQ(seen[1], wxColour(0, 255, 0));
     EXPECT_EQ(seen[2], wxColour(0, 0, 255));
     EXPECT_EQ(seen[3], wxColour(0, 0, 0));  // the end screen
-    EXPECT_TRUE(show.Engine().Ended());
+    // The show changes nothing of the document.
+    EXPECT_EQ(doc.DocumentHeader, before);
 }
 
-TEST(SlideshowSettingsDialog, StoresWhatIsTypedAndChosen) {
-    test::ScopedRecordingSink sink;
-    SetAppProfile(Profile::InMemory());
-    CZ90417App app;
-    app.Document().ResetToNewDocument();
-    app.Doc().SetModifiedFlag(false);
-
-    bool ok = false;
+TEST_F(MainWindowTest, SettingsDialogStoresWhatIsTypedAndChosen) {
+    test::AddNode(theApp.Document(), 0, 2, Point{500, 500}, Point{100, 100}, 0x0000FF);
+    theApp.Doc().SetModifiedFlag(false);
     std::string counter;
+    bool filled = false;
     wxTheApp->CallAfter([&] {
-        auto* dlg = dynamic_cast<CShowSet*>(wxGetActiveWindow());
-        if (!dlg) {
-            for (wxWindow* top : wxTopLevelWindows)
-                if ((dlg = dynamic_cast<CShowSet*>(top))) break;
-        }
+        auto* dlg = TopLevel<CShowSet>();
         ASSERT_NE(dlg, nullptr);
         // A bell at 19:00:00 on the screen and by sound.
         auto* bell = static_cast<wxCheckBox*>(dlg->Control(1056));
@@ -169,35 +218,32 @@ TEST(SlideshowSettingsDialog, StoresWhatIsTypedAndChosen) {
         wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
         press.SetEventObject(dlg->Control(wxID_OK));
         dlg->Control(wxID_OK)->GetEventHandler()->ProcessEvent(press);
-        ok = true;
+        filled = true;
     });
-    EXPECT_TRUE(EditSlideshowSettings(nullptr, app));
-    EXPECT_TRUE(ok);
+    Command(frame_, kCmdShowSettings);
+    EXPECT_TRUE(filled);
     EXPECT_EQ(counter, "[96 / 96]");
-    const SlideshowSettings& s = app.Document().DocumentHeader.SlideshowSettings;
+    const SlideshowSettings& s = theApp.Document().DocumentHeader.SlideshowSettings;
     EXPECT_EQ(s.BellMode, 3);
     EXPECT_EQ(s.BellTime, 65535);
     EXPECT_EQ(s.EndMessageString(), std::string(96, 'y'));
-    EXPECT_TRUE(app.Doc().IsModified());
-    EXPECT_TRUE(sink.empty());
+    EXPECT_TRUE(theApp.Doc().IsModified());
+    EXPECT_TRUE(sink_.empty());
 }
 
-TEST(SlideshowSettingsDialog, CancelChangesNothing) {
-    SetAppProfile(Profile::InMemory());
-    CZ90417App app;
-    app.Document().ResetToNewDocument();
-    app.Doc().SetModifiedFlag(false);
-    const SlideshowSettings before = app.Document().DocumentHeader.SlideshowSettings;
+TEST_F(MainWindowTest, SettingsDialogCancelChangesNothing) {
+    test::AddNode(theApp.Document(), 0, 2, Point{500, 500}, Point{100, 100}, 0x0000FF);
+    theApp.Doc().SetModifiedFlag(false);
+    const SlideshowSettings before = theApp.Document().DocumentHeader.SlideshowSettings;
     wxTheApp->CallAfter([&] {
-        for (wxWindow* top : wxTopLevelWindows)
-            if (auto* dlg = dynamic_cast<CShowSet*>(top)) {
-                static_cast<wxCheckBox*>(dlg->Control(1053))->SetValue(false);
-                dlg->EndModal(wxID_CANCEL);
-            }
+        if (auto* dlg = TopLevel<CShowSet>()) {
+            static_cast<wxCheckBox*>(dlg->Control(1053))->SetValue(false);
+            dlg->EndModal(wxID_CANCEL);
+        }
     });
-    EXPECT_FALSE(EditSlideshowSettings(nullptr, app));
-    EXPECT_EQ(app.Document().DocumentHeader.SlideshowSettings, before);
-    EXPECT_FALSE(app.Doc().IsModified());
+    Command(frame_, kCmdShowSettings);
+    EXPECT_EQ(theApp.Document().DocumentHeader.SlideshowSettings, before);
+    EXPECT_FALSE(theApp.Doc().IsModified());
 }
 
 TEST(HintPopupWindow, OpensWhereTheButtonWasReleasedAndALeftClickClosesIt) {

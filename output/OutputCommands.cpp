@@ -1,0 +1,40 @@
+#include "output/OutputCommands.h"
+
+#include "output/ShowSetup.h"
+#include "show/ShowEngine.h"
+#include "view/CommandIds.h"
+#include "view/EditTransaction.h"
+#include "view/EditorCore.h"
+
+namespace tessaro {
+
+bool CanPresent(const DocumentHeader& h) { return h.ObjectCount > 0 || h.TableCount > 0; }
+
+void RegisterOutputCommands(CommandTable& table, EditorCore& core, OutputWindows& windows) {
+    auto presentable = [&core] { return CanPresent(core.Header()); };
+    const std::pair<int, int> shows[] = {
+        {kCmdShowStart, show::kModeFromFirst},
+        {kCmdShowFromCurrent, show::kModeFromCurrent},
+        {kCmdRehearseAuto, show::kModeAutoRehearsal},
+    };
+    for (const auto& [id, mode] : shows)
+        table.Register(Command{id, [&windows, mode = mode] { windows.RunSlideshow(mode); }, presentable, {}, false});
+    // The group button of the show commands only opens its list.
+    table.Register(Command{kCmdShowStartMenu, [] {}, presentable, {}, false});
+
+    // The settings are the document's: changing them marks it modified, with no undo step.
+    RegisterEdit(
+        table, core, kCmdShowSettings, EditTransaction::Snapshot::None,
+        [&core, &windows](EditTransaction& tx) {
+            SlideshowSettings& stored = core.Header().SlideshowSettings;
+            const std::optional<show::ShowSettings> chosen = windows.ChooseShowSettings(ShowSettingsOf(stored));
+            if (!chosen) return false;
+            StoreShowSettings(*chosen, stored);
+            // Nothing drawn depends on them.
+            tx.SetChange(0);
+            return true;
+        },
+        presentable);
+}
+
+}  // namespace tessaro

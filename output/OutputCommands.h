@@ -1,0 +1,31 @@
+#pragma once
+// The slideshow's commands in the command table: the show from the first page (632) or from the
+// page being edited (633), the rehearsal with automatic switching (635), and the slideshow
+// settings (631). The rehearsal that measures slide times (634) and the setting of the times
+// (630) need the rehearsal result dialog and stay reserved until it exists.
+#include <optional>
+
+#include "app/DocumentHeader.h"
+#include "show/ShowSettings.h"
+#include "view/CommandTable.h"
+
+namespace tessaro {
+
+class EditorCore;
+
+// What only windows can do for these commands (output/ui implements it).
+class OutputWindows {
+public:
+    virtual ~OutputWindows() = default;
+    // Runs a show of the document in `mode` (show::kModeFromFirst ...) until it ends.
+    virtual void RunSlideshow(int mode) = 0;
+    // The settings dialog, filled from `current`: the settings to store, nothing on Cancel.
+    virtual std::optional<show::ShowSettings> ChooseShowSettings(const show::ShowSettings& current) = 0;
+};
+
+// The slideshow commands are offered only for a document with an object or a table.
+bool CanPresent(const DocumentHeader& header);
+
+void RegisterOutputCommands(CommandTable& table, EditorCore& core, OutputWindows& windows);
+
+}  // namespace tessaro

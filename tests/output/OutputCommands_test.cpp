@@ -1,0 +1,84 @@
+// The slideshow's commands in the command table: which are offered when, what they start, and
+// the settings dialog's way into the document.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "output/OutputCommands.h"
+#include "show/ShowEngine.h"
+#include "view/CommandIds.h"
+#include "view/EditorFixture.h"
+#include "view/ViewFixtures.h"
+
+namespace tessaro {
+namespace {
+
+struct FakeOutputWindows : OutputWindows {
+    std::vector<int> shows;
+    std::optional<show::ShowSettings> answer;
+    std::optional<show::ShowSettings> offered;
+    void RunSlideshow(int mode) override { shows.push_back(mode); }
+    std::optional<show::ShowSettings> ChooseShowSettings(const show::ShowSettings& current) override {
+        offered = current;
+        return answer;
+    }
+};
+
+class OutputCommandsTest : public test::EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        RegisterOutputCommands(table_, Core(), windows_);
+    }
+    CommandTable table_;
+    FakeOutputWindows windows_;
+};
+
+TEST_F(OutputCommandsTest, ShowsNeedAnObjectOrATableAndStartInTheirMode) {
+    for (int id : {kCmdShowStart, kCmdShowFromCurrent, kCmdRehearseAuto, kCmdShowSettings, kCmdShowStartMenu})
+        EXPECT_FALSE(table_.IsEnabled(id)) << id;
+    // Measuring rehearsal and the setting of the times wait for the result dialog.
+    EXPECT_FALSE(table_.Contains(kCmdRehearseTimed));
+    EXPECT_FALSE(table_.Contains(kCmdShowAutoSettings));
+
+    test::AddNode(Doc(), 0, 2, Point{100, 100}, Point{20, 20}, 0x00FF00);
+    EXPECT_TRUE(table_.Execute(kCmdShowStart));
+    EXPECT_TRUE(table_.Execute(kCmdShowFromCurrent));
+    EXPECT_TRUE(table_.Execute(kCmdRehearseAuto));
+    EXPECT_EQ(windows_.shows, (std::vector<int>{show::kModeFromFirst, show::kModeFromCurrent, show::kModeAutoRehearsal}));
+    EXPECT_FALSE(App().Doc().IsModified());
+
+    Header().ObjectCount = 0;
+    Header().TableCount = 1;
+    EXPECT_TRUE(table_.IsEnabled(kCmdShowStart));
+}
+
+TEST_F(OutputCommandsTest, SettingsChosenAreStoredWithoutAnUndoStep) {
+    test::AddNode(Doc(), 0, 2, Point{100, 100}, Point{20, 20}, 0x00FF00);
+    App().Doc().SetModifiedFlag(false);
+    const SlideshowSettings before = Header().SlideshowSettings;
+
+    // Cancelled: nothing changes.
+    EXPECT_TRUE(table_.Execute(kCmdShowSettings));
+    ASSERT_TRUE(windows_.offered.has_value());
+    EXPECT_EQ(windows_.offered->menuDisplay, before.MenuDisplay);
+    EXPECT_EQ(Header().SlideshowSettings, before);
+    EXPECT_FALSE(App().Doc().IsModified());
+
+    show::ShowSettings chosen = *windows_.offered;
+    chosen.bellMode = 2;
+    chosen.bellTime = 90;
+    chosen.endMessage = "bye";
+    windows_.answer = chosen;
+    EXPECT_FALSE(table_.Find(kCmdShowSettings)->takesSnapshot);
+    EXPECT_TRUE(table_.Execute(kCmdShowSettings));
+    EXPECT_EQ(Header().SlideshowSettings.BellMode, 2);
+    EXPECT_EQ(Header().SlideshowSettings.BellTime, 90);
+    EXPECT_EQ(Header().SlideshowSettings.EndMessageString(), "bye");
+    EXPECT_TRUE(App().Doc().IsModified());
+    EXPECT_FALSE(Core().CanUndo());
+}
+
+}  // namespace
+}  // namespace tessaro
