@@ -378,25 +378,30 @@ void BlockAverage(const PixelView& slide, const PixelView& out, int b) {
                 std::uint16_t* c = columns.data();
                 for (std::size_t i = 0; i < lanes; ++i) c[i] = static_cast<std::uint16_t>(c[i] + row[i]);
             } else {
+                // One plane per component, so the loop runs over contiguous words.
+                std::uint16_t* red = columns.data();
+                std::uint16_t* green = red + w;
+                std::uint16_t* blue = green + w;
                 for (int x = 0; x < w; ++x) {
                     const std::uint16_t v = Load16(row + 2 * x);
-                    std::uint16_t* c = &columns[static_cast<std::size_t>(x) * 3];
-                    c[0] = static_cast<std::uint16_t>(c[0] + ((v >> 11) & 31));
-                    c[1] = static_cast<std::uint16_t>(c[1] + ((v >> 5) & 63));
-                    c[2] = static_cast<std::uint16_t>(c[2] + (v & 31));
+                    red[x] = static_cast<std::uint16_t>(red[x] + (v >> 11));
+                    green[x] = static_cast<std::uint16_t>(green[x] + ((v >> 5) & 63));
+                    blue[x] = static_cast<std::uint16_t>(blue[x] + (v & 31));
                 }
             }
         }
         std::uint8_t* first = out.Row(top);
         for (int x0 = 0; x0 < w; x0 += b) {
             const int x1 = std::min(x0 + b, w);
-            const std::size_t step = wide ? 4 : 3;
+            // Interleaved by pixel at 24 and 32 bits, one plane per component at 16.
+            const std::size_t step = wide ? 4 : 1;
+            const std::size_t plane = wide ? 1 : static_cast<std::size_t>(w);
             std::uint32_t s0 = 0, s1 = 0, s2 = 0;
             for (int x = x0; x < x1; ++x) {
                 const std::uint16_t* c = &columns[static_cast<std::size_t>(x) * step];
                 s0 += c[0];
-                s1 += c[1];
-                s2 += c[2];
+                s1 += c[plane];
+                s2 += c[2 * plane];
             }
             if (wide) {
                 const std::uint32_t px = std::min<std::uint32_t>(s0 / area, 255) | (std::min<std::uint32_t>(s1 / area, 255) << 8) |

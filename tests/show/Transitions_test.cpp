@@ -181,29 +181,39 @@ TEST(Fade, PlayerTakesThreeStepsEachWayAt16Bits) {
     EXPECT_EQ(MakeFadeIn(q.current, q.previous, TransitionStyle::Player)->StepCount(), 32);
 }
 
-TEST(Interlace, BlocksRefineFrom16To1AndTheSlideEndsExact) {
-    // 37 x 19: blocks of every size cross the right and the bottom edge.
-    Pair p = MakePair(37, 19, 32);
-    auto t = MakeTransition(kTransitionInterlace, p.current, p.previous);
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->StepCount(), 16);
-    EXPECT_EQ(t->DelayAfterStepMs(), 30);
-    for (int b = 16; b >= 1; --b) {
-        ASSERT_TRUE(t->Step());
-        // The block at the bottom-right corner: clipped, averaged over b x b all the same.
-        const int bx = (36 / b) * b, by = (18 / b) * b;
-        std::uint32_t sum = 0;
-        for (int y = by; y < std::min(by + b, 19); ++y)
-            for (int x = bx; x < std::min(bx + b, 37); ++x) sum += p.fresh[static_cast<std::size_t>(y * 37 + x)] & 0xFF;
-        EXPECT_EQ(Pixel(p.current, 36, 18) & 0xFF, sum / static_cast<std::uint32_t>(b * b)) << b;
-        EXPECT_EQ(Pixel(p.current, bx, by), Pixel(p.current, 36, 18)) << b;
-    }
-    EXPECT_EQ(Pixels(p.current), p.fresh);
-    t->Complete();
-    EXPECT_EQ(Pixels(p.current), p.fresh);
+// One colour component of a pixel value: 0 blue, 1 green, 2 red.
+std::uint32_t Component(std::uint32_t v, int depth, int c) {
+    if (depth != 16) return (v >> (8 * c)) & 0xFF;
+    return c == 0 ? (v & 31) : c == 1 ? ((v >> 5) & 63) : ((v >> 11) & 31);
+}
 
-    Pair q = MakePair(8, 8, 16);
-    EXPECT_EQ(MakeTransition(kTransitionInterlace, q.current, q.previous)->DelayAfterStepMs(), 0);
+TEST(Interlace, BlocksRefineFrom16To1AndTheSlideEndsExact) {
+    for (int depth : {16, 32}) {
+        SCOPED_TRACE(depth);
+        // 37 x 19: blocks of every size cross the right and the bottom edge.
+        Pair p = MakePair(37, 19, depth);
+        auto t = MakeTransition(kTransitionInterlace, p.current, p.previous);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->StepCount(), 16);
+        EXPECT_EQ(t->DelayAfterStepMs(), depth == 16 ? 0 : 30);
+        for (int b = 16; b >= 1; --b) {
+            ASSERT_TRUE(t->Step());
+            // The block at the bottom-right corner: clipped, averaged over b x b all the same.
+            const int bx = (36 / b) * b, by = (18 / b) * b;
+            for (int c = 0; c < 3; ++c) {
+                std::uint32_t sum = 0;
+                for (int y = by; y < std::min(by + b, 19); ++y)
+                    for (int x = bx; x < std::min(bx + b, 37); ++x)
+                        sum += Component(p.fresh[static_cast<std::size_t>(y * 37 + x)], depth, c);
+                EXPECT_EQ(Component(Pixel(p.current, 36, 18), depth, c), sum / static_cast<std::uint32_t>(b * b))
+                    << "block " << b << " component " << c;
+            }
+            EXPECT_EQ(Pixel(p.current, bx, by), Pixel(p.current, 36, 18)) << b;
+        }
+        EXPECT_EQ(Pixels(p.current), p.fresh);
+        t->Complete();
+        EXPECT_EQ(Pixels(p.current), p.fresh);
+    }
 }
 
 TEST(Transitions, ValuesWithoutAnEffectAndUnknownDepthsShowTheSlideAtOnce) {
