@@ -301,6 +301,7 @@ PageRenderParams CanvasController::CanvasParams() const {
     p.showLinks = set.DspLink != 0;
     p.textMode = TextMode;
     p.editedObject = EditedObject;
+    p.inPlaceEditRect = InPlaceEditRect;
     p.focusedObject = h.FocusedObject;
     p.focusedPart = h.FocusedPart;
     p.attach = AttachCandidates;

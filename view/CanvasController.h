@@ -113,7 +113,8 @@ public:
 
     // ---- editing state the renderer reads ----------------------------------------------------
     bool TextMode = false;
-    int EditedObject = -1;
+    int EditedObject = -1;    // object in the in-place editor; 10,000 + t: a cell of table t
+    Rect InPlaceEditRect;     // the editor's rectangle, zoomed page pixels (no scroll)
     std::array<AttachCandidate, 2> AttachCandidates{};
     std::string SearchPhrase;
 

@@ -16,6 +16,7 @@
 #include "diagram/NodeOutlines.h"
 #include "diagram/ObjectTextDraw.h"
 #include "diagram/StyledLine.h"
+#include "view/InPlaceEditFrame.h"
 
 namespace tessaro {
 
@@ -70,6 +71,8 @@ public:
             view.searchPhrase = params.searchPhrase;
             view.searchMatchCase = params.searchMatchCase;
             view.editedObject = params.editedObject;
+            const Rect editRect = params.inPlaceEditRect;
+            view.drawInPlaceEditFrame = [editRect](Painter& p) { DrawInPlaceEditFrame(p, editRect); };
             view.textMode = params.textMode;
             view.showRotationCircle = params.showRotationCircle;
             view.focusedObject = params.focusedObject;
@@ -491,6 +494,7 @@ void UnmirrorBoxCorners(const ObjectRecord& r, ObjectWork& work, int target) {
 PageRenderer::PageRenderer(DocumentData& doc)
     : doc_(doc),
       work_(kObjectArraySize),
+      tableWork_(kTableArraySize),
       ownArcs_(std::make_unique<EngineArcPainter>(nodes_)),
       ownText_(std::make_unique<EngineTextPainter>()) {
     arcs_ = ownArcs_.get();
@@ -544,8 +548,29 @@ void PageRenderer::DrawPage(Painter& painter, const PageRenderParams& params) {
     painter.Restore();
 }
 
-void PageRenderer::DrawTables(Painter&, const PageRenderParams&) {
-    // Tables are drawn by the table engine once it exists; until then a page shows none.
+TableDocument PageRenderer::TableDoc(double zoom, int page, TableEditHost* host) {
+    TableDocument d;
+    d.data = &doc_;
+    d.work = std::span<TableWork>(tableWork_.data(), tableWork_.size());
+    d.zoom = zoom;
+    d.currentPage = page;
+    d.host = host;
+    return d;
+}
+
+void PageRenderer::DrawTables(Painter& painter, const PageRenderParams& params) {
+    TableDocument d = TableDoc(params.zoom, params.page);
+    TableRenderParams tp;
+    tp.page = params.page;
+    tp.zoom = params.zoom;
+    tp.target = ClampTarget(params.target);
+    tp.focusedObject = params.focusedObject;
+    tables_.DrawTables(d, painter, tp);
+    // A cell open in the in-place editor gets the editor's frame, as an object's text does.
+    if (tp.target == kTargetCanvas && params.editedObject >= kFocusedTableBase &&
+        d.IsTable(params.editedObject - kFocusedTableBase) &&
+        d.Table(params.editedObject - kFocusedTableBase).Page == params.page)
+        DrawInPlaceEditFrame(painter, params.inPlaceEditRect);
 }
 
 void PageRenderer::InvalidateLayoutCache() {

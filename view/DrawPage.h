@@ -22,6 +22,7 @@
 #include "app/DocumentData.h"
 #include "app/Geometry.h"
 #include "diagram/CNodeSub.h"
+#include "diagram/CTableSub.h"
 #include "diagram/ObjectWork.h"
 #include "platform/Painter.h"
 
@@ -42,7 +43,8 @@ struct PageRenderParams {
     bool showRotationCircle = true;   // rotation circles around selected nodes
     bool showLinks = true;            // hyperlink icons
     bool textMode = false;            // the view edits text rectangles
-    int editedObject = -1;            // object open in the in-place editor
+    int editedObject = -1;            // object open in the in-place editor (10,000 + t: a cell of table t)
+    Rect inPlaceEditRect;             // the in-place editor's rectangle, zoomed page pixels
     int focusedObject = -1;
     int focusedPart = -1;             // the focused arc's selected end or handle
     bool hideHandles = false;         // text part selected
@@ -124,6 +126,12 @@ public:
     // Entry i belongs to object record i (kObjectArraySize entries).
     ObjectWorkArray& Work() { return work_; }
     CNodeSub& Nodes() { return nodes_; }
+    // The table engine (cell range, edited cell) and the tables' work entries (entry t belongs
+    // to table record t; kTableArraySize entries).
+    CTableSub& Tables() { return tables_; }
+    TableWorkArray& TableWorks() { return tableWork_; }
+    // The tables as the engine edits them at the given zoom and page.
+    TableDocument TableDoc(double zoom, int page, TableEditHost* host = nullptr);
     // The arc engine draws arcs unless another painter is set (null: no arcs).
     void SetArcPainter(ArcPainter* arcs) { arcs_ = arcs; }
     // The object text engine draws texts unless another painter is set (null: no texts).
@@ -135,7 +143,8 @@ public:
     void DrawPage(Painter& painter, const PageRenderParams& params);
     // Lays out every object of the document for the target and draws those of the page.
     void DrawObjects(Painter& painter, const PageRenderParams& params);
-    // Tables of the page (none drawn yet: the table engine plugs in here).
+    // Tables of the page through the table engine (on the canvas with their selection, and
+    // the in-place editor's frame around a cell being edited).
     void DrawTables(Painter& painter, const PageRenderParams& params);
     // Node outlines then arc routes of the whole document for the target.
     void LayoutAll(const PageRenderParams& params);
@@ -182,6 +191,8 @@ private:
     DocumentData& doc_;
     ObjectWorkArray work_;
     CNodeSub nodes_;
+    CTableSub tables_;
+    TableWorkArray tableWork_;
     std::unique_ptr<ArcPainter> ownArcs_;
     ArcPainter* arcs_ = nullptr;
     std::unique_ptr<TextPainter> ownText_;
