@@ -6,6 +6,8 @@
 #include <cstring>
 #include <functional>
 
+#include <cairo.h>
+
 #include "app/Utility.h"
 #include "diagram/NodePaint.h"
 #include "diagram/ObjectTextDraw.h"
@@ -50,9 +52,73 @@ struct Segment {
     Point b;
 };
 
+}  // namespace
+
+// What shaped glyphs depend on besides the font: the kind of surface and the scale they are
+// drawn at.
+struct ShapeContext {
+    int surfaceType = -1;
+    double xx = 1, yx = 0, xy = 0, yy = 1;
+    friend bool operator==(const ShapeContext&, const ShapeContext&) = default;
+};
+
+namespace {
+
+ShapeContext CurrentShapeContext(Painter& painter) {
+    ShapeContext c;
+    cairo_t* cr = painter.Cairo();
+    if (cr == nullptr) return c;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    c.surfaceType = static_cast<int>(cairo_surface_get_type(cairo_get_target(cr)));
+    c.xx = m.xx;
+    c.yx = m.yx;
+    c.xy = m.xy;
+    c.yy = m.yy;
+    return c;
+}
+
 // A plain solid rule can be drawn as one stroke with its collinear neighbours of the same
 // look: a table's grid then costs a stroke per line instead of one per cell side.
 bool Joinable(int style) { return style == 0; }
+
+// Measures by shaping, and keeps what it shaped: the lines of a cell are shaped once, for
+// measuring and drawing alike.
+class ShapingMeasurer final : public TextMeasurer {
+public:
+    explicit ShapingMeasurer(Painter& painter) : painter_(painter), previous_(painter.GetFont()) {}
+    ~ShapingMeasurer() override { painter_.SetFont(previous_); }
+    ShapingMeasurer(const ShapingMeasurer&) = delete;
+    ShapingMeasurer& operator=(const ShapingMeasurer&) = delete;
+
+    bool SelectFont(const FontSpec& font) override {
+        shapes_.clear();
+        if (!painter_.IsValid()) return false;
+        painter_.SetFont(font);
+        lineHeight_ = painter_.FontMetrics().height;
+        return lineHeight_ > 0;
+    }
+    int TextWidth(std::string_view cp932) override {
+        if (cp932.empty()) return 0;
+        const ShapedText* s = Shape(cp932).get();
+        return s != nullptr ? ShapedTextExtent(*s).width : 0;
+    }
+    int LineHeight() override { return lineHeight_; }
+
+    std::shared_ptr<const ShapedText> Shape(std::string_view cp932) {
+        for (const auto& [text, shaped] : shapes_)
+            if (text == cp932) return shaped;
+        auto shaped = painter_.ShapeText(sjis::ToUtf8(cp932));
+        shapes_.emplace_back(std::string(cp932), shaped);
+        return shaped;
+    }
+
+private:
+    Painter& painter_;
+    FontSpec previous_;
+    int lineHeight_ = 0;
+    std::vector<std::pair<std::string, std::shared_ptr<const ShapedText>>> shapes_;
+};
 
 }  // namespace
 
@@ -205,16 +271,6 @@ std::vector<PlacedCellLine> PlaceCellText(const CellTextLines& text, int spacing
 
 CTableSub::CTableSub() = default;
 
-std::size_t CTableSub::TextKeyHash::operator()(const TextKey& k) const {
-    std::size_t h = std::hash<std::string>()(k.text);
-    auto mix = [&h](std::size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
-    mix(std::hash<std::string>()(k.face));
-    mix(static_cast<std::size_t>(k.height));
-    mix(static_cast<std::size_t>(k.weight));
-    mix(static_cast<std::size_t>(k.width));
-    return h;
-}
-
 void CTableSub::ClearRange() {
     RangeTable = RangeFirstColumn = RangeLastColumn = RangeFirstRow = RangeLastRow = -1;
 }
@@ -236,17 +292,6 @@ std::optional<CellSpan> CTableSub::FullRange(const TableDocument& doc) const {
 bool CTableSub::InRange(int table, int c, int r) const {
     return table == RangeTable && RangeTable >= 0 && c >= RangeFirstColumn && c <= RangeLastColumn &&
            r >= RangeFirstRow && r <= RangeLastRow;
-}
-
-const CellTextLines& CTableSub::CachedWrap(TextMeasurer& measurer, const FontSpec& font,
-                                           std::string_view text, int width) {
-    TextKey key{std::string(text), font.face, font.height, font.weight, width};
-    if (auto it = textCache_.find(key); it != textCache_.end()) return it->second;
-    // Bounded: a long session of edits never grows it without end.
-    if (textCache_.size() >= 100000) textCache_.clear();
-    measurer.SelectFont(font);
-    CellTextLines lines = WrapCellText(measurer, text, width);
-    return textCache_.emplace(std::move(key), std::move(lines)).first->second;
 }
 
 // ---- drawing -------------------------------------------------------------------------------
@@ -387,7 +432,7 @@ void CTableSub::DrawTable(TableDocument& doc, int index, Painter& painter, const
     DrawStyledLine(painter, 4, frame, kColorRefNone, RecordColor(t.FrameColor), RecordLineStyle(t.FrameStyle),
                    RecordLineWidth(t.FrameWidth), 0, 0, zoom, &random);
 
-    DrawCellTexts(t, g, painter, zoom);
+    DrawCellTexts(index, t, g, painter, zoom, params.target);
     painter.Restore();
 
     if (params.target == 0 && static_cast<std::size_t>(index) < doc.work.size()) {
@@ -404,13 +449,50 @@ void CTableSub::DrawTable(TableDocument& doc, int index, Painter& painter, const
     }
 }
 
-void CTableSub::DrawCellTexts(const TableRecord& t, const TableGeometry& g, Painter& painter, double zoom) {
-    PainterTextMeasurer measurer(painter);
-    painter.SetTextAlign(TextHAlign::Left, TextVAlign::Top);
-    painter.SetBackgroundMode(BackgroundMode::Transparent);
-    FontSpec current;
-    bool fontSet = false;
-    int ellipsisWidth = 0;
+// What a cell's shaped lines were made from. A cell whose text, font, size, alignment or
+// spacing changed, or that is drawn at another zoom, size or kind of surface, is shaped again.
+struct CTableSub::CellTextEntry {
+    bool valid = false;
+    std::array<char, kTableCellTextSize> text{};
+    std::array<char, 32> face{};
+    std::int32_t size = 0;
+    std::int32_t bold = 0;
+    std::int32_t alignH = 0;
+    std::int32_t alignV = 0;
+    std::int32_t spacing = 0;
+    double zoom = 0.0;
+    int width = 0;
+    int height = 0;
+    ShapeContext context;
+    struct Line {
+        Point at;  // relative to the inner rectangle's top-left
+        std::shared_ptr<const ShapedText> shaped;
+    };
+    std::vector<Line> lines;
+
+    bool Matches(const TableCell& c, double z, int w, int h, const ShapeContext& ctx) const {
+        return valid && size == c.FontSize && bold == c.Bold && alignH == c.AlignH && alignV == c.AlignV &&
+               spacing == c.LineSpacing && zoom == z && width == w && height == h && context == ctx &&
+               text == c.Text && face == c.FontName;
+    }
+};
+
+struct CTableSub::CellTextCache {
+    std::array<CellTextEntry, kTableMaxColumns * kTableMaxRows> cells;
+};
+
+void CTableSub::ClearTextCache() {
+    for (auto& target : textCache_) target.clear();
+}
+
+void CTableSub::DrawCellTexts(int index, const TableRecord& t, const TableGeometry& g, Painter& painter, double zoom,
+                              int target) {
+    auto& tables = textCache_[target == 0 ? 0 : 1];
+    if (tables.size() <= static_cast<std::size_t>(index)) tables.resize(static_cast<std::size_t>(index) + 1);
+    auto& cache = tables[static_cast<std::size_t>(index)];
+    const ShapeContext context = CurrentShapeContext(painter);
+    std::optional<ShapingMeasurer> measurer;
+    placements_.clear();
     for (int r = 0; r < g.rows; ++r) {
         for (int c = 0; c < g.columns; ++c) {
             const TableCell& cell = t.Cell(c, r);
@@ -422,21 +504,41 @@ void CTableSub::DrawCellTexts(const TableRecord& t, const TableGeometry& g, Pain
                              ClampCoord(static_cast<std::int64_t>(b.top) + Zoomed(cell.Margins[1], zoom)),
                              ClampCoord(static_cast<std::int64_t>(b.right) - Zoomed(cell.Margins[2], zoom)),
                              ClampCoord(static_cast<std::int64_t>(b.bottom) - Zoomed(cell.Margins[3], zoom))};
-            const FontSpec font = CellFont(cell, zoom);
-            const CellTextLines& lines = CachedWrap(measurer, font, cell.TextString(), inner.right - inner.left);
-            if (!fontSet || font.face != current.face || font.height != current.height ||
-                font.weight != current.weight) {
-                painter.SetFont(font);
-                current = font;
-                fontSet = true;
-                ellipsisWidth = painter.MeasureText("...").width;
+            const int w = ClampCoord(static_cast<std::int64_t>(inner.right) - inner.left);
+            const int h = ClampCoord(static_cast<std::int64_t>(inner.bottom) - inner.top);
+            if (!cache) cache = std::make_shared<CellTextCache>();
+            CellTextEntry& e = cache->cells[static_cast<std::size_t>(c * kTableMaxRows + r)];
+            if (!e.Matches(cell, zoom, w, h, context)) {
+                if (!measurer) measurer.emplace(painter);
+                e = CellTextEntry{};
+                if (!measurer->SelectFont(CellFont(cell, zoom))) continue;
+                const CellTextLines lines = WrapCellText(*measurer, cell.TextString(), w);
+                const int ellipsis = measurer->TextWidth("...");
+                for (const PlacedCellLine& line : PlaceCellText(lines, Zoomed(cell.LineSpacing, zoom), Rect{0, 0, w, h},
+                                                                cell.AlignH, cell.AlignV, ellipsis))
+                    e.lines.push_back({line.at, measurer->Shape(line.bytes)});
+                e.text = cell.Text;
+                e.face = cell.FontName;
+                e.size = cell.FontSize;
+                e.bold = cell.Bold;
+                e.alignH = cell.AlignH;
+                e.alignV = cell.AlignV;
+                e.spacing = cell.LineSpacing;
+                e.zoom = zoom;
+                e.width = w;
+                e.height = h;
+                e.context = context;
+                e.valid = true;
             }
-            const int spacing = Zoomed(cell.LineSpacing, zoom);
-            painter.SetTextColor(DrawnTextColor(cell.TextColor));
-            for (const PlacedCellLine& line : PlaceCellText(lines, spacing, inner, cell.AlignH, cell.AlignV, ellipsisWidth))
-                painter.TextOut(line.at.x, line.at.y, sjis::ToUtf8(line.bytes));
+            const ColorRef color = DrawnTextColor(cell.TextColor);
+            for (const CellTextEntry::Line& line : e.lines)
+                if (line.shaped)
+                    placements_.push_back({ClampCoord(static_cast<std::int64_t>(inner.left) + line.at.x),
+                                           ClampCoord(static_cast<std::int64_t>(inner.top) + line.at.y),
+                                           line.shaped.get(), color});
         }
     }
+    painter.DrawShapedTexts(placements_.data(), static_cast<int>(placements_.size()));
 }
 
 void CTableSub::DrawTableHandles(const TableWork& w, bool focused, Painter& painter) {

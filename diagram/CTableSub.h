@@ -18,7 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include "app/DocumentData.h"
@@ -263,26 +263,19 @@ public:
     // differs and closes the edit cell. 1 when the cell's text changed.
     int EndCellEdit(TableDocument& doc, int table, std::string_view text);
 
-    // Remembered wraps of cell texts (text, font and width): a repaint measures nothing again.
-    void ClearTextCache() { textCache_.clear(); }
+    // Forgets the remembered cell texts (they are checked against the cells anyway).
+    void ClearTextCache();
 
 private:
-    const CellTextLines& CachedWrap(TextMeasurer& measurer, const FontSpec& font, std::string_view text,
-                                    int width);
-    void DrawCellTexts(const TableRecord& table, const TableGeometry& g, Painter& painter, double zoom);
+    struct CellTextEntry;
+    struct CellTextCache;
+    void DrawCellTexts(int index, const TableRecord& table, const TableGeometry& g, Painter& painter, double zoom,
+                       int target);
 
-    struct TextKey {
-        std::string text;
-        std::string face;
-        int height = 0;
-        int weight = 0;
-        int width = 0;
-        friend bool operator==(const TextKey&, const TextKey&) = default;
-    };
-    struct TextKeyHash {
-        std::size_t operator()(const TextKey& k) const;
-    };
-    std::unordered_map<TextKey, CellTextLines, TextKeyHash> textCache_;
+    // Per render target and table, the shaped lines of each cell as last drawn: a repaint of
+    // an unchanged cell measures and shapes nothing.
+    std::array<std::vector<std::shared_ptr<CellTextCache>>, 2> textCache_;
+    std::vector<ShapedTextPlacement> placements_;
 };
 
 }  // namespace tessaro

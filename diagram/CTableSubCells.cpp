@@ -19,9 +19,16 @@ void Refresh(TableDocument& doc) {
     Host(doc, &TableEditHost::UpdateStatusBar);
 }
 
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-    for (std::size_t pos = 0; (pos = s.find(from, pos)) != std::string::npos; pos += to.size())
-        s.replace(pos, from.size(), to);
+std::string ReplaceAll(std::string_view s, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t pos = 0;;) {
+        const std::size_t hit = s.find(from, pos);
+        out.append(s.substr(pos, hit == std::string_view::npos ? std::string_view::npos : hit - pos));
+        if (hit == std::string_view::npos) return out;
+        out.append(to);
+        pos = hit + from.size();
+    }
 }
 
 // The column (row) whose span holds v: 0 before the first boundary, the last one beyond.
@@ -124,9 +131,7 @@ int CTableSub::CopyCellText(const TableDocument& doc) {
     CopiedCells.clear();
     for (int r = range->firstRow; r <= range->lastRow; ++r) {
         for (int c = range->firstColumn; c <= range->lastColumn; ++c) {
-            std::string text = t.Cell(c, r).TextString();
-            ReplaceAll(text, "\n", "|@");
-            CopiedCells += text;
+            CopiedCells += ReplaceAll(t.Cell(c, r).TextString(), "\n", "|@");
             CopiedCells += '\t';
         }
         CopiedCells += '\n';
@@ -163,9 +168,7 @@ int CTableSub::PasteCellText(TableDocument& doc) {
         for (int j = 0; j < kTableMaxColumns; ++j) {
             const std::size_t tab = line.find('\t');
             if (tab == std::string_view::npos) break;
-            std::string piece(line.substr(0, tab));
-            ReplaceAll(piece, "|@", "\n");
-            grid[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = std::move(piece);
+            grid[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = ReplaceAll(line.substr(0, tab), "|@", "\n");
             line.remove_prefix(tab + 1);
         }
     }

@@ -179,6 +179,22 @@ struct TextExtent {
     int ascent = 0;
 };
 
+// One line of text shaped once in a font: its glyphs and where they go. Drawing it again costs
+// no shaping, and many of them are drawn in one call (DrawShapedTexts) - what a table with
+// hundreds of short cell texts needs. Made by Painter::ShapeText; immutable and shareable
+// between paints of the same kind of surface.
+class ShapedText;
+// Advance width and cell height of a shaped line (the figures of MeasureText).
+TextExtent ShapedTextExtent(const ShapedText& text);
+
+// A shaped line to draw with its text cell's top-left corner at (x, y).
+struct ShapedTextPlacement {
+    int x = 0;
+    int y = 0;
+    const ShapedText* text = nullptr;
+    ColorRef color = 0;
+};
+
 class Painter {
 public:
     // Draws on the surface (keeps a reference to it while the Painter lives).
@@ -322,6 +338,13 @@ public:
 
     // Diagnostics of font fallback for one line in the selected font: the families of the
     // fonts Pango chose, run by run, and the number of characters without a glyph.
+    // One line in the selected font, shaped for drawing later (unturned; line breaks are not
+    // interpreted). Null when no text can be shaped.
+    std::shared_ptr<const ShapedText> ShapeText(std::string_view utf8);
+    // Draws shaped lines, unturned and with transparent backgrounds; lines of one colour go
+    // to the surface together. The selected font plays no part.
+    void DrawShapedTexts(const ShapedTextPlacement* items, int count);
+
     std::vector<std::string> TextFontFamilies(std::string_view utf8);
     int UnknownGlyphCount(std::string_view utf8);
 

@@ -47,6 +47,25 @@ void SetColor(cairo_t* cr, ColorRef c) {
 
 }  // namespace
 
+// Glyph runs of one shaped line; positions relative to the line's text cell (top-left 0, 0).
+class ShapedText {
+public:
+    struct Run {
+        cairo_scaled_font_t* font = nullptr;  // one reference held
+        std::vector<cairo_glyph_t> glyphs;
+    };
+    ShapedText() = default;
+    ShapedText(const ShapedText&) = delete;
+    ShapedText& operator=(const ShapedText&) = delete;
+    ~ShapedText() {
+        for (Run& r : runs) cairo_scaled_font_destroy(r.font);
+    }
+    std::vector<Run> runs;
+    TextExtent extent;
+};
+
+TextExtent ShapedTextExtent(const ShapedText& text) { return text.extent; }
+
 struct Painter::TextEngine {
     PangoLayout* layout = nullptr;
     FontSpec applied;
@@ -291,6 +310,84 @@ int Painter::DrawTextInRect(const PaintRect& rect, std::string_view utf8, unsign
     cairo_restore(cr_);
     pango_layout_set_width(layout, -1);
     return textHeight;
+}
+
+std::shared_ptr<const ShapedText> Painter::ShapeText(std::string_view utf8) {
+    if (!PrepareText() || text_->vertical) return nullptr;
+    const std::string line = CleanLine(utf8, false);
+    PangoLayout* layout = text_->layout;
+    pango_layout_set_width(layout, -1);
+    pango_layout_set_text(layout, line.c_str(), static_cast<int>(line.size()));
+    PangoRectangle logical;
+    pango_layout_get_pixel_extents(layout, nullptr, &logical);
+    auto out = std::make_shared<ShapedText>();
+    out->extent = TextExtent{logical.width, text_->height, text_->ascent};
+    // Where TextOut puts the glyphs: the layout moved left by its logical x, the baseline at
+    // the font's ascent below the cell's top.
+    double x = -logical.x;
+    const double y = text_->ascent;
+    PangoLayoutLine* first = pango_layout_get_line_readonly(layout, 0);
+    if (first == nullptr) return out;
+    for (GSList* l = first->runs; l != nullptr; l = l->next) {
+        auto* run = static_cast<PangoGlyphItem*>(l->data);
+        if (run == nullptr || run->glyphs == nullptr) continue;
+        cairo_scaled_font_t* font = nullptr;
+        if (run->item != nullptr && run->item->analysis.font != nullptr)
+            font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
+        ShapedText::Run r;
+        if (font != nullptr) r.font = cairo_scaled_font_reference(font);
+        const PangoGlyphString* gs = run->glyphs;
+        for (int i = 0; i < gs->num_glyphs; ++i) {
+            const PangoGlyphInfo& g = gs->glyphs[i];
+            // Empty glyphs take room only; a character without a glyph shows nothing.
+            if (g.glyph != PANGO_GLYPH_EMPTY && (g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0 && font != nullptr)
+                r.glyphs.push_back(cairo_glyph_t{g.glyph, x + g.geometry.x_offset / double(PANGO_SCALE),
+                                                 y + g.geometry.y_offset / double(PANGO_SCALE)});
+            x += g.geometry.width / double(PANGO_SCALE);
+        }
+        if (r.font != nullptr && !r.glyphs.empty())
+            out->runs.push_back(std::move(r));
+        else if (r.font != nullptr)
+            cairo_scaled_font_destroy(r.font);
+    }
+    return out;
+}
+
+void Painter::DrawShapedTexts(const ShapedTextPlacement* items, int count) {
+    if (!IsValid() || items == nullptr || count <= 0) return;
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    std::vector<cairo_scaled_font_t*> fonts;
+    std::vector<cairo_glyph_t> glyphs;
+    for (int i = 0; i < count;) {
+        const ColorRef color = items[i].color;
+        int j = i;
+        while (j < count && items[j].color == color) ++j;
+        if (color != kColorRefNone) {
+            SetColor(cr_, color);
+            fonts.clear();
+            for (int k = i; k < j; ++k)
+                if (items[k].text != nullptr)
+                    for (const ShapedText::Run& r : items[k].text->runs)
+                        if (std::find(fonts.begin(), fonts.end(), r.font) == fonts.end()) fonts.push_back(r.font);
+            // All glyphs of one font and colour in one call.
+            for (cairo_scaled_font_t* font : fonts) {
+                glyphs.clear();
+                for (int k = i; k < j; ++k) {
+                    if (items[k].text == nullptr) continue;
+                    for (const ShapedText::Run& r : items[k].text->runs) {
+                        if (r.font != font) continue;
+                        for (const cairo_glyph_t& g : r.glyphs)
+                            glyphs.push_back(cairo_glyph_t{g.index, g.x + items[k].x, g.y + items[k].y});
+                    }
+                }
+                cairo_set_scaled_font(cr_, font);
+                cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
+            }
+        }
+        i = j;
+    }
+    cairo_restore(cr_);
 }
 
 std::vector<std::string> Painter::TextFontFamilies(std::string_view utf8) {
