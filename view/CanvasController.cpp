@@ -252,7 +252,13 @@ void CanvasController::OnInitialUpdate(bool opened) {
     h.FocusedObject = -1;
     h.FocusedPart = 99;
     EditedObject = -1;
+    InPlaceEditRect = {};
     TextMode = false;
+    // No table selected, no cell range, no cell being edited.
+    for (TableWork& w : renderer_.TableWorks()) w.Selected = 0;
+    renderer_.Tables().ClearRange();
+    renderer_.Tables().EditColumn = renderer_.Tables().EditRow = -1;
+    renderer_.Tables().LayoutPending = 0;
     AttachCandidates = {AttachCandidate{}, AttachCandidate{}};
     eraseOnce_ = false;
     ringHighlighted_ = false;

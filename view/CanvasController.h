@@ -143,6 +143,10 @@ public:
     void MarkModified() {
         if (host_) host_->MarkModified();
     }
+    // Status bar and thumbnail after an edit, through the host.
+    void UpdateStatusBar(bool clear) {
+        if (host_) host_->UpdateStatusBar(clear);
+    }
 
     // The render buffer of the clipboard's selection picture and the object editors: a new
     // surface of cx x cy replaces the previous one. False (no message) when it cannot be made.
