@@ -201,6 +201,11 @@ public:
     // The range with every bound set, inside the range table's columns and rows.
     std::optional<CellSpan> FullRange(const TableDocument& doc) const;
     bool InRange(int table, int column, int row) const;
+    // A press on a cell of the selected range: the hit must be a cell of the range's own table
+    // (the same column and row of another table are not in the range).
+    bool HitIsInRange(const TableHit& hit) const {
+        return hit.table >= 0 && hit.column >= 0 && hit.row >= 0 && InRange(hit.table, hit.column, hit.row);
+    }
 
     // ---- layout and drawing -------------------------------------------------------------
     // Every table of params.page in array order; on the canvas the range table is fitted first
@@ -233,6 +238,13 @@ public:
     // The position the dragged border may take: at least 10 pixels from its neighbours; the
     // last border up to the page's edge.
     int TrackTableBorder(const TableDocument& doc, int table, bool isColumn, int border, int position) const;
+
+    // The feedback the canvas draws while a table is resized (a one-pixel frame), moved (its
+    // outline three times, wide and light to narrow) or a border dragged (the border line
+    // the same way, across the table), in window pixels.
+    static void DrawTableResizeFeedback(Painter& painter, const Rect& rect);
+    static void DrawTableMoveFeedback(Painter& painter, const Rect& rect);
+    static void DrawTableBorderFeedback(Painter& painter, bool isColumn, int position, const Rect& tableRect);
 
     // Mouse-up commits. 1 when the table changed.
     int EndTableResize(TableDocument& doc, int table, const Rect& zoomedRect);

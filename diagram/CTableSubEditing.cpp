@@ -198,6 +198,41 @@ Rect CTableSub::TrackTableResize(const TableDocument& doc, int table, int handle
     return r;
 }
 
+namespace {
+
+// Three strokes, wide and light to narrow and darker, along a closed or open polyline.
+void ThreeStrokes(Painter& painter, const PaintPoint* points, int count) {
+    static constexpr struct {
+        int width;
+        ColorRef color;
+    } kStrokes[3] = {{3, 0xFAF7F3}, {2, 0xF2EBE5}, {1, 0xEADFD7}};
+    painter.Save();
+    painter.SetBrush(Brush::None());
+    for (const auto& s : kStrokes) {
+        painter.SetPen(Pen::Solid(s.color, s.width));
+        painter.Polyline(points, count);
+    }
+    painter.Restore();
+}
+
+}  // namespace
+
+void CTableSub::DrawTableResizeFeedback(Painter& painter, const Rect& r) {
+    painter.FrameRect(PaintRect{r.left, r.top, r.right, r.bottom}, 0xB46464);
+}
+
+void CTableSub::DrawTableMoveFeedback(Painter& painter, const Rect& r) {
+    const PaintPoint outline[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom},
+                                   {r.left, r.top}};
+    ThreeStrokes(painter, outline, 5);
+}
+
+void CTableSub::DrawTableBorderFeedback(Painter& painter, bool isColumn, int position, const Rect& t) {
+    const PaintPoint line[2] = {isColumn ? PaintPoint{position, t.top} : PaintPoint{t.left, position},
+                                isColumn ? PaintPoint{position, t.bottom} : PaintPoint{t.right, position}};
+    ThreeStrokes(painter, line, 2);
+}
+
 int CTableSub::EndTableResize(TableDocument& doc, int table, const Rect& z) {
     if (!doc.IsTable(table) || z.right <= z.left || z.bottom <= z.top || !(doc.zoom > 0.0)) return 0;
     Host(doc, &TableEditHost::SaveUndoSnapshot);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -320,6 +321,21 @@ TEST(TableHitTest, FrameBordersCellsAndOverlap) {
     // Of two overlapping tables the later one is hit first.
     const int later = f.Insert({200, 120, 500, 220});
     EXPECT_EQ(f.engine.HitTestTable(d, 300, 170).table, later);
+}
+
+TEST(TableHitTest, RangeBelongsToItsOwnTable) {
+    Fixture f;
+    const int a = f.Insert({100, 100, 260, 180});
+    const int b = f.Insert({400, 100, 560, 180});
+    f.Range(a, 1, 1, 2, 2);
+    TableDocument d = f.Doc();
+    EXPECT_TRUE(f.engine.HitIsInRange(f.engine.HitTestTable(d, 190, 135)));
+    // The same column and row of the other table are not in the range.
+    const TableHit other = f.engine.HitTestTable(d, 490, 135);
+    ASSERT_EQ(other.table, b);
+    EXPECT_EQ(other.column, 2);
+    EXPECT_FALSE(f.engine.HitIsInRange(other));
+    EXPECT_FALSE(f.engine.HitIsInRange(f.engine.HitTestTable(d, 110, 110)));
 }
 
 TEST(TableHitTest, HandlesOfSelectedTablesOfThePageOnly) {
@@ -735,6 +751,48 @@ TEST(TableDraw, CellTextIsDrawnInsideItsBlock) {
             if (c.At(x, y) == 0x0000FF) ++(x < 200 ? red : redRight);
     EXPECT_GT(red, 20);
     EXPECT_EQ(redRight, 0);
+}
+
+TEST(TableDraw, SamplePicture) {
+    const char* write = std::getenv("TESSARO_WRITE_DOCS");
+    if (write == nullptr || std::string(write) != "1") GTEST_SKIP() << "TESSARO_WRITE_DOCS=1 writes the picture";
+    Fixture f;
+    const int t = f.Insert({10, 10, 490, 250}, kInsertTableHeaderBoth);  // 12 x 12, cut to 6 x 5 below
+    TableRecord& r = f.Table(t);
+    r.Columns = 6;
+    r.Rows = 5;
+    SetEqualShares(r.ColumnWidths, 6);
+    SetEqualShares(r.RowHeights, 5);
+    const char* heads[] = {"", "月", "火", "水", "木", "金"};
+    for (int c = 1; c < 6; ++c) r.Cell(c, 0).SetText(Sj(heads[c]));
+    const char* times[] = {"", "1限", "2限", "3限", "4限"};
+    for (int row = 1; row < 5; ++row) r.Cell(0, row).SetText(Sj(times[row]));
+    r.Cell(1, 1).SetText(Sj("国語"));
+    r.Cell(3, 1).SetText(Sj("左寄せ"));
+    r.Cell(3, 1).AlignH = 0;
+    r.Cell(4, 1).SetText(Sj("右下"));
+    r.Cell(4, 1).AlignH = r.Cell(4, 1).AlignV = 2;
+    r.Cell(5, 1).SetText(Sj("長いテキストは幅で折り返されます"));
+    r.Cell(1, 3).SetText(Sj("合併したセル"));
+    r.Cell(2, 2).BackColor = 0xDDF5FF;
+    r.Cell(4, 3).SetText(Sj("赤い文字"));
+    r.Cell(4, 3).TextColor = 0x0000CC;
+    r.Cell(4, 3).Bold = 1;
+    for (int row = 1; row < 5; ++row) r.Cell(2, row).RightStyle = 1;  // dashed
+    f.Range(t, 1, 3, 3, 4);
+    TableDocument d = f.Doc();
+    f.engine.MergeCells(d);
+    r.Cell(1, 3).SetText(Sj("合併したセル"));
+    f.Range(t, 4, 2, 5, 2);  // shown as the selected range
+
+    ImageSurface s = ImageSurface::Create(500, 260, PixelFormat::Rgb24);
+    s.Fill(0xFFFFFF);
+    {
+        Painter p(s);
+        f.work[static_cast<std::size_t>(t)].Selected = 1;
+        f.engine.DrawTables(d, p, TableRenderParams{0, 1.0, 0, kFocusedTableBase + t});
+    }
+    ASSERT_TRUE(s.WritePng(std::string(TESSARO_SOURCE_DIR) + "/docs/table.png"));
 }
 
 }  // namespace
