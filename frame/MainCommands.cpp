@@ -8,6 +8,7 @@
 #include "output/OutputCommands.h"
 #include "view/CommandIds.h"
 #include "view/EditorCore.h"
+#include "view/TableCommands.h"
 #include "view/ViewCommands.h"
 
 namespace tessaro::frame {
@@ -49,6 +50,7 @@ void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& 
         Plain(table, id, [] {});
 
     RegisterViewCommands(table, core);
+    RegisterTableCommands(table, core);
     if (output != nullptr) RegisterOutputCommands(table, core, *output);
 
     // Everything else the user can see is present and disabled until its part exists.

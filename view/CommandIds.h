@@ -135,6 +135,27 @@ enum CommandId : int {
     kCmdPersonShoulders = 643,
     kCmdPersonHead = 644,
 
+    // ---- tables and cells (the TABLE and CELL menus) -------------------------------------------
+    kCmdTableCopy = 597,
+    kCmdTableCut = 695,
+    kCmdTableDelete = 598,
+    kCmdTableEqualWidths = 599,
+    kCmdTableEqualHeights = 600,
+    kCmdTableSelectAllCells = 628,
+    kCmdTablesInFront = 674,
+    kCmdCellMerge = 602,
+    kCmdCellColumnLeft = 603,
+    kCmdCellColumnRight = 672,
+    kCmdCellRowAbove = 604,
+    kCmdCellRowBelow = 673,
+    kCmdCellDeleteColumns = 605,
+    kCmdCellDeleteRows = 606,
+    kCmdCellShowAllTexts = 607,
+    kCmdCellCopyText = 691,
+    kCmdCellCutText = 693,
+    kCmdCellPasteText = 692,
+    kCmdCellDeleteText = 696,
+
     // ---- person-icon settings ------------------------------------------------------------------
     kCmdIconColourFirst = 901,     // IconCol = id - 901 (0..13)
     kCmdIconColourLast = 914,

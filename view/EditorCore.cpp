@@ -5,6 +5,7 @@
 
 #include "diagram/ObjectTextLayout.h"
 #include "view/Cursors.h"
+#include "view/TableEditing.h"
 #include "view/ViewServices.h"
 #include "view/interaction/CanvasInteraction.h"
 #include "view/undo/SnapshotRing.h"
@@ -20,6 +21,7 @@ EditorCore::EditorCore(CZ90417App& app, std::unique_ptr<UndoHistory> undo)
     CZ90417Doc& doc = app_.Doc();
     doc.SetNewDocumentHook([this](DocumentData&) { canvas_.InitNewDocument(); });
     doc.SetScrollPositionSource([this] { return canvas_.ScrollPosition(); });
+    InsertTable = [this](int kind, Rect pageRect) { return InsertTableAt(*this, kind, pageRect); };
     // The status bar shows an arc by the first and last point of its route on the canvas.
     app_.ArcCanvasEnds = [this](int index, Point& first, Point& last) {
         const ObjectWorkArray& work = canvas_.Work();
@@ -44,6 +46,8 @@ EditorCore::~EditorCore() {
 
 void EditorCore::OnDocumentLoaded(bool opened) {
     interaction_->Cancel();
+    // An editor still open belonged to the document that went.
+    if (InPlaceEditor != nullptr && canvas_.EditedObject >= 0) InPlaceEditor->Close();
     undo_->Clear();
     ObjectClipboard.clear();
     DropPoint = {};
@@ -63,6 +67,14 @@ void EditorCore::DeselectAll() {
         work[i].Selected = 0;
         wasSelected = true;
     }
+    for (TableWork& w : canvas_.Renderer().TableWorks()) {
+        if (w.Selected == 0) continue;
+        w.Selected = 0;
+        wasSelected = true;
+    }
+    CTableSub& tables = canvas_.Renderer().Tables();
+    if (tables.RangeTable >= 0) wasSelected = true;
+    tables.ClearRange();
     doc.DocumentHeader.FocusedObject = -1;
     canvas_.TextMode = false;
     if (!wasSelected) return;
@@ -95,6 +107,7 @@ bool EditorCore::UndoRedo(bool undo) {
         w.Selected = 0;
         w.ResetTextLayout();
     }
+    DeselectTables(*this);
     DocumentHeader& h = doc.DocumentHeader;
     h.FocusedObject = -1;
     canvas_.TextMode = false;

@@ -21,6 +21,7 @@
 namespace tessaro {
 
 class CanvasInteraction;
+class InPlaceEditorWindow;
 
 // The image file the user chooses for an image insertion (UTF-8 path), empty when the user
 // cancels. Supplied by the window side.
@@ -57,8 +58,8 @@ public:
     void OnDocumentLoaded(bool opened);
 
     // ---- services of every editing path ---------------------------------------------------
-    // Clears every selection and the focus; redraws and refreshes the status bar only when
-    // something was selected.
+    // Clears every selection (objects, tables, the cell range) and the focus; redraws and
+    // refreshes the status bar only when something was selected.
     void DeselectAll();
     // The page point at the centre of the visible part of the canvas, within the page.
     Point GetVisibleCentre() const;
@@ -90,7 +91,9 @@ public:
 
     // Parts that plug in later; empty until they do.
     ImageFileChooser ChooseImageFile;
-    TableInserter InsertTable;
+    TableInserter InsertTable;  // the table engine (view/TableEditing.h)
+    // The in-place editor's text control, set by the canvas window while it exists.
+    InPlaceEditorWindow* InPlaceEditor = nullptr;
     PersonIconInserter InsertPersonIcon;
 
     // ---- CanvasHost (for the controller) ----------------------------------------------------

@@ -7,6 +7,7 @@
 #include "view/Zoom.h"
 #include "view/interaction/CanvasInteraction.h"
 #include "view/interaction/InsertState.h"
+#include "view/interaction/TableStates.h"
 
 namespace tessaro {
 
@@ -14,15 +15,23 @@ void StandbyState::OnButtonDown(const PointerEvent& event) {
     if (event.button != MouseButton::Left) return;
     EditorCore& core = machine_.Core();
     if (CanvasWindow* w = core.Window()) w->FocusCanvas();
+    if (InPlaceEditorPress(machine_, event)) return;
     if (core.InsertKind() > 0) {
         machine_.Enter(std::make_unique<InsertState>(machine_, event));
         return;
     }
     CanvasController& canvas = core.Canvas();
-    if (!canvas.ConsoleDisplayed()) return;
-    const int hit = canvas.HitTestZoomConsole(true, event.client.x, event.client.y);
-    if (hit == kConsolePlus) canvas.ZoomBy(1);
-    else if (hit == kConsoleMinus) canvas.ZoomBy(-1);
+    if (canvas.ConsoleDisplayed()) {
+        const int hit = canvas.HitTestZoomConsole(true, event.client.x, event.client.y);
+        if (hit == kConsolePlus) return canvas.ZoomBy(1);
+        if (hit == kConsoleMinus) return canvas.ZoomBy(-1);
+    }
+    TableMouseDown(machine_, event);
+}
+
+void StandbyState::OnDoubleClick(const PointerEvent& event) {
+    if (event.button != MouseButton::Left || machine_.Core().InsertKind() > 0) return;
+    TableDoubleClick(machine_, event);
 }
 
 void StandbyState::OnMove(const PointerEvent& event) {
@@ -37,6 +46,7 @@ void StandbyState::OnMove(const PointerEvent& event) {
         canvas.SetRingHighlighted(canvas.ConsoleDisplayed() && HitTestZoomConsoleRing(core.Header().ZoomConsolePos, x, y));
         if (hit == kConsolePlus) cursor = kCursorZoomIn;
         else if (hit == kConsoleMinus) cursor = kCursorZoomOut;
+        else if (const auto table = TableHoverCursor(core, event.client)) cursor = *table;
     }
     if (CanvasWindow* w = core.Window()) w->SetCanvasCursor(cursor);
 }

@@ -9,6 +9,8 @@
 
 #include "app/CZ90417App.h"
 #include "view/Cursors.h"
+#include "view/TableCommands.h"
+#include "view/ui/CMyEdit.h"
 #include "view/interaction/CanvasInteraction.h"
 
 namespace tessaro {
@@ -69,11 +71,45 @@ CZ90417View::CZ90417View(wxWindow* parent, EditorCore& core)
     Controller().SetClientSize(s.x, s.y);
     Controller().UpdateScrollSizes();
     Controller().Redraw();
+    core_.InPlaceEditor = this;
 }
 
 CZ90417View::~CZ90417View() {
     // A drag in progress ends with the window; the core outlives it.
     core_.Interaction().Cancel();
+    if (core_.InPlaceEditor == this) core_.InPlaceEditor = nullptr;
+    editor_ = nullptr;  // a child window: destroyed with the view
+}
+
+// ---- InPlaceEditorWindow ----------------------------------------------------------------------
+
+bool CZ90417View::Open(const InPlaceEditorSetup& setup, const Rect& client) {
+    Close();
+    editor_ = new CMyEdit(this, client, setup.alignH, !setup.cell);
+    if (!editor_->BeginInPlaceEdit(setup)) {
+        Close();
+        return false;
+    }
+    ReleaseMouseGrab();
+    return true;
+}
+
+std::string CZ90417View::Text() { return editor_ != nullptr ? editor_->EditorText() : std::string(); }
+
+void CZ90417View::Close() {
+    if (editor_ == nullptr) return;
+    const bool hadFocus = editor_->HasFocus();
+    editor_->Destroy();
+    editor_ = nullptr;
+    if (hadFocus) SetFocus();
+}
+
+void CZ90417View::MoveTo(const Rect& client) {
+    if (editor_ != nullptr) editor_->MoveTo(client);
+}
+
+void CZ90417View::Focus() {
+    if (editor_ != nullptr) editor_->SetFocus();
 }
 
 // ---- CanvasWindow ---------------------------------------------------------------------------
@@ -175,10 +211,38 @@ void CZ90417View::OnCaptureLost(wxMouseCaptureLostEvent&) { core_.Interaction().
 
 // The zoom console's own menu: the fixed zoom steps, fit to window and whether the console
 // stays shown.
+namespace {
+
+void AppendEntries(wxMenu& menu, const std::vector<MenuEntry>& entries) {
+    for (const MenuEntry& e : entries) {
+        if (e.id == 0 && e.label.empty()) {
+            menu.AppendSeparator();
+        } else if (e.id == 0) {
+            auto* sub = new wxMenu;
+            AppendEntries(*sub, e.items);
+            menu.AppendSubMenu(sub, wxString::FromUTF8(e.label));
+        } else {
+            menu.Append(e.id, wxString::FromUTF8(e.label));
+        }
+    }
+}
+
+}  // namespace
+
 void CZ90417View::OnRightUp(wxMouseEvent& event) {
     CanvasController& controller = Controller();
     if (!controller.ConsoleDisplayed() || controller.HitTestZoomConsole(false, event.GetX(), event.GetY()) < 0) {
-        event.Skip();
+        // Over a table: its CELL or TABLE menu, whose commands reach the main window.
+        const TableMenuChoice choice = controller.EditedObject < 0 && core_.Interaction().InStandby()
+                                           ? ChooseTableMenu(core_, {event.GetX(), event.GetY()})
+                                           : TableMenuChoice::None;
+        if (choice == TableMenuChoice::None) {
+            event.Skip();
+            return;
+        }
+        wxMenu menu;
+        AppendEntries(menu, choice == TableMenuChoice::Cell ? CellMenuEntries() : TableMenuEntries());
+        PopupMenu(&menu, event.GetPosition());
         return;
     }
     wxMenu menu(wxString::FromUTF8("ZOOM"));

@@ -11,11 +11,14 @@
 
 #include "app/WindowInterfaces.h"
 #include "view/EditorCore.h"
+#include "view/TableEditing.h"
 #include "view/interaction/InputEvent.h"
 
 namespace tessaro {
 
-class CZ90417View : public wxScrolledCanvas, public CanvasWindow {
+class CMyEdit;
+
+class CZ90417View : public wxScrolledCanvas, public CanvasWindow, public InPlaceEditorWindow {
 public:
     CZ90417View(wxWindow* parent, EditorCore& core);
     ~CZ90417View() override;
@@ -33,6 +36,15 @@ public:
     void ReleaseMouseGrab() override;
     void FocusCanvas() override;
 
+    // ---- InPlaceEditorWindow -------------------------------------------------------------------
+    bool Open(const InPlaceEditorSetup& setup, const Rect& client) override;
+    std::string Text() override;
+    void Close() override;
+    void MoveTo(const Rect& client) override;
+    void Focus() override;
+    // The text control while a text is edited in place, else null.
+    CMyEdit* InPlaceEditControl() { return editor_; }
+
 private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -48,6 +60,7 @@ private:
     WindowSlot<CanvasWindow> slot_;
     std::array<std::unique_ptr<wxCursor>, 28> cursors_{};
     bool syncingScroll_ = false;
+    CMyEdit* editor_ = nullptr;
 };
 
 // Makes the canvas window for the main frame's splitter.

@@ -1,8 +1,8 @@
-// Editing a table cell on the canvas under a real X server: a table is inserted, its cell is
-// opened in the in-place editor, Japanese text is composed through the toolkit's input method
-// (the simple input method's hexadecimal entry, which goes through the same commit path as
-// IBus or Fcitx), a click beside the editor stores it, and the saved document, reopened, holds
-// the text.
+// Tables on the canvas under a real X server, driven as the user drives them: the table button
+// selects the insert mode, a band dragged with the mouse inserts a table, a double click opens
+// a cell in the in-place editor, Japanese text is composed through the toolkit's input method
+// (the simple input method's hexadecimal entry, which commits through the same path as IBus or
+// Fcitx), a click beside the editor stores it, and the saved document, reopened, holds it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,9 +16,13 @@
 #include "platform/Profile.h"
 #include "platform/ShiftJis.h"
 #include "platform/TempFolder.h"
-#include "view/CanvasTables.h"
+#include "view/CommandIds.h"
+#include "view/TableCommands.h"
+#include "view/TableEditing.h"
+#include "view/ViewCommands.h"
 #include "view/ui/CMyEdit.h"
 #include "view/ui/CZ90417View.h"
+#include "view/ui/CommandBinding.h"
 #include "support/RecordingMessageSink.h"
 #include "support/WxTestApp.h"
 
@@ -63,47 +67,60 @@ void Compose(wxUIActionSimulator& sim, const char* hex) {
     Pump(50);
 }
 
-TEST_F(TableCellEditTest, ComposedJapaneseTextIsStoredSavedAndReopened) {
+TEST_F(TableCellEditTest, InsertedTableGetsComposedJapaneseTextThatIsSavedAndReopened) {
     CZ90417App app;
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "cell", wxDefaultPosition, wxDefaultSize);
-    auto* view = dynamic_cast<CZ90417View*>(CreateCanvasView(frame, app));
+    ASSERT_TRUE(app.Doc().OnNewDocument());
+    EditorCore core(app);
+    CommandTable commands;
+    RegisterViewCommands(commands, core);
+    RegisterTableCommands(commands, core);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "cell", wxPoint(0, 0), wxDefaultSize);
+    BindCommandTable(*frame, commands);
+    auto* view = dynamic_cast<CZ90417View*>(CreateCanvasView(frame, core));
     ASSERT_NE(view, nullptr);
     frame->SetClientSize(900, 700);
     frame->Show();
     frame->Raise();
-    ASSERT_TRUE(app.Doc().OnNewDocument());
-    CanvasViewInitialUpdate(view);
-    Pump(300);
+    core.OnDocumentLoaded(false);
+    Pump(400);
 
-    // A table of 4 x 4 cells of 100 x 50.
-    CanvasController& c = view->Controller();
-    CanvasTableEditHost host(c);
-    TableDocument doc = CanvasTableDocument(c, &host);
-    ASSERT_EQ(c.Renderer().Tables().InsertTable(doc, kInsertTableHeaderRow, 100, 100, 500, 300), 1);
+    // The plain table button, then a band of 400 x 200 dragged on the canvas: 10 x 10 cells.
+    ASSERT_TRUE(commands.Execute(kCmdEditMode + kInsertTablePlain));
+    EXPECT_EQ(core.InsertKind(), kInsertTablePlain);
+    wxUIActionSimulator sim;
+    auto moveTo = [&](int x, int y) {
+        sim.MouseMove(view->ClientToScreen(wxPoint(x, y)));
+        Pump(40);
+    };
+    moveTo(200, 200);
+    sim.MouseDown();
+    Pump(40);
+    for (int k = 1; k <= 4; ++k) moveTo(200 + 100 * k, 200 + 50 * k);
+    sim.MouseUp();
+    Pump(300);
     ASSERT_EQ(app.Document().DocumentHeader.TableCount, 1);
-    TableRecord& table = app.Document().TableArray[0];
-    table.Columns = table.Rows = 4;
-    SetEqualShares(table.ColumnWidths, 4);
-    SetEqualShares(table.RowHeights, 4);
-    c.Redraw();
+    const TableRecord& table = app.Document().TableArray[0];
+    EXPECT_EQ(table.Rect, (Rect{200, 200, 600, 400}));
+    EXPECT_EQ(table.Columns, 10);
+    EXPECT_EQ(table.Rows, 10);
+    EXPECT_EQ(core.InsertKind(), 0);
     view->Update();
-    Pump(300);
-    ASSERT_EQ(c.Renderer().TableWorks()[0].ColumnX[1], 200);  // painted: its cells can be hit
-
-    // The cell opens in the editor over it, in the cell's colours.
-    ASSERT_TRUE(view->BeginCellEdit(0, 1, 1));
-    CMyEdit* editor = view->InPlaceEditor();
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(c.EditedObject, kFocusedTableBase + 0);
-    EXPECT_EQ(editor->GetId(), CMyEdit::kControlId);
-    const wxRect at = editor->GetRect();
-    EXPECT_EQ(at.x, 202);
-    EXPECT_EQ(at.y, 152);
     Pump(200);
+    ASSERT_EQ(view->Controller().Renderer().TableWorks()[0].ColumnX[1], 240);  // painted
+
+    // A double click on cell (2, 1) opens it in the editor.
+    moveTo(300, 230);
+    sim.MouseDblClick();
+    Pump(300);
+    CMyEdit* editor = view->InPlaceEditControl();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetId(), CMyEdit::kControlId);
+    EXPECT_EQ(view->Controller().EditedObject, kFocusedTableBase);
+    EXPECT_EQ(TableEngine(core).EditColumn, 2);
+    EXPECT_EQ(TableEngine(core).EditRow, 1);
     editor->SetFocus();
     Pump(100);
 
-    wxUIActionSimulator sim;
     Compose(sim, "65e5");  // 日
     Compose(sim, "672c");  // 本
     sim.Char(WXK_RETURN);
@@ -112,28 +129,24 @@ TEST_F(TableCellEditTest, ComposedJapaneseTextIsStoredSavedAndReopened) {
     Pump(200);
     EXPECT_EQ(editor->EditorText(), "日本\nok");
 
-    // A press beside the editor closes it and stores the text.
-    const wxPoint away(700, 600);
-    wxMouseEvent press(wxEVT_LEFT_DOWN);
-    press.SetPosition(away);
-    press.SetEventObject(view);
-    view->GetEventHandler()->ProcessEvent(press);
-    Pump(200);
-    EXPECT_EQ(view->InPlaceEditor(), nullptr);
-    EXPECT_EQ(c.EditedObject, -1);
-    const std::string stored = app.Document().TableArray[0].Cell(1, 1).TextString();
-    EXPECT_EQ(sjis::ToUtf8(stored), "日本\nok");
+    // A click beside the editor stores the text.
+    moveTo(750, 600);
+    sim.MouseClick();
+    Pump(300);
+    EXPECT_EQ(view->InPlaceEditControl(), nullptr);
+    EXPECT_EQ(view->Controller().EditedObject, -1);
+    EXPECT_EQ(sjis::ToUtf8(table.Cell(2, 1).TextString()), "日本\nok");
     EXPECT_TRUE(app.Doc().IsModified());
 
     const std::string path = (dir_ / "cell.tqn").string();
     ASSERT_TRUE(app.Doc().OnSaveDocument(path));
     ASSERT_TRUE(app.Doc().OnNewDocument());
-    CanvasViewInitialUpdate(view);
+    core.OnDocumentLoaded(false);
     EXPECT_EQ(app.Document().DocumentHeader.TableCount, 0);
     ASSERT_TRUE(app.Doc().OnOpenDocument(path));
-    CanvasViewInitialUpdate(view);
+    core.OnDocumentLoaded(true);
     ASSERT_EQ(app.Document().DocumentHeader.TableCount, 1);
-    EXPECT_EQ(sjis::ToUtf8(app.Document().TableArray[0].Cell(1, 1).TextString()), "日本\nok");
+    EXPECT_EQ(sjis::ToUtf8(app.Document().TableArray[0].Cell(2, 1).TextString()), "日本\nok");
 
     frame->Destroy();
     Pump(200);
@@ -141,27 +154,28 @@ TEST_F(TableCellEditTest, ComposedJapaneseTextIsStoredSavedAndReopened) {
 
 TEST_F(TableCellEditTest, ACharacterTheDocumentCannotHoldKeepsTheEditorOpen) {
     CZ90417App app;
+    ASSERT_TRUE(app.Doc().OnNewDocument());
+    EditorCore core(app);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "cell", wxDefaultPosition, wxDefaultSize);
-    auto* view = dynamic_cast<CZ90417View*>(CreateCanvasView(frame, app));
+    auto* view = dynamic_cast<CZ90417View*>(CreateCanvasView(frame, core));
     ASSERT_NE(view, nullptr);
     frame->SetClientSize(700, 500);
     frame->Show();
-    ASSERT_TRUE(app.Doc().OnNewDocument());
-    CanvasViewInitialUpdate(view);
-    CanvasController& c = view->Controller();
-    TableDocument doc = CanvasTableDocument(c);
-    ASSERT_EQ(c.Renderer().Tables().InsertTable(doc, kInsertTablePlain, 100, 100, 300, 200), 1);
+    core.OnDocumentLoaded(false);
+    ASSERT_TRUE(InsertTableAt(core, kInsertTablePlain, Rect{100, 100, 300, 200}));
     view->Update();
     Pump(200);
-    ASSERT_TRUE(view->BeginCellEdit(0, 0, 0));
-    view->InPlaceEditor()->ChangeValue(wxString::FromUTF8("表😀"));
+    ASSERT_TRUE(BeginCellEdit(core, 0, 0, 0));
+    ASSERT_NE(view->InPlaceEditControl(), nullptr);
+    view->InPlaceEditControl()->ChangeValue(wxString::FromUTF8("表😀"));
     test::ScopedRecordingSink sink;
-    EXPECT_FALSE(view->EndInPlaceEdit());
+    EXPECT_FALSE(EndInPlaceEdit(core));
     EXPECT_TRUE(sink.ShowedId(kMsgCharacterNotStorable));
-    EXPECT_NE(view->InPlaceEditor(), nullptr);
+    EXPECT_NE(view->InPlaceEditControl(), nullptr);
     EXPECT_EQ(app.Document().TableArray[0].Cell(0, 0).TextString(), "");
-    view->InPlaceEditor()->ChangeValue(wxString::FromUTF8("表"));
-    EXPECT_TRUE(view->EndInPlaceEdit());
+    view->InPlaceEditControl()->ChangeValue(wxString::FromUTF8("表"));
+    EXPECT_TRUE(EndInPlaceEdit(core));
+    EXPECT_EQ(view->InPlaceEditControl(), nullptr);
     EXPECT_EQ(sjis::ToUtf8(app.Document().TableArray[0].Cell(0, 0).TextString()), "表");
     frame->Destroy();
     Pump(200);

@@ -1,0 +1,230 @@
+// Table editing through the editing core: inserting by the band, the press on a table's
+// handles, frame, borders and cells, the in-place cell editor, the CELL and TABLE menus and
+// commands, each edit one undo step.
+#include "view/TableEditing.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ShiftJis.h"
+#include "view/CommandIds.h"
+#include "view/EditorFixture.h"
+#include "view/TableCommands.h"
+#include "view/interaction/CanvasInteraction.h"
+
+namespace tessaro {
+namespace {
+
+std::string Sj(const char* utf8) { return sjis::FromUtf8(utf8).value(); }
+
+struct FakeEditorWindow : InPlaceEditorWindow {
+    bool open = false;
+    InPlaceEditorSetup setup;
+    Rect client;
+    std::string text;
+    bool Open(const InPlaceEditorSetup& s, const Rect& r) override {
+        open = true;
+        setup = s;
+        client = r;
+        text = s.text;
+        return true;
+    }
+    std::string Text() override { return text; }
+    void Close() override { open = false; }
+    void MoveTo(const Rect& r) override { client = r; }
+};
+
+class TableEditingTest : public test::EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        Core().InPlaceEditor = &editor_;
+        RegisterTableCommands(commands_, Core());
+    }
+    void TearDown() override {
+        Core().InPlaceEditor = nullptr;
+        EditorFixture::TearDown();
+    }
+    void Pointer(PointerEvent::Action a, Point client, bool ctrl = false) {
+        PointerEvent e;
+        e.action = a;
+        e.button = a == PointerEvent::Action::Move ? MouseButton::None : MouseButton::Left;
+        e.client = client;
+        e.modifiers.ctrl = ctrl;
+        e.leftHeld = a != PointerEvent::Action::Up;
+        Core().Interaction().HandlePointer(e);
+    }
+    void Drag(Point from, Point to) {
+        Pointer(PointerEvent::Action::Down, from);
+        Pointer(PointerEvent::Action::Move, to);
+        Pointer(PointerEvent::Action::Up, to);
+    }
+    void Click(Point at) {
+        Pointer(PointerEvent::Action::Down, at);
+        Pointer(PointerEvent::Action::Up, at);
+    }
+    // A paint of the canvas: the cells' places are known from then on.
+    void Paint() { Core().Canvas().ComposedFrame(); }
+    // A table by the band of insert kind 66, painted.
+    int InsertByBand(Point from, Point to, int kind = kInsertTablePlain) {
+        Core().SetInsertKind(kind);
+        Drag(from, to);
+        Paint();
+        return Header().TableCount - 1;
+    }
+    TableRecord& Table(int t) { return Doc().TableArray[static_cast<std::size_t>(t)]; }
+    TableWork& Work(int t) { return Core().Canvas().Renderer().TableWorks()[static_cast<std::size_t>(t)]; }
+    CTableSub& Engine() { return TableEngine(Core()); }
+
+    FakeEditorWindow editor_;
+    CommandTable commands_;
+};
+
+TEST_F(TableEditingTest, BandInsertsATableAsOneUndoStep) {
+    const int t = InsertByBand({100, 100}, {400, 200});
+    ASSERT_EQ(t, 0);
+    EXPECT_EQ(Table(t).Rect, (Rect{100, 100, 400, 200}));
+    EXPECT_EQ(Table(t).Columns, 7);
+    EXPECT_EQ(Table(t).Rows, 5);
+    EXPECT_EQ(Core().InsertKind(), 0);
+    EXPECT_EQ(Header().FocusedObject, kFocusedTableBase);
+    EXPECT_NE(Work(t).Selected, 0);
+    EXPECT_TRUE(App().Doc().IsModified());
+    // Dropped at a point it gets the default 100 x 80.
+    ASSERT_TRUE(Core().InsertTable(kInsertTableHeaderRow, Rect{500, 500, -1, -1}));
+    EXPECT_EQ(Table(1).Rect, (Rect{450, 460, 550, 540}));
+    EXPECT_EQ(Table(1).Cell(2, 0).BackColor, kTableHeaderBackColor);
+
+    ASSERT_TRUE(Core().UndoRedo(true));
+    EXPECT_EQ(Header().TableCount, 1);
+    EXPECT_EQ(Work(0).Selected, 0);  // nothing selected after an undo
+    ASSERT_TRUE(Core().UndoRedo(true));
+    EXPECT_EQ(Header().TableCount, 0);
+    ASSERT_TRUE(Core().UndoRedo(false));
+    EXPECT_EQ(Header().TableCount, 1);
+}
+
+TEST_F(TableEditingTest, ClickOnACellOpensTheEditorAndAPressBesideStoresIt) {
+    // 8 x 8 cells; the boundaries fall on whole percents: x 100, 138, 180, ... y 100, 119, 140, ...
+    const int t = InsertByBand({100, 100}, {420, 260});
+    Click({150, 130});  // cell (1, 1) of the selected table
+    ASSERT_TRUE(editor_.open);
+    EXPECT_TRUE(editor_.setup.cell);
+    EXPECT_EQ(editor_.client, (Rect{140, 121, 178, 138}));
+    EXPECT_EQ(Core().Canvas().EditedObject, kFocusedTableBase + t);
+    EXPECT_FALSE(Core().CanUndo());  // the document's undo waits while the editor is open
+
+    // A character the document cannot store: refused, the editor stays.
+    editor_.text = "表😀";
+    Click({700, 500});
+    EXPECT_TRUE(editor_.open);
+    EXPECT_TRUE(sink_.ShowedId(kMsgCharacterNotStorable));
+    EXPECT_EQ(Table(t).Cell(1, 1).TextString(), "");
+
+    editor_.text = "日本\n語";
+    Click({700, 500});
+    EXPECT_FALSE(editor_.open);
+    EXPECT_EQ(Core().Canvas().EditedObject, -1);
+    EXPECT_EQ(Table(t).Cell(1, 1).TextString(), Sj("日本\n語"));
+    ASSERT_TRUE(Core().UndoRedo(true));
+    EXPECT_EQ(Table(t).Cell(1, 1).TextString(), "");
+}
+
+TEST_F(TableEditingTest, EditorFrameHandleResizesTheEditor) {
+    InsertByBand({100, 100}, {420, 260});
+    Click({150, 130});
+    ASSERT_TRUE(editor_.open);
+    // The bottom-right handle sits on the editor grown by 2: (180, 140).
+    Drag({181, 141}, {260, 200});
+    EXPECT_TRUE(editor_.open);
+    EXPECT_EQ(Core().Canvas().InPlaceEditRect, (Rect{140, 121, 260, 200}));
+    EXPECT_EQ(editor_.client, (Rect{140, 121, 260, 200}));
+}
+
+TEST_F(TableEditingTest, BorderDragAndFrameMoveAreUndoSteps) {
+    const int t = InsertByBand({100, 100}, {400, 200});  // 7 columns
+    Paint();
+    const int border = Work(t).ColumnX[1];
+    Drag({border + 1, 150}, {border + 31, 150});
+    EXPECT_EQ(Table(t).Rect.right, 430);
+    Drag({border + 1, 150}, {border + 2, 150});  // two pixels: nothing
+    EXPECT_EQ(Table(t).Rect.right, 430);
+    // The frame of the (selected) table moves it.
+    Work(t).Selected = 0;
+    Drag({100, 150}, {150, 170});
+    EXPECT_EQ(Table(t).Rect, (Rect{150, 120, 480, 220}));
+    ASSERT_TRUE(Core().UndoRedo(true));
+    EXPECT_EQ(Table(t).Rect, (Rect{100, 100, 430, 200}));
+    ASSERT_TRUE(Core().UndoRedo(true));
+    EXPECT_EQ(Table(t).Rect.right, 400);
+}
+
+TEST_F(TableEditingTest, RangeMenusAndCellCommands) {
+    const int a = InsertByBand({100, 100}, {260, 180});  // 4 x 4 cells of 40 x 20
+    const int b = InsertByBand({400, 100}, {560, 180});
+    Core().DeselectAll();
+    EXPECT_EQ(Work(b).Selected, 0);
+    Table(a).Cell(1, 1).SetText("A");
+    Table(a).Cell(2, 2).SetText("D");
+    // Dragging over an unselected table selects a range of its cells.
+    Drag({150, 130}, {190, 150});
+    EXPECT_EQ(Engine().RangeTable, a);
+    EXPECT_EQ(Engine().RangeLastColumn, 2);
+    EXPECT_EQ(Engine().RangeLastRow, 2);
+    EXPECT_FALSE(editor_.open);
+
+    // Right click: CELL inside the range; TABLE on the same cell of the other table.
+    EXPECT_EQ(ChooseTableMenu(Core(), {150, 130}), TableMenuChoice::Cell);
+    EXPECT_EQ(Engine().RangeTable, a);
+    ASSERT_TRUE(commands_.IsEnabled(kCmdCellMerge));
+    ASSERT_TRUE(commands_.Execute(kCmdCellMerge));
+    EXPECT_EQ(Table(a).Cell(1, 1).TextString(), "\nA\nD");
+    ASSERT_TRUE(commands_.Execute(kCmdCellRowBelow));
+    EXPECT_EQ(Table(a).Rows, 4);  // two rows selected: the block is split, nothing added
+    EXPECT_EQ(ChooseTableMenu(Core(), {450, 130}), TableMenuChoice::Table);
+    EXPECT_EQ(Engine().RangeTable, -1);
+    EXPECT_EQ(Header().FocusedObject, kFocusedTableBase + b);
+    EXPECT_FALSE(commands_.IsEnabled(kCmdCellMerge));
+
+    // TABLE menu: equal widths mark the document modified; deleting is one undo step.
+    App().Doc().SetModifiedFlag(false);
+    Table(b).ColumnWidths[0] = 400;
+    Table(b).ColumnWidths[1] = 100;
+    ASSERT_TRUE(commands_.Execute(kCmdTableEqualWidths));
+    EXPECT_EQ(Table(b).ColumnWidths[0], 250);
+    EXPECT_TRUE(App().Doc().IsModified());
+    ASSERT_TRUE(commands_.Execute(kCmdTableDelete));
+    EXPECT_EQ(Header().TableCount, 1);
+    EXPECT_EQ(Header().FocusedObject, -1);
+    ASSERT_TRUE(Core().UndoRedo(true));
+    EXPECT_EQ(Header().TableCount, 2);
+
+    // Select all cells of the focused table.
+    Header().FocusedObject = kFocusedTableBase + a;
+    ASSERT_TRUE(commands_.Execute(kCmdTableSelectAllCells));
+    EXPECT_EQ(Engine().RangeLastColumn, 3);
+    EXPECT_EQ(Header().FocusedObject, -1);
+    Core().DeselectAll();
+    EXPECT_EQ(Engine().RangeTable, -1);
+}
+
+TEST_F(TableEditingTest, DoubleClickOnAnUnselectedTableOpensItsCell) {
+    const int t = InsertByBand({100, 100}, {420, 260});
+    Core().DeselectAll();
+    Pointer(PointerEvent::Action::Down, {230, 170});
+    Pointer(PointerEvent::Action::Up, {230, 170});
+    EXPECT_FALSE(editor_.open);
+    Pointer(PointerEvent::Action::DoubleClick, {230, 170});
+    ASSERT_TRUE(editor_.open);
+    EXPECT_EQ(Header().FocusedObject, kFocusedTableBase + t);
+    EXPECT_EQ(Engine().EditColumn, 3);
+    EXPECT_EQ(Engine().EditRow, 3);
+    // A new document closes the editor without storing anything in it.
+    editor_.text = "lost";
+    App().Doc().OnNewDocument();
+    Core().OnDocumentLoaded(false);
+    EXPECT_FALSE(editor_.open);
+    EXPECT_EQ(Core().Canvas().EditedObject, -1);
+}
+
+}  // namespace
+}  // namespace tessaro
