@@ -91,7 +91,10 @@ TEST_F(MainCommandsTest, InsertButtonsSelectTheirKindAndShowIt) {
     EXPECT_EQ(table_.Checked(1611), true);
     EXPECT_EQ(table_.Checked(kCmdInsertImageIcons), true);
 
-    // Tables and person icons wait for the parts that make them.
+    // Tables and person icons wait for the parts that make them (the core plugs in the table
+    // engine itself; without it:).
+    EXPECT_TRUE(table_.IsEnabled(1679));
+    Core().InsertTable = {};
     EXPECT_FALSE(table_.IsEnabled(1679));
     EXPECT_FALSE(table_.IsEnabled(kCmdPersonUpper));
     Core().InsertTable = [](int, Rect) { return true; };

@@ -126,7 +126,8 @@ TEST_F(InsertModeTest, ARibbonButtonDroppedOnTheCanvasInsertsAtTheDropPoint) {
     EXPECT_EQ(Core().Undo().UndoCount(), 1);
 
     // Tables and person icons need the parts that make them; then they go there, with the
-    // insert kind set meanwhile.
+    // insert kind set meanwhile. (The core plugs in the table engine itself; without it:)
+    Core().InsertTable = {};
     EXPECT_FALSE(DropInsertButton(Core(), 1677, {200, 100}));
     EXPECT_FALSE(DropInsertButton(Core(), 642, {200, 100}));
     int seen = 0;

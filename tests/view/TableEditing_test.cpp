@@ -80,6 +80,7 @@ protected:
 };
 
 TEST_F(TableEditingTest, BandInsertsATableAsOneUndoStep) {
+    ASSERT_TRUE(Core().InsertTable);  // the table engine is plugged into insertion
     const int t = InsertByBand({100, 100}, {400, 200});
     ASSERT_EQ(t, 0);
     EXPECT_EQ(Table(t).Rect, (Rect{100, 100, 400, 200}));
