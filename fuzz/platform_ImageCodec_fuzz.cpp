@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the image readers (JPEG, PNG, GIF, TIFF, BMP). Every input must end
 // in a status, never a crash, a leak or a read outside the data; whatever decodes must agree
-// with the header probe and survive a write-read round trip through our own GIF and BMP code.
+// with the header probe (a reduced decode with the full one) and survive a write-read round
+// trip through our own GIF and BMP code.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CodecStatus probed = ProbeImage(data, size, info);
     DecodedImage image;
     const CodecStatus decoded = DecodeImage(data, size, image, limits);
+
+    // The reduced decode (JPEG at 1/2..1/8) reads the same bytes by another path.
+    DecodedImage reduced;
+    const int want = size > 0 ? data[size - 1] % 40 + 1 : 1;
+    if (DecodeImageReduced(data, size, want, want, reduced, limits) == CodecStatus::Ok) {
+        const Raster& q = reduced.raster;
+        if (q.Empty() || q.argb.size() != static_cast<std::size_t>(q.width) * q.height) std::abort();
+        if (decoded == CodecStatus::Ok && (q.width > image.raster.width || q.height > image.raster.height))
+            std::abort();
+    }
     if (decoded != CodecStatus::Ok) return 0;
 
     const Raster& r = image.raster;

@@ -260,6 +260,50 @@ CodecStatus DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodedImage&
     return st;
 }
 
+// The size libjpeg gives at 1/denom of the image (its own rounding), or false on an error.
+bool JpegScaledSize(JpegDecoder& d, unsigned denom) {
+    if (setjmp(d.err.jump)) return false;
+    d.cinfo.scale_num = 1;
+    d.cinfo.scale_denom = denom;
+    jpeg_calc_output_dimensions(&d.cinfo);
+    return true;
+}
+
+// A JPEG decoded at 1/2, 1/4 or 1/8 of its size in the DCT itself (most of the work of a
+// full decode is skipped), the smallest that still covers minWidth x minHeight.
+CodecStatus DecodeJpegReduced(const std::uint8_t* data, std::size_t size, int minWidth,
+                              int minHeight, DecodedImage& out, const DecodeLimits& limits) {
+    auto d = std::make_unique<JpegDecoder>();
+    CodecStatus st = JpegReadHeader(*d, data, size, limits);
+    if (st != CodecStatus::Ok) return st;
+    // The cap applies to the image as the file declares it, whatever size is decoded.
+    if (!CheckSize(d->cinfo.image_width, d->cinfo.image_height, limits, st)) return st;
+    FillJpegInfo(d->cinfo, out.info);
+    const std::uint64_t w = d->cinfo.image_width, h = d->cinfo.image_height;
+    const std::uint64_t needW = static_cast<std::uint64_t>(std::max(minWidth, 1));
+    const std::uint64_t needH = static_cast<std::uint64_t>(std::max(minHeight, 1));
+    unsigned denom = 1;
+    for (const unsigned k : {8u, 4u, 2u}) {
+        if (w / k >= needW && h / k >= needH) {
+            denom = k;
+            break;
+        }
+    }
+    if (!JpegScaledSize(*d, denom)) return CodecStatus::Damaged;
+    const std::uint64_t ow = d->cinfo.output_width, oh = d->cinfo.output_height;
+    if (ow == 0 || oh == 0 || ow > w || oh > h) return CodecStatus::Damaged;
+    if (!MakeRaster(out.raster, static_cast<int>(ow), static_cast<int>(oh), 0xFF000000u))
+        return CodecStatus::NoMemory;
+    d->cmykRow.resize(static_cast<std::size_t>(ow) * 4);
+    st = JpegReadPixels(*d, out.raster);
+    if (st == CodecStatus::Ok) {
+        for (auto& p : out.raster.argb) p |= 0xFF000000u;
+        out.info.width = static_cast<int>(ow);
+        out.info.height = static_cast<int>(oh);
+    }
+    return st;
+}
+
 CodecStatus ProbeJpeg(const std::uint8_t* data, std::size_t size, ImageInfo& info) {
     auto d = std::make_unique<JpegDecoder>();
     const CodecStatus st = JpegReadHeader(*d, data, size, DecodeLimits{});
@@ -882,6 +926,18 @@ CodecStatus DecodeImage(const std::uint8_t* data, std::size_t size, DecodedImage
             case ImageFormat::Tiff: st = DecodeTiff(data, size, staged, limits); break;
             case ImageFormat::Unknown: break;
         }
+        if (st == CodecStatus::Ok) out = std::move(staged);
+        return st;
+    });
+}
+
+CodecStatus DecodeImageReduced(const std::uint8_t* data, std::size_t size, int minWidth,
+                               int minHeight, DecodedImage& out, const DecodeLimits& limits) {
+    if (DetectImageFormat(data, size) != ImageFormat::Jpeg)
+        return DecodeImage(data, size, out, limits);
+    return Guarded([&] {
+        DecodedImage staged;
+        const CodecStatus st = DecodeJpegReduced(data, size, minWidth, minHeight, staged, limits);
         if (st == CodecStatus::Ok) out = std::move(staged);
         return st;
     });

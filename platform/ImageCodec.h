@@ -100,6 +100,13 @@ CodecStatus ProbeImage(const std::uint8_t* data, std::size_t size, ImageInfo& in
 CodecStatus DecodeImage(const std::uint8_t* data, std::size_t size, DecodedImage& out,
                         const DecodeLimits& limits = {});
 
+// The same, at a reduced size where the format offers one cheaply: a JPEG is decoded at 1/2,
+// 1/4 or 1/8 of its size, the smallest of these that is still at least minWidth x minHeight;
+// every other format (and a JPEG too small to reduce) at its full size. The size cap applies
+// to the size the file declares; out.info and the raster hold the size decoded.
+CodecStatus DecodeImageReduced(const std::uint8_t* data, std::size_t size, int minWidth,
+                               int minHeight, DecodedImage& out, const DecodeLimits& limits = {});
+
 enum class BmpCompression { None, Rle, BitFields };
 
 struct EncodeOptions {

@@ -609,5 +609,46 @@ TEST(Conversions, ResizeNearestKeepsExactColours) {
     EXPECT_FALSE(ResizeRaster(r, 0, 5, false, small));
 }
 
+
+TEST(Readers, ReducedJpegDecodeCoversTheAskedSizeAndKeepsTheColours) {
+    // Four flat quadrants: a reduced decode must keep them where they are.
+    Raster r;
+    ASSERT_TRUE(MakeRaster(r, 400, 240));
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x)
+            r.At(x, y) = x < 200 ? (y < 120 ? 0xFFC03020u : 0xFF2040C0u) : (y < 120 ? 0xFF20A040u : 0xFFE0E0E0u);
+    std::vector<std::uint8_t> jpeg;
+    ASSERT_EQ(EncodeJpeg(r, 95, jpeg), CodecStatus::Ok);
+    struct Case { int minW, minH, w, h; };
+    const Case cases[] = {{50, 30, 50, 30}, {51, 30, 100, 60}, {100, 31, 100, 60},
+                          {101, 10, 200, 120}, {201, 1, 400, 240}, {5000, 5000, 400, 240}, {0, -3, 50, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.minW << " x " << c.minH);
+        DecodedImage d;
+        ASSERT_EQ(DecodeImageReduced(jpeg.data(), jpeg.size(), c.minW, c.minH, d), CodecStatus::Ok);
+        EXPECT_EQ(d.raster.width, c.w);
+        EXPECT_EQ(d.raster.height, c.h);
+        EXPECT_EQ(d.info.width, c.w);
+        const auto near = [](std::uint32_t a, std::uint32_t b) {
+            for (int s = 0; s < 32; s += 8)
+                if (std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)) > 12) return false;
+            return true;
+        };
+        EXPECT_TRUE(near(d.raster.At(c.w / 4, c.h / 4), 0xFFC03020u));
+        EXPECT_TRUE(near(d.raster.At(c.w * 3 / 4, c.h * 3 / 4), 0xFFE0E0E0u));
+    }
+    // Other formats come whole; damaged and oversized JPEGs are refused as by the full decode.
+    std::vector<std::uint8_t> png;
+    ASSERT_EQ(EncodePng(r, png), CodecStatus::Ok);
+    DecodedImage d;
+    ASSERT_EQ(DecodeImageReduced(png.data(), png.size(), 10, 10, d), CodecStatus::Ok);
+    EXPECT_EQ(d.raster.width, 400);
+    std::vector<std::uint8_t> cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2));
+    EXPECT_EQ(DecodeImageReduced(cut.data(), cut.size(), 10, 10, d), CodecStatus::Damaged);
+    DecodeLimits small;
+    small.maxPixels = 400 * 240 - 1;
+    EXPECT_EQ(DecodeImageReduced(jpeg.data(), jpeg.size(), 10, 10, d, small), CodecStatus::TooLarge);
+}
+
 }  // namespace
 }  // namespace tessaro
