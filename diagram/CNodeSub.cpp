@@ -5,6 +5,7 @@
 
 #include "app/MathSub.h"
 #include "diagram/FaceFill.h"
+#include "diagram/ImageNode.h"
 #include "diagram/NodeOutlines.h"
 #include "diagram/NodePaint.h"
 #include "diagram/NodeShapeParams.h"
@@ -13,9 +14,6 @@
 namespace tessaro {
 
 namespace {
-
-// Angles this small are drawn unrotated, so a node nudged by a hair keeps its crisp box.
-constexpr double kMinRotation = 0.015;
 
 // Device coordinates are kept within +-2^24: far beyond any page at any zoom, and small enough
 // that the outline builders' sums and doublings of coordinates cannot overflow when a damaged
@@ -84,7 +82,7 @@ Rect GetZoomedObjectRect(const ObjectRecord& record, double zoom) {
 }
 
 bool RotateRectCorners(std::array<Point, 5>& corners, Rect& bounds, double angle, const Rect& rect) {
-    if (angle < kMinRotation) {
+    if (angle < kMinNodeRotation) {
         corners = {Point{rect.left, rect.top}, Point{rect.right, rect.top},
                    Point{rect.right, rect.bottom}, Point{rect.left, rect.bottom},
                    Point{rect.left, rect.top}};
@@ -154,6 +152,7 @@ int NodeOutlinePointCount(const ObjectRecord& record, std::span<const PlusObject
 
 CNodeSub::CNodeSub() {
     for (auto& r : builtIn_) r = BoxRoutines();
+    builtIn_[node_kind::kImage] = NodeKindRoutines{&BoxOutline, &DrawImageNode};
     plusObject_ = BoxRoutines();
     // Every engine draws the real shapes; a kind's routines may still be replaced afterwards.
     InstallNodeOutlines(*this);

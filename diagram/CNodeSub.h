@@ -16,6 +16,7 @@
 #include "app/ObjectRecord.h"
 #include "app/PlusObjectDef.h"
 #include "diagram/ObjectWork.h"
+#include "diagram/PictureCache.h"
 #include "platform/ImageSurface.h"
 #include "platform/Painter.h"
 
@@ -27,6 +28,10 @@ struct AttachCandidate {
     int object = -1;
     int connection = -2;
 };
+
+// Node angles below this many radians are drawn unturned, so a node nudged by a hair keeps its
+// crisp box (and an image node its crisp picture).
+inline constexpr double kMinNodeRotation = 0.015;
 
 // What a paint needs besides the records: the target and its zoom, and on the canvas the
 // view's state that decides markers, link icons and handles.
@@ -130,11 +135,15 @@ public:
     ImageSurface& PatternSurface() { return pattern_; }
     ImageSurface& WorkSurface() { return work_; }
 
+    // The pictures of image nodes as drawn, kept across paints.
+    PictureCache& Pictures() { return pictures_; }
+
 private:
     std::array<NodeKindRoutines, 34> builtIn_;  // index = kind (0 unused)
     NodeKindRoutines plusObject_;
     ImageSurface pattern_;
     ImageSurface work_;
+    PictureCache pictures_;
 };
 
 // ---- canvas decorations (drawn by DrawNode on the canvas; exposed for the view) ---------
