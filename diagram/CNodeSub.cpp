@@ -9,6 +9,7 @@
 #include "diagram/NodeOutlines.h"
 #include "diagram/NodePaint.h"
 #include "diagram/NodeShapeParams.h"
+#include "diagram/PlusObjectNode.h"
 #include "diagram/StyledLine.h"
 
 namespace tessaro {
@@ -153,7 +154,7 @@ int NodeOutlinePointCount(const ObjectRecord& record, std::span<const PlusObject
 CNodeSub::CNodeSub() {
     for (auto& r : builtIn_) r = BoxRoutines();
     builtIn_[node_kind::kImage] = NodeKindRoutines{&BoxOutline, &DrawImageNode};
-    plusObject_ = BoxRoutines();
+    plusObject_ = NodeKindRoutines{&BoxOutline, &DrawPlusObjectNode};
     // Every engine draws the real shapes; a kind's routines may still be replaced afterwards.
     InstallNodeOutlines(*this);
 }

@@ -10,6 +10,7 @@
 // each kind installs its own pair with SetKindRoutines.
 #include <array>
 #include <functional>
+#include <memory>
 #include <span>
 
 #include "app/Geometry.h"
@@ -54,6 +55,7 @@ struct NodeDocument {
 };
 
 class CNodeSub;
+class PlusObjectLayerCache;
 
 // Everything a per-kind routine gets.
 struct NodeContext {
@@ -137,6 +139,8 @@ public:
 
     // The pictures of image nodes as drawn, kept across paints.
     PictureCache& Pictures() { return pictures_; }
+    // Multiply drawn plus-object nodes as painted, kept across paints (PlusObjectNode.h).
+    PlusObjectLayerCache& PlusObjectLayers();
 
 private:
     std::array<NodeKindRoutines, 34> builtIn_;  // index = kind (0 unused)
@@ -144,6 +148,7 @@ private:
     ImageSurface pattern_;
     ImageSurface work_;
     PictureCache pictures_;
+    std::unique_ptr<PlusObjectLayerCache> plusLayers_;
 };
 
 // ---- canvas decorations (drawn by DrawNode on the canvas; exposed for the view) ---------
