@@ -186,8 +186,25 @@ struct Planner {
     }
 };
 
+// Calls `block(from, to)` for each block of the mapped outline points[0, n): the block is
+// points from..to-1, closed by points[from]. The rule of PlusObjectBlocks, without copies.
+template <class F>
+void ForEachBlock(const Point* points, int n, F&& block) {
+    const std::span<const Point> mapped(points, static_cast<std::size_t>(std::max(n, 0)));
+    int start = 0;
+    for (int j = 0; j < n;) {
+        if (j % 3 == 0 && j - start >= 3 && IsBlockSeparator(mapped, j)) {
+            block(start, j);
+            start = j + 3;
+            j += 3;
+        } else {
+            ++j;
+        }
+    }
+}
+
 // Paints the copies of a plan in order: per copy the shadows of its blocks, then each block
-// filled and outlined.
+// filled and outlined. Up to 10,000 copies a paint: the pen and the buffers are set up once.
 int PaintPlan(const NodeContext& ctx, Painter& painter, const PlusObjectPlan& plan,
               const std::vector<Point>& points, const std::vector<int>& pointStart) {
     ObjectRecord& r = ctx.Record();
@@ -196,48 +213,63 @@ int PaintPlan(const NodeContext& ctx, Painter& painter, const PlusObjectPlan& pl
     const std::uint16_t width = RecordLineWidth(r.LineWidth);
     const ColorRef line = r.LineColor == -1 ? kColorRefNone : static_cast<ColorRef>(r.LineColor) & 0xFFFFFFu;
     const ColorRef shadow = r.ShadowColor == -1 ? kColorRefNone : static_cast<ColorRef>(r.ShadowColor) & 0xFFFFFFu;
-    const int solidWidth = ZoomedStrokeWidth(width, zoom);
     int result = 1;
+    painter.Save();
+    // Many copies are outlined with a plain pen; one copy in the node's line style.
+    Pen plain = Pen::Solid(line, ZoomedStrokeWidth(width, zoom));
+    if (plain.width <= 1) plain.join = LineJoin::Miter;  // a hairline's joins do not show; mitres are cheaper
+    painter.SetPen(line == kColorRefNone || plan.onlyCopy ? Pen::None() : plain);
+    painter.SetFillMode(FillMode::Winding);
+    std::vector<Point> block;
+    std::vector<PaintPoint> path;
     for (std::size_t c = 0; c < plan.copies.size(); ++c) {
         const PlusObjectCopy& copy = plan.copies[c];
         const std::size_t from = static_cast<std::size_t>(pointStart[c]);
         const std::size_t to = c + 1 < pointStart.size() ? static_cast<std::size_t>(pointStart[c + 1]) : points.size();
-        const std::vector<std::vector<Point>> blocks =
-            PlusObjectBlocks(std::span<const Point>(points.data() + from, to - from));
+        const Point* mapped = points.data() + from;
+        const int n = static_cast<int>(to - from);
         if (shadow != kColorRefNone) {
-            for (const auto& block : blocks) {
+            ForEachBlock(mapped, n, [&](int s, int e) {
+                block.assign(mapped + s, mapped + e);
+                block.push_back(mapped[s]);
                 const std::vector<Point> moved = OffsetShadowPoints(r, true, zoom, block);
                 DrawStyledLine(painter, ShapeCodeOf(ShapeFace{moved, true}), moved,
                                r.FillKind != kFillNone ? shadow : kColorRefNone, shadow, style, width, 0, 0, zoom);
-            }
+            });
         }
-        for (std::size_t b = 0; b < blocks.size(); ++b) {
-            const std::vector<Point>& block = blocks[b];
-            const std::size_t ci = static_cast<std::size_t>(copy.firstBlockColour) + b;
+        std::size_t b = 0;
+        bool failed = false;
+        ForEachBlock(mapped, n, [&](int s, int e) {
+            if (failed) return;
+            const std::size_t ci = static_cast<std::size_t>(copy.firstBlockColour) + b++;
             const ColorRef fill = ci < plan.blockColours.size() ? plan.blockColours[ci] : kColorRefNone;
+            path.clear();
+            for (int k = s; k < e; ++k) path.push_back(PaintPoint{mapped[k].x, mapped[k].y});
+            path.push_back(PaintPoint{mapped[s].x, mapped[s].y});
+            if (fill == kGradationFill || plan.onlyCopy) {
+                block.assign(mapped + s, mapped + e);
+                block.push_back(mapped[s]);
+            }
             if (fill == kGradationFill) {
                 if (FillShapeFace(false, r, painter, block, true) == 0) {
                     // A gradation that cannot be built ends this copy.
                     result = 0;
-                    break;
+                    failed = true;
+                    return;
                 }
-            } else {
-                FillFace(painter, block, true, fill);
+            } else if (fill != kColorRefNone) {
+                painter.SetBrush(Brush::Solid(fill));
+                painter.FillPolyBezier(path.data(), static_cast<int>(path.size()));
             }
-            if (line == kColorRefNone) continue;
-            if (plan.onlyCopy) {
+            if (line == kColorRefNone) return;
+            if (plan.onlyCopy)
                 DrawStyledLine(painter, ShapeCodeOf(ShapeFace{block, true}), block, kColorRefNone, line, style,
                                width, 0, 0, zoom);
-            } else {
-                // Many copies are outlined with a plain pen.
-                painter.Save();
-                painter.SetPen(Pen::Solid(line, solidWidth));
-                const auto pts = ToPaintPoints(block.data(), static_cast<int>(block.size()));
-                painter.PolyBezier(pts.data(), static_cast<int>(pts.size()));
-                painter.Restore();
-            }
-        }
+            else
+                painter.PolyBezier(path.data(), static_cast<int>(path.size()));
+        });
     }
+    painter.Restore();
     return result;
 }
 

@@ -290,6 +290,9 @@ CodecStatus DecodeJpegReduced(const std::uint8_t* data, std::size_t size, int mi
         }
     }
     if (!JpegScaledSize(*d, denom)) return CodecStatus::Damaged;
+    // What is decoded small is resampled again before it is seen: the plain chroma
+    // upsampling is as good there and faster.
+    if (denom > 1) d->cinfo.do_fancy_upsampling = FALSE;
     const std::uint64_t ow = d->cinfo.output_width, oh = d->cinfo.output_height;
     if (ow == 0 || oh == 0 || ow > w || oh > h) return CodecStatus::Damaged;
     if (!MakeRaster(out.raster, static_cast<int>(ow), static_cast<int>(oh), 0xFF000000u))
