@@ -478,8 +478,16 @@ PicturePtr SamplePicture() {
 TEST_F(NodeEngine, WriteNodeKindsPicture) {
     if (!WriteDocs()) GTEST_SKIP() << "set TESSARO_WRITE_DOCS=1 to write docs/node-kinds.png";
     InstallNodeOutlines(engine);  // the picture shows the real shapes
+    // A plus object of one block: a rounded diamond filled with its first palette colour.
     plus.resize(1);
-    plus[0].PointCount = 4;
+    const Point diamond[] = {{500, 0}, {800, 200}, {1000, 500}, {1000, 500}, {800, 800}, {500, 999},
+                             {500, 999}, {200, 800}, {0, 500}, {0, 500}, {200, 200}, {500, 0},
+                             {500, 0}, {500, 0}, {500, 0}};
+    for (std::size_t k = 0; k < std::size(diamond); ++k) plus[0].Points[k] = diamond[k];
+    plus[0].PointCount = static_cast<int>(std::size(diamond));
+    plus[0].BlockFill[0] = 1;
+    plus[0].Palette.fill(-1);
+    plus[0].Palette[0] = 0x40A0F0;
     constexpr int kCols = 6, kCellW = 200, kCellH = 150;
     std::vector<int> kinds;
     for (int k = 1; k <= 33; ++k) kinds.push_back(k);
