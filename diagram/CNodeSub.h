@@ -5,8 +5,9 @@
 // the selection handles).
 //
 // Both entry points dispatch on the node kind to a pair of routines: an outline builder and a
-// drawing routine. The engine starts with the box routines for every kind (the outline is the
-// four box corners, the drawing the box through the standard sequence); the shape code of
+// drawing routine. The engine draws image nodes (ImageNode.h) and plus-object nodes
+// (PlusObjectNode.h) itself and starts every other kind with the box routines (the outline is
+// the four box corners, the drawing the box through the standard sequence); the shape code of
 // each kind installs its own pair with SetKindRoutines.
 #include <array>
 #include <functional>
