@@ -5,6 +5,7 @@
 
 #include "diagram/ObjectTextLayout.h"
 #include "view/Cursors.h"
+#include "view/PersonIcons.h"
 #include "view/TableEditing.h"
 #include "view/ViewServices.h"
 #include "view/interaction/CanvasInteraction.h"
@@ -18,6 +19,7 @@ EditorCore::EditorCore(CZ90417App& app, std::unique_ptr<UndoHistory> undo)
       arcs_(&canvas_.Renderer().Nodes()),
       undo_(undo ? std::move(undo) : std::make_unique<SnapshotRing>()),
       interaction_(std::make_unique<CanvasInteraction>(*this)) {
+    InsertPersonIcon = [this](int insertKind, Point centre) { return tessaro::InsertPersonIcon(*this, insertKind, centre); };
     CZ90417Doc& doc = app_.Doc();
     doc.SetNewDocumentHook([this](DocumentData&) { canvas_.InitNewDocument(); });
     doc.SetScrollPositionSource([this] { return canvas_.ScrollPosition(); });

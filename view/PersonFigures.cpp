@@ -632,7 +632,7 @@ void CloseSpecks(Raster& r) {
         for (const std::size_t i : region) {
             const int x = static_cast<int>(i % static_cast<std::size_t>(r.width));
             const int y = static_cast<int>(i / static_cast<std::size_t>(r.width));
-            for (const auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
                 const int nx = x + dx, ny = y + dy;
                 if (nx >= 0 && ny >= 0 && nx < r.width && ny < r.height && r.At(nx, ny) != kWhite) colour = r.At(nx, ny);
             }

@@ -3,10 +3,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <span>
 
 #include "app/ImageFiles.h"
 #include "app/PictureServices.h"
+#include "diagram/NodeShapeParams.h"
+#include "diagram/ObjectTextLayout.h"
+#include "view/EditTransaction.h"
+#include "view/EditorCore.h"
 #include "view/PersonFigures.h"
+#include "view/insertion/ObjectInsertion.h"
 
 namespace tessaro {
 
@@ -91,6 +97,39 @@ void ApplyPersonIconLabel(ObjectRecord& node, Point centre, int height) {
     node.TextRectLineColor = -1;
     node.TextRect = PersonIconLabelRect(centre, height);
     node.Text = kPersonIconLabel;
+}
+
+bool InsertPersonIcon(EditorCore& core, int insertKind, Point centre) {
+    const std::optional<PersonIconKind> kind = PersonIconKindOf(insertKind);
+    if (!kind) return false;
+    const CZ90417App& app = core.App();
+    const PersonIconSettings settings{app.IconCol, app.IconOpt, app.ManSize, app.FaceSize, app.HeadSize};
+    PersonIconPicture icon;
+    if (!MakePersonIconPicture(insertKind, settings, icon)) return false;
+
+    EditTransaction tx(core);
+    tx.AddChange(kChangeSelection);
+    const Size size = PersonIconNodeSize(*kind, PersonIconSizeStep(insertKind, settings));
+    NewObject o;
+    o.objectType = kObjectTypeNode;
+    o.kind = node_kind::kImage;
+    o.picture = std::move(icon.picture);
+    o.transparentColor = icon.transparentColor;
+    o.width = size.cx;  // a picture's node takes these as its full size
+    o.height = size.cy;
+    o.focus = true;
+    o.start = o.end = o.centre = centre;
+    if (!CreateObjectRecord(core, o)) {
+        tx.Cancel();
+        return false;
+    }
+    const int index = core.Document().DocumentHeader.ObjectCount - 1;
+    ObjectRecord& node = core.Document().ObjectArray[static_cast<std::size_t>(index)];
+    // Under the node where it ended up: creation keeps it inside the page.
+    ApplyPersonIconLabel(node, node.Centre, size.cy);
+    ObjectWorkArray& work = core.Work();
+    ResetTextLayoutCache(std::span<ObjectWork>(work.data(), work.size()), index);
+    return true;
 }
 
 }  // namespace tessaro

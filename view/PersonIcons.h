@@ -18,6 +18,8 @@
 
 namespace tessaro {
 
+class EditorCore;
+
 inline constexpr int kInsertUpperBody = 2000;
 inline constexpr int kInsertShoulderUp = 2100;
 inline constexpr int kInsertHead = 2200;
@@ -87,5 +89,13 @@ bool MakePersonIconPicture(int insertKind, const PersonIconSettings& settings, P
 // What a new person icon node gets after it was created with its picture: a separated label
 // "名前" under it with neither fill nor frame. `height` is the node's full height.
 void ApplyPersonIconLabel(ObjectRecord& node, Point centre, int height);
+
+// Inserts the person icon of the insert kind (2000, 2100, 2200) centred on the page point, by
+// the application's icon settings: composes the picture, then in one edit (with its undo
+// snapshot) creates the image node in the kind's size step with white transparent and its
+// label, focused and selected. False, with nothing changed and no snapshot, when the picture
+// cannot be made (a missing figure shows message 30102); false after message 30163 at the
+// object limit (the snapshot stays).
+bool InsertPersonIcon(EditorCore& core, int insertKind, Point centre);
 
 }  // namespace tessaro

@@ -18,7 +18,9 @@
 #include "platform/Painter.h"
 #include "platform/ShiftJis.h"
 #include "support/RecordingMessageSink.h"
+#include "view/EditorFixture.h"
 #include "view/PersonFigures.h"
+#include "view/insertion/ObjectInsertion.h"
 
 namespace tessaro {
 namespace {
@@ -81,7 +83,7 @@ TEST(PersonFigures, EveryFigureIsAPersonOnPureWhite) {
             // leave a pocket of background between itself and the figure.
             const bool pockets = option <= 1 || option == 3 || option == 4 || option == 48 || option == 49 ||
                                  option == 51 || option >= 54 || (option == 52 && f == PersonFraming::Head);
-            if (!pockets) EXPECT_EQ(EnclosedWhite(r), 0);
+            if (!pockets) { EXPECT_EQ(EnclosedWhite(r), 0); }
             distinct.insert(r.argb);
         }
         EXPECT_EQ(distinct.size(), 48u);  // no two variants alike
@@ -257,6 +259,79 @@ TEST(PersonIcons, DrawnAsAnImageNodeTheBackgroundIsTransparent) {
     const ColorRef suit = page.GetPixel(100, 150);  // the body, tinted blue
     EXPECT_GT(ColorRefBlue(suit), ColorRefRed(suit) + 40);
     EXPECT_NE(page.GetPixel(100, 45), 0x00C000u);   // the head
+}
+
+// ---- insertion through the editing core ----------------------------------------------------
+
+class PersonIconInsertion : public test::EditorFixture {};
+
+TEST_F(PersonIconInsertion, InsertsTheIconInItsSizeWithTheLabelUnderIt) {
+    struct Case {
+        int insertKind;
+        int ManSize, FaceSize, HeadSize;
+        Point half;
+    };
+    const Case cases[] = {{kInsertUpperBody, 2, 0, 0, {27, 43}},  // 54 x 87
+                          {kInsertHead, 0, 0, 4, {40, 45}},       // 80 x 90
+                          {kInsertShoulderUp, 0, 1, 0, {18, 18}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.insertKind);
+        App().ManSize = c.ManSize;
+        App().FaceSize = c.FaceSize;
+        App().HeadSize = c.HeadSize;
+        App().IconCol = 5;
+        App().IconOpt = 13;
+        Core().SetInsertKind(c.insertKind);
+        const int before = Count();
+        ASSERT_TRUE(InsertAtPoint(Core(), 400, 300, -1, -1));
+        ASSERT_EQ(Count(), before + 1);
+        const ObjectRecord& r = Object(before);
+        EXPECT_EQ(r.NodeKind, node_kind::kImage);
+        EXPECT_EQ(r.Centre, (Point{400, 300}));
+        EXPECT_EQ(r.HalfSize, c.half);
+        ASSERT_TRUE(r.Picture);
+        EXPECT_EQ(r.PictureTransparentColor, 0xFFFFFF);
+        EXPECT_EQ(r.LineColor, -1);  // a picture has no frame
+        const int h = c.half.y * 2 + (c.insertKind == kInsertUpperBody ? 1 : 0);  // 87 is odd
+        EXPECT_EQ(r.TextRect, (Rect{350, 300 + h / 2, 450, 300 + h / 2 + 30}));
+        EXPECT_EQ(r.Text.size(), 4u);
+        EXPECT_EQ(r.TextSeparated, 1);
+        EXPECT_EQ(r.TextRectFillColor, -1);
+        EXPECT_EQ(r.TextRectLineColor, -1);
+        EXPECT_EQ(Header().FocusedObject, before);
+        EXPECT_EQ(Core().Work()[static_cast<std::size_t>(before)].Selected, 1);
+    }
+    EXPECT_TRUE(App().Doc().IsModified());
+    // One undo step per icon: undoing the last takes it away again.
+    ASSERT_TRUE(Core().UndoRedo(true));
+    EXPECT_EQ(Count(), 2);
+}
+
+TEST_F(PersonIconInsertion, LabelFollowsAnIconKeptInsideThePage) {
+    App().ManSize = 4;  // 90 x 145 at the page's top-left corner: moved in, the label with it
+    Core().SetInsertKind(kInsertUpperBody);
+    ASSERT_TRUE(InsertAtPoint(Core(), 3, 3, -1, -1));
+    const ObjectRecord& r = Object(0);
+    EXPECT_GE(r.Centre.x - r.HalfSize.x, 0);
+    EXPECT_GE(r.Centre.y - r.HalfSize.y, 0);
+    EXPECT_EQ(r.TextRect, (Rect{r.Centre.x - 50, r.Centre.y + 72, r.Centre.x + 50, r.Centre.y + 102}));
+}
+
+TEST_F(PersonIconInsertion, MissingFigureOrFullDocumentInsertsNothing) {
+    App().IconOpt = 5;
+    Core().SetInsertKind(kInsertShoulderUp);
+    EXPECT_FALSE(InsertAtPoint(Core(), 400, 300, -1, -1));
+    EXPECT_EQ(Count(), 0);
+    EXPECT_TRUE(sink_.ShowedId(30102));
+    EXPECT_FALSE(Core().CanUndo());  // no snapshot for a figure that does not exist
+
+    App().IconOpt = 0;
+    Header().ObjectCount = kMaxObjects;
+    sink_.Clear();
+    EXPECT_FALSE(InsertAtPoint(Core(), 400, 300, -1, -1));
+    EXPECT_EQ(Header().ObjectCount, kMaxObjects);
+    EXPECT_TRUE(sink_.ShowedId(30163));
+    EXPECT_TRUE(Core().CanUndo());  // the snapshot taken before the refusal stays
 }
 
 // ---- the sheet of all figures for the documentation (TESSARO_WRITE_DOCS=1) -----------------
