@@ -62,7 +62,7 @@ TEST_F(MainCommandsTest, EveryRibbonAndKeyCommandHasItsEntryAndUnbuiltOnesStayDi
         EXPECT_FALSE(table_.Execute(id)) << id;
     }
     // Built: enabled.
-    for (int id : std::vector<int>{kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdEditMode, 1641, 1701, 1806,
+    for (int id : std::vector<int>{kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdEditMode, 1641, 1701, 1806, kCmdPersonHead,
                    kCmdIconColourFirst, kCmdZoom200, kCmdCancelMode, kCmdStyleMenu})
         EXPECT_TRUE(table_.IsEnabled(id)) << id;
     EXPECT_TRUE(frame_.calls.empty());
@@ -91,14 +91,13 @@ TEST_F(MainCommandsTest, InsertButtonsSelectTheirKindAndShowIt) {
     EXPECT_EQ(table_.Checked(1611), true);
     EXPECT_EQ(table_.Checked(kCmdInsertImageIcons), true);
 
-    // Tables and person icons wait for the parts that make them (the core plugs in the table
-    // engine itself; without it:).
+    // The core plugs in the table engine and the person icons itself; without the table engine
+    // the table buttons are disabled.
     EXPECT_TRUE(table_.IsEnabled(1679));
     Core().InsertTable = {};
     EXPECT_FALSE(table_.IsEnabled(1679));
-    EXPECT_FALSE(table_.IsEnabled(kCmdPersonUpper));
+    EXPECT_TRUE(table_.IsEnabled(kCmdPersonUpper));
     Core().InsertTable = [](int, Rect) { return true; };
-    Core().InsertPersonIcon = [](int, Point) { return true; };
     EXPECT_TRUE(table_.IsEnabled(1679));
 
     const std::vector<std::pair<int, int>> kinds = {{1701, 101}, {1740, 140}, {1806, 206}, {1679, 69},

@@ -125,11 +125,11 @@ TEST_F(InsertModeTest, ARibbonButtonDroppedOnTheCanvasInsertsAtTheDropPoint) {
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(Core().Undo().UndoCount(), 1);
 
-    // Tables and person icons need the parts that make them; then they go there, with the
-    // insert kind set meanwhile. (The core plugs in the table engine itself; without it:)
+    // The core plugs in the table engine and the person icons itself; without the table
+    // engine a table button only sets the insert kind.
     Core().InsertTable = {};
     EXPECT_FALSE(DropInsertButton(Core(), 1677, {200, 100}));
-    EXPECT_FALSE(DropInsertButton(Core(), 642, {200, 100}));
+    EXPECT_TRUE(static_cast<bool>(Core().InsertPersonIcon));
     int seen = 0;
     Point at;
     Core().InsertTable = [&](int kind, Rect r) {
