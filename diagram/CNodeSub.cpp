@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "app/MathSub.h"
 #include "diagram/FaceFill.h"
@@ -259,6 +261,16 @@ void CNodeSub::DrawNode(NodeDocument& doc, int index, Painter& painter, const No
         painter.Restore();
     }
     DrawSelectionHandles(painter, record, work, index == params.focusedObject, params.textMode, true, zoom);
+}
+
+void CNodeSub::PreparePagePictures(NodeDocument& doc, int page, const NodeRenderParams& params) {
+    std::vector<std::pair<PicturePtr, PictureRequest>> wanted;
+    for (const ObjectRecord& r : doc.records) {
+        if (r.Page != page || !r.IsNode() || r.NodeKind != node_kind::kImage || !r.Picture) continue;
+        const PictureRequest rq = ImageNodeRequest(r, params.zoom);
+        if (rq.boxWidth > 1 && rq.boxHeight > 1) wanted.emplace_back(r.Picture, rq);
+    }
+    if (wanted.size() >= 2) pictures_.Prefetch(wanted);
 }
 
 int CNodeSub::RecreatePatternSurface(int width, int height) {

@@ -140,6 +140,9 @@ public:
 
     // The pictures of image nodes as drawn, kept across paints.
     PictureCache& Pictures() { return pictures_; }
+    // Before a page is drawn: makes the pictures its image nodes will need, several at a time
+    // (PictureCache::Prefetch).
+    void PreparePagePictures(NodeDocument& doc, int page, const NodeRenderParams& params);
     // Multiply drawn plus-object nodes as painted, kept across paints (PlusObjectNode.h).
     PlusObjectLayerCache& PlusObjectLayers();
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <new>
+#include <thread>
+#include <vector>
 
 #include "app/MathSub.h"
 #include "diagram/PictureResample.h"
@@ -21,7 +24,7 @@ struct SourcePixels {
     PixelView view;
 };
 
-bool LoadSource(const Picture& picture, int width, int height, SourcePixels& out) {
+bool LoadSource(const Picture& picture, int width, int height, bool ownBytesOnly, SourcePixels& out) {
     const std::vector<std::uint8_t>& bytes = picture.Encoded();
     if (DetectImageFormat(bytes.data(), bytes.size()) == ImageFormat::Jpeg) {
         DecodedImage d;
@@ -33,6 +36,7 @@ bool LoadSource(const Picture& picture, int width, int height, SourcePixels& out
             return out.view.IsValid();
         }
     }
+    if (ownBytesOnly) return false;
     out.decoded = picture.Pixels();
     if (!out.decoded) return false;
     out.view = ViewOf(*out.decoded);
@@ -45,7 +49,8 @@ std::array<Point, 4> PictureQuad(int width, int height) {
 
 }  // namespace
 
-std::shared_ptr<const PreparedPicture> PrepareNodePicture(const Picture& picture, const PictureRequest& request) {
+std::shared_ptr<const PreparedPicture> PrepareNodePicture(const Picture& picture, const PictureRequest& request,
+                                                          bool ownBytesOnly) {
     // The picture covers the box less its last column and row: (w - 1) x (h - 1) pixels, whose
     // corners are (0, 0) .. (w - 2, h - 2).
     const int width = request.boxWidth - 1;
@@ -68,7 +73,7 @@ std::shared_ptr<const PreparedPicture> PrepareNodePicture(const Picture& picture
     const int scaledH = std::clamp(TruncToInt(height * f), 1, ImageSurface::kMaxSide);
 
     SourcePixels source;
-    if (!LoadSource(picture, scaledW, scaledH, source)) return nullptr;
+    if (!LoadSource(picture, scaledW, scaledH, ownBytesOnly, source)) return nullptr;
     const ColorRef key = static_cast<ColorRef>(request.key) & 0xFFFFFFu;
     ImageSurface scaled = ResamplePicture(source.view, scaledW, scaledH, key,
                                           request.ownKey ? EnlargeFilter::Nearest : EnlargeFilter::Bilinear);
@@ -101,9 +106,7 @@ std::shared_ptr<const PreparedPicture> PrepareNodePicture(const Picture& picture
     }
 }
 
-std::shared_ptr<const PreparedPicture> PictureCache::Get(const PicturePtr& picture,
-                                                          const PictureRequest& request) {
-    if (!picture) return nullptr;
+bool PictureCache::Holds(const PicturePtr& picture, const PictureRequest& request) {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->picture.expired()) {
             // Its picture is gone; the address may already belong to another one.
@@ -113,23 +116,86 @@ std::shared_ptr<const PreparedPicture> PictureCache::Get(const PicturePtr& pictu
         }
         if (it->address == picture.get() && it->request == request) {
             entries_.splice(entries_.begin(), entries_, it);
-            return entries_.front().result;
+            return true;
         }
         ++it;
     }
-    std::shared_ptr<const PreparedPicture> result = PrepareNodePicture(*picture, request);
-    ++prepared_;
-    if (!result) return nullptr;
+    return false;
+}
+
+void PictureCache::Keep(const PicturePtr& picture, const PictureRequest& request,
+                        std::shared_ptr<const PreparedPicture> result) {
     const ImageSurface& s = *result->surface;
     const std::size_t bytes = static_cast<std::size_t>(s.Stride()) * static_cast<std::size_t>(s.Height());
     try {
-        entries_.push_front(Entry{picture, picture.get(), request, result, bytes});
+        entries_.push_front(Entry{picture, picture.get(), request, std::move(result), bytes});
         bytes_ += bytes;
     } catch (const std::bad_alloc&) {
-        return result;
+        return;
     }
     Trim();
+}
+
+std::shared_ptr<const PreparedPicture> PictureCache::Get(const PicturePtr& picture,
+                                                          const PictureRequest& request) {
+    if (!picture) return nullptr;
+    if (Holds(picture, request)) return entries_.front().result;
+    std::shared_ptr<const PreparedPicture> result = PrepareNodePicture(*picture, request);
+    ++prepared_;
+    if (!result) return nullptr;
+    Keep(picture, request, result);
     return result;
+}
+
+void PictureCache::Prefetch(std::span<const std::pair<PicturePtr, PictureRequest>> wanted) {
+    struct Job {
+        PicturePtr picture;
+        PictureRequest request;
+        std::shared_ptr<const PreparedPicture> result;
+    };
+    std::vector<Job> jobs;
+    try {
+        for (const auto& [picture, request] : wanted) {
+            if (!picture || Holds(picture, request)) continue;
+            const std::vector<std::uint8_t>& bytes = picture->Encoded();
+            if (DetectImageFormat(bytes.data(), bytes.size()) != ImageFormat::Jpeg) continue;
+            const bool twice = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) {
+                return j.picture == picture && j.request == request;
+            });
+            if (!twice) jobs.push_back(Job{picture, request, nullptr});
+        }
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    if (jobs.size() < 2) return;  // one picture gains nothing from a thread
+
+    // The workers read the pictures' encoded bytes, which never change, and write only their
+    // own job; the cache itself is touched again only after they are done.
+    std::atomic<std::size_t> next{0};
+    const auto work = [&jobs, &next] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            try {
+                jobs[i].result = PrepareNodePicture(*jobs[i].picture, jobs[i].request, true);
+            } catch (...) {
+                jobs[i].result = nullptr;  // left to Get
+            }
+        }
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min<std::size_t>(std::min<std::size_t>(jobs.size(), cores), kMaxPrefetchThreads) - 1;
+    std::vector<std::thread> threads;
+    try {
+        for (std::size_t k = 0; k < helpers; ++k) threads.emplace_back(work);
+    } catch (...) {
+        // Fewer helpers (or none): this thread does the rest.
+    }
+    work();
+    for (std::thread& t : threads) t.join();
+    for (Job& j : jobs) {
+        if (!j.result) continue;
+        ++prepared_;
+        Keep(j.picture, j.request, std::move(j.result));
+    }
 }
 
 void PictureCache::Trim() {

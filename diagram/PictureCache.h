@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <span>
+#include <utility>
 
 #include "app/Geometry.h"
 #include "platform/ImageSurface.h"
@@ -51,12 +53,20 @@ public:
     // stretched when drawn (a picture zoomed far beyond the window).
     static constexpr long long kMaxPreparedPixels = 1LL << 24;
     static constexpr std::size_t kDefaultBudget = std::size_t{256} << 20;
+    // Threads Prefetch uses at most, its own included.
+    static constexpr std::size_t kMaxPrefetchThreads = 4;
 
     explicit PictureCache(std::size_t byteBudget = kDefaultBudget) : budget_(byteBudget) {}
 
     // The prepared picture for the request, made now when it is not kept. Null when the
     // picture cannot be decoded, the box is empty or the memory cannot be had.
     std::shared_ptr<const PreparedPicture> Get(const PicturePtr& picture, const PictureRequest& request);
+
+    // Makes the missing JPEG pictures of a paint before it draws them, several at a time on
+    // worker threads that this call waits for: a page of large photographs then waits for the
+    // slowest decode instead of all of them one after another. Every other picture (and any
+    // that fails here) is left to Get. Nothing else of the program runs meanwhile.
+    void Prefetch(std::span<const std::pair<PicturePtr, PictureRequest>> wanted);
 
     void Clear();
     std::size_t Entries() const { return entries_.size(); }
@@ -73,6 +83,8 @@ private:
         std::size_t bytes = 0;
     };
     void Trim();
+    bool Holds(const PicturePtr& picture, const PictureRequest& request);
+    void Keep(const PicturePtr& picture, const PictureRequest& request, std::shared_ptr<const PreparedPicture> result);
 
     std::size_t budget_;
     std::size_t bytes_ = 0;
@@ -80,7 +92,10 @@ private:
     std::list<Entry> entries_;  // most recently used first
 };
 
-// Makes the prepared picture of a request (what the cache keeps). Exposed for the tests.
-std::shared_ptr<const PreparedPicture> PrepareNodePicture(const Picture& picture, const PictureRequest& request);
+// Makes the prepared picture of a request (what the cache keeps). With `ownBytesOnly` it reads
+// nothing but the picture's encoded bytes (never its cached pixels), which is what makes it safe
+// to run for several pictures at once. Exposed for the tests.
+std::shared_ptr<const PreparedPicture> PrepareNodePicture(const Picture& picture, const PictureRequest& request,
+                                                          bool ownBytesOnly = false);
 
 }  // namespace tessaro

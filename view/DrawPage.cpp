@@ -625,6 +625,7 @@ void PageRenderer::DrawObjects(Painter& painter, const PageRenderParams& params)
     LayoutAll(params);
     NodeDocument nd = NodeDoc();
     const NodeRenderParams np = NodeParams(params);
+    nodes_.PreparePagePictures(nd, params.page, np);
     const int t = ClampTarget(params.target);
     const bool canvas = t == kTargetCanvas;
     const int n = static_cast<int>(nd.records.size());

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "diagram/CNodeSub.h"
@@ -253,6 +254,37 @@ TEST_F(ImageNodes, PreparedPicturesAreKeptPerPictureSizeAngleAndKey) {
         Draw(i);
         EXPECT_TRUE(Near(At(80, 65), Ref(round % 2 ? kRed : kBlue)));
     }
+}
+
+TEST(PictureCachePrefetch, PhotographsOfAPageArePreparedTogetherAsOneByOne) {
+    // Four JPEGs (one of them wanted twice, one at two sizes) and a PNG.
+    const PicturePtr a = Quadrants(400, 300, ImageFormat::Jpeg), b = Quadrants(300, 200, ImageFormat::Jpeg, kBlue),
+                     c = Quadrants(64, 48, ImageFormat::Jpeg, kGrey), png = Quadrants(40, 30);
+    PictureRequest small, turned, large;
+    small.boxWidth = 81, small.boxHeight = 61;
+    turned = small;
+    turned.angle = 0.4;
+    large.boxWidth = 301, large.boxHeight = 201;
+    const std::vector<std::pair<PicturePtr, PictureRequest>> wanted = {
+        {a, small}, {b, turned}, {a, small}, {c, large}, {a, large}, {png, small}};
+    PictureCache cache;
+    cache.Prefetch(wanted);
+    EXPECT_EQ(cache.Prepared(), 4);  // the PNG is left to Get, the repeated request made once
+    EXPECT_EQ(cache.Entries(), 4u);
+    for (const auto& [picture, request] : wanted) {
+        const auto kept = cache.Get(picture, request);
+        ASSERT_TRUE(kept);
+        const auto alone = PrepareNodePicture(*picture, request);
+        ASSERT_TRUE(alone);
+        ASSERT_EQ(kept->surface->Width(), alone->surface->Width());
+        ASSERT_EQ(kept->surface->Height(), alone->surface->Height());
+        EXPECT_EQ(kept->quad, alone->quad);
+        for (int y = 0; y < alone->surface->Height(); ++y)
+            ASSERT_EQ(std::memcmp(kept->surface->Row(y), alone->surface->Row(y), static_cast<std::size_t>(alone->surface->Width()) * 4), 0);
+    }
+    EXPECT_EQ(cache.Prepared(), 5);  // only the PNG was made by Get
+    cache.Prefetch(wanted);
+    EXPECT_EQ(cache.Prepared(), 5);  // everything is kept already
 }
 
 TEST(PictureCacheBudget, LeastRecentlyUsedGoesFirst) {
