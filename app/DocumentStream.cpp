@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/RecordCodec.h"
+#include "platform/ByteOrder.h"
 #include "platform/ShiftJis.h"
 
 namespace tessaro {
@@ -317,18 +318,11 @@ bool EncodeBigEndian32(std::uint8_t out[4], std::int64_t value) {
         ShowMessage(kMsgSizeTooLarge, nullptr, {}, MB_ICONERROR);
         return false;
     }
-    const auto v = static_cast<std::uint32_t>(value);
-    out[0] = static_cast<std::uint8_t>(v >> 24);
-    out[1] = static_cast<std::uint8_t>(v >> 16);
-    out[2] = static_cast<std::uint8_t>(v >> 8);
-    out[3] = static_cast<std::uint8_t>(v);
+    StoreBe32(out, static_cast<std::uint32_t>(value));
     return true;
 }
 
-std::uint32_t DecodeBigEndian32(const std::uint8_t in[4]) {
-    return (static_cast<std::uint32_t>(in[0]) << 24) | (static_cast<std::uint32_t>(in[1]) << 16) |
-           (static_cast<std::uint32_t>(in[2]) << 8) | static_cast<std::uint32_t>(in[3]);
-}
+std::uint32_t DecodeBigEndian32(const std::uint8_t in[4]) { return LoadBe32(in); }
 
 bool WriteDocumentData(const DocumentData& doc, StreamSink& sink) {
     const DocumentHeader& h = doc.DocumentHeader;

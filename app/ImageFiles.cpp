@@ -7,6 +7,7 @@
 
 #include "app/PictureServices.h"
 #include "platform/BmpCodec.h"
+#include "platform/ByteOrder.h"
 
 namespace tessaro {
 namespace {
@@ -18,15 +19,6 @@ std::string Lower(std::string_view s) {
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
-}
-
-std::uint32_t Le32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
-std::uint32_t Be32(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
-           std::uint32_t(p[3]);
 }
 
 std::int32_t Rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
@@ -167,12 +159,12 @@ bool FindBmpTransparentColor(const std::string& path, std::int32_t& color, Messa
     }
     if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') return fail("形式判別エラー\n");
     if (bytes.size() < 30) return fail("データ読込みエラー\n");
-    const std::uint32_t headerSize = bytes.size() >= 18 ? Le32(&bytes[14]) : 0;
-    if (headerSize < 40 || (bytes[28] | (bytes[29] << 8)) != 32) return true;  // no alpha bytes
+    const std::uint32_t headerSize = bytes.size() >= 18 ? LoadLe32(&bytes[14]) : 0;
+    if (headerSize < 40 || LoadLe16(&bytes[28]) != 32) return true;  // no alpha bytes
     if (bytes.size() < 14 + 40) return fail("データ読込みエラー\n");
-    const std::uint64_t offset = Le32(&bytes[10]);
-    const std::int64_t width = static_cast<std::int32_t>(Le32(&bytes[18]));
-    const std::int64_t height = static_cast<std::int32_t>(Le32(&bytes[22]));
+    const std::uint64_t offset = LoadLe32(&bytes[10]);
+    const std::int64_t width = static_cast<std::int32_t>(LoadLe32(&bytes[18]));
+    const std::int64_t height = static_cast<std::int32_t>(LoadLe32(&bytes[22]));
     if (width <= 0 || height == 0) return fail("データ読込みエラー\n");
     const std::uint64_t count = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(std::llabs(height));
     if (offset > bytes.size() || count > (bytes.size() - offset) / 4) return fail("データ読込みエラー\n");
@@ -231,8 +223,8 @@ PngKeyStatus ReadPngTransparentColor(const std::uint8_t* data, std::size_t size,
         if (trns != std::string::npos && type == 3) {
             const std::size_t plte = FindChunk(data, size, "PLTE");
             if (plte == std::string::npos) return PngKeyStatus::Damaged;
-            const std::uint64_t entries = Be32(data + trns - 4);
-            const std::uint64_t paletteEntries = Be32(data + plte - 4) / 3;
+            const std::uint64_t entries = LoadBe32(data + trns - 4);
+            const std::uint64_t paletteEntries = LoadBe32(data + plte - 4) / 3;
             // More alpha values than palette entries, or a palette that runs past the data:
             // the file is not what it claims.
             if (entries > paletteEntries || plte + 4 + 3 * paletteEntries > size)

@@ -9,18 +9,13 @@
 #include <unordered_set>
 
 #include "platform/BmpCodec.h"
+#include "platform/ByteOrder.h"
 #include "platform/Messages.h"
+#include "platform/SafeFile.h"
 #include "platform/TempFolder.h"
 
 namespace tessaro {
 namespace {
-
-void BigEndian32(std::uint8_t out[4], std::uint32_t v) {
-    out[0] = static_cast<std::uint8_t>(v >> 24);
-    out[1] = static_cast<std::uint8_t>(v >> 16);
-    out[2] = static_cast<std::uint8_t>(v >> 8);
-    out[3] = static_cast<std::uint8_t>(v);
-}
 
 bool IsReadableImage(const std::uint8_t* data, std::size_t size) {
     ImageInfo info;
@@ -59,7 +54,7 @@ bool WritePictureToFile(std::FILE* file, bool withLength, const PicturePtr& pict
     if (bytes.size() > 0xFFFFFFFFu) return false;
     if (withLength) {
         std::uint8_t length[4];
-        BigEndian32(length, static_cast<std::uint32_t>(bytes.size()));
+        StoreBe32(length, static_cast<std::uint32_t>(bytes.size()));
         if (std::fwrite(length, 1, 4, file) != 4) return false;
     }
     return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -72,7 +67,7 @@ bool AppendPictureBytes(std::vector<std::uint8_t>& out, bool withLength, const P
     try {
         if (withLength) {
             std::uint8_t length[4];
-            BigEndian32(length, static_cast<std::uint32_t>(bytes.size()));
+            StoreBe32(length, static_cast<std::uint32_t>(bytes.size()));
             out.insert(out.end(), length, length + 4);
         }
         out.insert(out.end(), bytes.begin(), bytes.end());
@@ -152,7 +147,7 @@ std::string SavePictureToTempBmp(const PicturePtr& picture) {
     }
     const std::string path = MakeTempFileWithSuffix("tmp", ".bmp");
     if (path.empty()) return {};
-    if (WriteFileAtomically(path, bytes->data(), bytes->size()) != CodecStatus::Ok) {
+    if (WriteFileSafely(path, *bytes) != SafeWriteStatus::Ok) {
         ::unlink(path.c_str());
         return {};
     }

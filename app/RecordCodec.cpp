@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/ByteOrder.h"
+
 namespace tessaro::codec {
 namespace {
 
@@ -152,33 +154,26 @@ static_assert(Tiles(kLayout, kPlusObjectDefSize));
 // ---- scalar helpers --------------------------------------------------------------------------
 
 inline void PutI32(std::uint8_t* base, std::size_t off, std::int32_t v) {
-    PutLe32(base + off, static_cast<std::uint32_t>(v));
+    StoreLe32(base + off, static_cast<std::uint32_t>(v));
 }
 inline std::int32_t GetI32(const std::uint8_t* base, std::size_t off) {
-    return static_cast<std::int32_t>(GetLe32(base + off));
+    return static_cast<std::int32_t>(LoadLe32(base + off));
 }
-inline void PutU16(std::uint8_t* base, std::size_t off, std::uint16_t v) {
-    base[off] = static_cast<std::uint8_t>(v);
-    base[off + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-inline std::uint16_t GetU16(const std::uint8_t* base, std::size_t off) {
-    return static_cast<std::uint16_t>(base[off] | (base[off + 1] << 8));
-}
+inline void PutU16(std::uint8_t* base, std::size_t off, std::uint16_t v) { StoreLe16(base + off, v); }
+inline std::uint16_t GetU16(const std::uint8_t* base, std::size_t off) { return LoadLe16(base + off); }
 inline void PutF64(std::uint8_t* base, std::size_t off, double v) {
     const auto bits = std::bit_cast<std::uint64_t>(v);
-    PutLe32(base + off, static_cast<std::uint32_t>(bits));
-    PutLe32(base + off + 4, static_cast<std::uint32_t>(bits >> 32));
+    StoreLe32(base + off, static_cast<std::uint32_t>(bits));
+    StoreLe32(base + off + 4, static_cast<std::uint32_t>(bits >> 32));
 }
 inline double GetF64(const std::uint8_t* base, std::size_t off) {
-    const std::uint64_t bits =
-        GetLe32(base + off) | (static_cast<std::uint64_t>(GetLe32(base + off + 4)) << 32);
-    return std::bit_cast<double>(bits);
+    return std::bit_cast<double>(LoadLe64(base + off));
 }
 inline void PutF32(std::uint8_t* base, std::size_t off, float v) {
-    PutLe32(base + off, std::bit_cast<std::uint32_t>(v));
+    StoreLe32(base + off, std::bit_cast<std::uint32_t>(v));
 }
 inline float GetF32(const std::uint8_t* base, std::size_t off) {
-    return std::bit_cast<float>(GetLe32(base + off));
+    return std::bit_cast<float>(LoadLe32(base + off));
 }
 inline void PutPoint(std::uint8_t* base, std::size_t off, const Point& p) {
     PutI32(base, off, p.x);
@@ -287,18 +282,6 @@ void DecodeTableCell(const std::uint8_t* p, TableCell& c) {
 }
 
 }  // namespace
-
-void PutLe32(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-    p[2] = static_cast<std::uint8_t>(v >> 16);
-    p[3] = static_cast<std::uint8_t>(v >> 24);
-}
-
-std::uint32_t GetLe32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 void EncodeObjectRecord(const ObjectRecord& r, ObjectImage out) {
     std::uint8_t* p = out.data();

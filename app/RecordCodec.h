@@ -77,8 +77,4 @@ void DecodeTableRecord(ConstTableImage in, TableRecord& table);
 void EncodePlusObjectDef(const PlusObjectDef& def, PlusObjectImage out);
 void DecodePlusObjectDef(ConstPlusObjectImage in, PlusObjectDef& def);
 
-// Little-endian scalars at a byte position.
-void PutLe32(std::uint8_t* p, std::uint32_t v);
-std::uint32_t GetLe32(const std::uint8_t* p);
-
 }  // namespace tessaro::codec

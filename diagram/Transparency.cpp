@@ -6,6 +6,7 @@
 
 #include "app/ImageFiles.h"
 #include "app/PictureServices.h"
+#include "platform/SafeFile.h"
 #include "platform/ImageCodec.h"
 
 namespace tessaro {
@@ -71,7 +72,7 @@ bool SetGifTransparentColor(const std::string& path, std::int32_t color) {
     std::vector<std::uint8_t> bytes;
     if (ReadFileBytes(path, bytes) != CodecStatus::Ok) return false;
     if (!PatchGifTransparentColor(bytes, color)) return false;
-    return WriteFileAtomically(path, bytes.data(), bytes.size()) == CodecStatus::Ok;
+    return WriteFileSafely(path, bytes) == SafeWriteStatus::Ok;
 }
 
 std::int32_t FindNearestColor(std::int32_t color, const std::int32_t* colors, int count) {

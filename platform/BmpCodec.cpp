@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/ByteOrder.h"
 #include "platform/ColorQuantizer.h"
 
 namespace tessaro {
@@ -16,24 +17,6 @@ constexpr std::uint32_t kBiBitFields = 3;
 constexpr std::uint32_t kBiAlphaBitFields = 6;
 constexpr std::size_t kFileHeader = 14;
 constexpr std::int32_t kPixelsPerMeter96Dpi = 3780;
-
-std::uint16_t Get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t Get32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
-}
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-void Set32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 // Everything the header says, checked against the file's length.
 struct BmpHeader {
@@ -54,28 +37,28 @@ CodecStatus ParseHeader(const std::uint8_t* data, std::size_t size, BmpHeader& h
     if (data == nullptr || size < kFileHeader + 12 || data[0] != 'B' || data[1] != 'M')
         return size >= 2 && data && data[0] == 'B' && data[1] == 'M' ? CodecStatus::Damaged
                                                                     : CodecStatus::Unsupported;
-    h.pixelOffset = Get32(data + 10);
-    h.headerSize = Get32(data + 14);
+    h.pixelOffset = LoadLe32(data + 10);
+    h.headerSize = LoadLe32(data + 14);
     const std::uint8_t* ih = data + kFileHeader;
     std::size_t paletteEntrySize = 4;
     if (h.headerSize == 12) {
-        h.width = Get16(ih + 4);
-        h.height = Get16(ih + 6);
-        h.bits = Get16(ih + 10);
+        h.width = LoadLe16(ih + 4);
+        h.height = LoadLe16(ih + 6);
+        h.bits = LoadLe16(ih + 10);
         paletteEntrySize = 3;
     } else if (h.headerSize >= 40 && h.headerSize <= 124) {
         if (size < kFileHeader + h.headerSize) return CodecStatus::Damaged;
-        h.width = static_cast<std::int32_t>(Get32(ih + 4));
-        const auto height = static_cast<std::int32_t>(Get32(ih + 8));
+        h.width = static_cast<std::int32_t>(LoadLe32(ih + 4));
+        const auto height = static_cast<std::int32_t>(LoadLe32(ih + 8));
         h.topDown = height < 0;
         h.height = height < 0 ? -static_cast<std::int64_t>(height) : height;
-        h.bits = Get16(ih + 14);
-        h.compression = Get32(ih + 16);
+        h.bits = LoadLe16(ih + 14);
+        h.compression = LoadLe32(ih + 16);
         if (h.headerSize >= 52) {
-            for (int k = 0; k < 3; ++k) h.masks[k] = Get32(ih + 40 + 4 * k);
+            for (int k = 0; k < 3; ++k) h.masks[k] = LoadLe32(ih + 40 + 4 * k);
             h.hasMasks = true;
         }
-        if (h.headerSize >= 56) h.masks[3] = Get32(ih + 52);
+        if (h.headerSize >= 56) h.masks[3] = LoadLe32(ih + 52);
     } else {
         return CodecStatus::Unsupported;
     }
@@ -100,7 +83,7 @@ CodecStatus ParseHeader(const std::uint8_t* data, std::size_t size, BmpHeader& h
             if (h.headerSize == 40) {
                 const std::size_t n = h.compression == kBiAlphaBitFields ? 4 : 3;
                 if (size < afterHeader + 4 * n) return CodecStatus::Damaged;
-                for (std::size_t k = 0; k < n; ++k) h.masks[k] = Get32(data + afterHeader + 4 * k);
+                for (std::size_t k = 0; k < n; ++k) h.masks[k] = LoadLe32(data + afterHeader + 4 * k);
                 afterHeader += 4 * n;
                 h.hasMasks = true;
             }
@@ -120,7 +103,7 @@ CodecStatus ParseHeader(const std::uint8_t* data, std::size_t size, BmpHeader& h
     if (h.bits <= 8 && wantPalette) {
         std::size_t entries = std::size_t{1} << h.bits;
         if (h.headerSize >= 40) {
-            const std::uint32_t used = Get32(ih + 32);
+            const std::uint32_t used = LoadLe32(ih + 32);
             if (used != 0 && used < entries) entries = used;
         }
         const std::size_t available =
@@ -242,7 +225,7 @@ CodecStatus DecodeImpl(const std::uint8_t* data, std::size_t size, DecodedImage&
                 }
                 case 16:
                     for (int x = 0; x < w; ++x) {
-                        const std::uint32_t v = Get16(src + 2 * x);
+                        const std::uint32_t v = LoadLe16(src + 2 * x);
                         dst[x] = MakeArgb(maskedAlpha ? alphaMask.Get(v) : 255, red.Get(v),
                                           green.Get(v), blue.Get(v));
                     }
@@ -256,13 +239,13 @@ CodecStatus DecodeImpl(const std::uint8_t* data, std::size_t size, DecodedImage&
                 case 32:
                     if (!h.hasMasks) {
                         for (int x = 0; x < w; ++x) {
-                            const std::uint32_t v = Get32(src + 4 * x);
+                            const std::uint32_t v = LoadLe32(src + 4 * x);
                             anyFourthByte |= (v >> 24) != 0;
                             dst[x] = v;
                         }
                     } else {
                         for (int x = 0; x < w; ++x) {
-                            const std::uint32_t v = Get32(src + 4 * x);
+                            const std::uint32_t v = LoadLe32(src + 4 * x);
                             dst[x] = MakeArgb(maskedAlpha ? alphaMask.Get(v) : 255, red.Get(v),
                                               green.Get(v), blue.Get(v));
                         }
@@ -371,32 +354,32 @@ CodecStatus EncodeImpl(const Raster& raster, int bits, BmpCompression compressio
     // File header; the length and image size are set once the pixels are known.
     out.push_back('B');
     out.push_back('M');
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, static_cast<std::uint32_t>(kFileHeader + infoLength));
+    AppendLe32(out, 0);
+    AppendLe32(out, 0);
+    AppendLe32(out, static_cast<std::uint32_t>(kFileHeader + infoLength));
     // Info header.
-    Put32(out, 40);
-    Put32(out, static_cast<std::uint32_t>(w));
-    Put32(out, static_cast<std::uint32_t>(h));
-    Put16(out, 1);
-    Put16(out, static_cast<std::uint32_t>(bits));
-    Put32(out, rle ? (bits == 8 ? kBiRle8 : kBiRle4) : (fields ? kBiBitFields : kBiRgb));
-    Put32(out, 0);  // image size
-    Put32(out, kPixelsPerMeter96Dpi);
-    Put32(out, kPixelsPerMeter96Dpi);
-    Put32(out, 0);
-    Put32(out, 0);
+    AppendLe32(out, 40);
+    AppendLe32(out, static_cast<std::uint32_t>(w));
+    AppendLe32(out, static_cast<std::uint32_t>(h));
+    AppendLe16(out, 1);
+    AppendLe16(out, static_cast<std::uint16_t>(bits));
+    AppendLe32(out, rle ? (bits == 8 ? kBiRle8 : kBiRle4) : (fields ? kBiBitFields : kBiRgb));
+    AppendLe32(out, 0);  // image size
+    AppendLe32(out, kPixelsPerMeter96Dpi);
+    AppendLe32(out, kPixelsPerMeter96Dpi);
+    AppendLe32(out, 0);
+    AppendLe32(out, 0);
     if (bits <= 8) {
-        for (const std::uint32_t c : indexed.palette) Put32(out, c & 0x00FFFFFFu);
+        for (const std::uint32_t c : indexed.palette) AppendLe32(out, c & 0x00FFFFFFu);
     } else if (fields) {
         if (bits == 16) {
-            Put32(out, 0xF800);
-            Put32(out, 0x07E0);
-            Put32(out, 0x001F);
+            AppendLe32(out, 0xF800);
+            AppendLe32(out, 0x07E0);
+            AppendLe32(out, 0x001F);
         } else {
-            Put32(out, 0x00FF0000);
-            Put32(out, 0x0000FF00);
-            Put32(out, 0x000000FF);
+            AppendLe32(out, 0x00FF0000);
+            AppendLe32(out, 0x0000FF00);
+            AppendLe32(out, 0x000000FF);
         }
     }
     const std::size_t pixelStart = out.size();
@@ -448,8 +431,8 @@ CodecStatus EncodeImpl(const Raster& raster, int bits, BmpCompression compressio
     }
     const std::size_t imageSize = out.size() - pixelStart;
     if (out.size() > 0xFFFFFFFFull) return CodecStatus::BadArgument;
-    Set32(out, 2, static_cast<std::uint32_t>(out.size()));
-    Set32(out, kFileHeader + 20, static_cast<std::uint32_t>(imageSize));
+    StoreLe32(out.data() + 2, static_cast<std::uint32_t>(out.size()));
+    StoreLe32(out.data() + kFileHeader + 20, static_cast<std::uint32_t>(imageSize));
     return CodecStatus::Ok;
 }
 

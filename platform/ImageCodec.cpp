@@ -21,6 +21,7 @@
 
 #include "platform/BmpCodec.h"
 #include "platform/ColorQuantizer.h"
+#include "platform/SafeFile.h"
 
 namespace tessaro {
 
@@ -1046,43 +1047,6 @@ CodecStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& ou
     return CodecStatus::Ok;
 }
 
-CodecStatus WriteFileAtomically(const std::string& path, const std::uint8_t* data,
-                                std::size_t size) {
-    if (path.empty() || path.back() == '/') return CodecStatus::BadArgument;
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + (slash == std::string::npos ? "/." : ".") + name + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return CodecStatus::IoError;
-    // A new file gets the usual permissions; a replaced one keeps its own.
-    struct stat old {};
-    mode_t mode;
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = ::fchmod(fd, mode) == 0;
-    std::size_t done = 0;
-    while (ok && done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return CodecStatus::IoError;
-    }
-    return CodecStatus::Ok;
-}
-
 CodecStatus DecodeImageFile(const std::string& path, DecodedImage& out, const DecodeLimits& limits) {
     std::vector<std::uint8_t> bytes;
     const CodecStatus st = ReadFileBytes(path, bytes);
@@ -1095,7 +1059,7 @@ CodecStatus EncodeImageFile(const Raster& raster, ImageFormat format, const std:
     std::vector<std::uint8_t> bytes;
     const CodecStatus st = EncodeImage(raster, format, bytes, options);
     if (st != CodecStatus::Ok) return st;
-    return WriteFileAtomically(path, bytes.data(), bytes.size());
+    return WriteFileSafely(path, bytes) == SafeWriteStatus::Ok ? CodecStatus::Ok : CodecStatus::IoError;
 }
 
 // ---------------------------------------------------------------------------------------------

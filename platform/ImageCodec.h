@@ -135,13 +135,11 @@ CodecStatus EncodeGif(const Raster& raster, std::vector<std::uint8_t>& out);
 CodecStatus EncodeTiff(const Raster& raster, std::vector<std::uint8_t>& out,
                        bool alphaChannel = false);
 
-// Files. Reading refuses files above `maxBytes`; writing goes to a temporary file in the same
-// folder that is renamed over the target, so a failed write never damages an existing file.
+// Files. Reading refuses files above `maxBytes`; writing goes through WriteFileSafely
+// (SafeFile.h), so a failed write never damages an existing file.
 inline constexpr std::size_t kMaxImageFileBytes = std::size_t{512} << 20;
 CodecStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out,
                           std::size_t maxBytes = kMaxImageFileBytes);
-CodecStatus WriteFileAtomically(const std::string& path, const std::uint8_t* data,
-                                std::size_t size);
 CodecStatus DecodeImageFile(const std::string& path, DecodedImage& out,
                             const DecodeLimits& limits = {});
 CodecStatus EncodeImageFile(const Raster& raster, ImageFormat format, const std::string& path,

@@ -8,6 +8,9 @@
 
 #include <climits>
 #include <cstdlib>
+#include <span>
+
+#include "platform/SafeFile.h"
 
 namespace tessaro {
 
@@ -199,12 +202,13 @@ bool IniProfileBackend::Flush() {
     if (g_mkdir_with_parents(ParentFolder(path_).c_str(), 0700) != 0) return false;
     gsize length = 0;
     gchar* data = g_key_file_to_data(merged.get(), &length, nullptr);
-    GError* error = nullptr;
-    // Written to a temporary file in the same folder and renamed over the old one.
-    const bool ok = g_file_set_contents_full(path_.c_str(), data, static_cast<gssize>(length),
-                                             G_FILE_SET_CONTENTS_CONSISTENT, 0600, &error);
+    // Written to a temporary file in the same folder and renamed over the old one; a settings
+    // file kept behind a symbolic link stays a link.
+    SafeWriteOptions options;
+    options.newFileMode = 0600;
+    const bool ok = WriteFileSafely(path_, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data), length),
+                                    options) == SafeWriteStatus::Ok;
     g_free(data);
-    g_clear_error(&error);
     if (!ok) return false;
     impl_->values = std::move(merged);
     impl_->pending.clear();

@@ -12,6 +12,7 @@
 
 #include "app/DocumentStream.h"
 #include "app/RecordCodec.h"
+#include "platform/ByteOrder.h"
 #include "platform/Profile.h"
 #include "platform/ShiftJis.h"
 #include "support/RecordingMessageSink.h"
@@ -31,7 +32,7 @@ void PutBe32(Bytes& b, std::size_t off, std::uint32_t v) {
     b[off + 2] = static_cast<std::uint8_t>(v >> 8);
     b[off + 3] = static_cast<std::uint8_t>(v);
 }
-void PutLe32(Bytes& b, std::size_t off, std::uint32_t v) { codec::PutLe32(b.data() + off, v); }
+void PutLe32(Bytes& b, std::size_t off, std::uint32_t v) { StoreLe32(b.data() + off, v); }
 
 std::unique_ptr<DocumentData> NewDocument() {
     auto doc = std::make_unique<DocumentData>();
@@ -150,7 +151,7 @@ TEST_F(DocumentStreamTest, RichDocumentLayoutAndRoundTrip) {
     // Records, then pictures in record order (each holder its own blob), texts, links.
     std::size_t at = kHead + 4 + 4 * codec::kObjectRecordSize;
     const std::size_t rec0 = kHead + 4;
-    EXPECT_EQ(static_cast<std::int32_t>(codec::GetLe32(s.data() + rec0 + 0x164)), 11);  // TextLength
+    EXPECT_EQ(static_cast<std::int32_t>(LoadLe32(s.data() + rec0 + 0x164)), 11);  // TextLength
     EXPECT_EQ(Be32At(s, at), 6u);
     at += 4 + 6;
     EXPECT_EQ(Be32At(s, at), 6u);  // the shared picture again, for record 2
@@ -194,7 +195,7 @@ TEST_F(DocumentStreamTest, EmptyTextIsWrittenAsNoTextAndAnEmbeddedNulEndsIt) {
     doc->ObjectArray[0].Text = "";
     doc->DocumentHeader.ObjectCount = 1;
     Bytes s = Stream(*doc);
-    EXPECT_EQ(codec::GetLe32(s.data() + kHead + 4 + 0x164), 0u);
+    EXPECT_EQ(LoadLe32(s.data() + kHead + 4 + 0x164), 0u);
     EXPECT_EQ(s.size(), kHead + 4 + 608 + 8);
 
     // A text whose bytes hold a NUL is what it always was in memory: the part before the NUL.
@@ -459,7 +460,7 @@ TEST_F(DocumentStreamTest, ReadReplacesTheWholeDocument) {
     // A header whose own count disagrees: the count in front of the records holds.
     small->DocumentHeader.TableCount = 0;
     Bytes s = Stream(*small);
-    codec::PutLe32(s.data() + 10, 55);
+    StoreLe32(s.data() + 10, 55);
     ASSERT_TRUE(ReadDocumentData(s, target));
     EXPECT_EQ(target.DocumentHeader.ObjectCount, 1);
     EXPECT_EQ(target.ObjectArray[0].ObjectId, 7);

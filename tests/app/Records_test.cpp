@@ -13,6 +13,7 @@
 
 #include "app/DocumentData.h"
 #include "app/RecordCodec.h"
+#include "platform/ByteOrder.h"
 #include "platform/Profile.h"
 #include "platform/ShiftJis.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::int32_t I32At(const Bytes& b, std::size_t off) { return static_cast<std::int32_t>(codec::GetLe32(b.data() + off)); }
+std::int32_t I32At(const Bytes& b, std::size_t off) { return static_cast<std::int32_t>(LoadLe32(b.data() + off)); }
 std::uint16_t U16At(const Bytes& b, std::size_t off) { return static_cast<std::uint16_t>(b[off] | (b[off + 1] << 8)); }
 
 Bytes Encode(const ObjectRecord& r) {
@@ -324,7 +325,7 @@ TEST_F(NewDocumentHeader, ImageHoldsTheNewDocumentValues) {
     EXPECT_EQ(I32At(b, 0x000), 0);
     EXPECT_EQ(I32At(b, 0x004), -1);
     EXPECT_EQ(I32At(b, 0x008), -1);
-    EXPECT_EQ(std::bit_cast<float>(codec::GetLe32(b.data() + 0x014)), 1.0f);
+    EXPECT_EQ(std::bit_cast<float>(LoadLe32(b.data() + 0x014)), 1.0f);
     EXPECT_EQ(I32At(b, 0x018), 79);
     EXPECT_EQ(I32At(b, 0x01C), 79);
     EXPECT_EQ(I32At(b, 0x020), 1);

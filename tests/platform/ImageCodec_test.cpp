@@ -552,15 +552,15 @@ TEST(Readers, ForeignBytesAreNotAnImage) {
 
 // ---- files and conversions -------------------------------------------------------------------
 
-TEST(Files, AtomicWriteReplacesWholeOrLeavesTheOldFile) {
+TEST(Files, WriteGoesThroughTheSafeWriterAndReadsAreCapped) {
     TempDir dir;
-    const std::string path = dir.File("keep.bin");
-    const std::vector<std::uint8_t> one = {1, 2, 3};
-    ASSERT_EQ(WriteFileAtomically(path, one.data(), one.size()), CodecStatus::Ok);
-    EXPECT_EQ(ReadBytes(path), one);
-    // A target in a folder that does not exist fails and leaves nothing behind.
-    EXPECT_EQ(WriteFileAtomically(dir.File("missing/x.bin"), one.data(), one.size()),
-              CodecStatus::IoError);
+    const std::string path = dir.File("keep.png");
+    ASSERT_EQ(EncodeImageFile(Gradient(4, 4), ImageFormat::Png, path), CodecStatus::Ok);
+    DecodedImage d;
+    ASSERT_EQ(DecodeImageFile(path, d), CodecStatus::Ok);
+    EXPECT_EQ(d.raster.argb, Gradient(4, 4).argb);
+    // A folder that does not exist: nothing is written and nothing is left behind.
+    EXPECT_EQ(EncodeImageFile(Gradient(4, 4), ImageFormat::Png, dir.File("missing/x.png")), CodecStatus::IoError);
     int files = 0;
     for (const auto& e : fs::directory_iterator(dir.File(""))) {
         (void)e;

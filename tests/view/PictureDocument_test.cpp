@@ -11,6 +11,7 @@
 #include "app/DocumentFile.h"
 #include "app/ImageFiles.h"
 #include "platform/ImageCodec.h"
+#include "platform/SafeFile.h"
 #include "view/DrawPage.h"
 #include "view/ViewFixtures.h"
 
@@ -65,7 +66,7 @@ TEST(PictureDocument, JpegPngGifAndBmpPicturesAllShowAfterSaveAndOpen) {
                 picture = Picture::FromEncoded(bytes);
             } else {
                 const std::string path = (dir / (std::string("picture.") + ImageTypeName(s.format))).string();
-                ASSERT_EQ(WriteFileAtomically(path, bytes.data(), bytes.size()), CodecStatus::Ok);
+                ASSERT_EQ(WriteFileSafely(path, bytes), SafeWriteStatus::Ok);
                 picture = LoadImageAsPicture(path, ImageTypeFromExtension(path), nullptr, nullptr, &key);
             }
             ASSERT_TRUE(picture) << ImageTypeName(s.format);
