@@ -20,6 +20,7 @@
 #include <tiffio.h>
 
 #include "platform/BmpCodec.h"
+#include "platform/ByteOrder.h"
 #include "platform/ColorQuantizer.h"
 #include "platform/SafeFile.h"
 
@@ -141,23 +142,22 @@ bool AppendNoThrow(std::vector<std::uint8_t>& out, const void* data, std::size_t
 struct JpegError {
     jpeg_error_mgr mgr;
     std::jmp_buf jump;
-    bool truncated;  // the data ended before the image did
 };
 
 [[noreturn]] void JpegErrorExit(j_common_ptr cinfo) {
     std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
 }
 void JpegSilentMessage(j_common_ptr) {}
-// Warnings are not shown; a premature end of the data is remembered, since libjpeg would
-// otherwise fill the missing rows with grey and report success.
+// Warnings are not shown. A premature end of the data ends the decoding at once: libjpeg would
+// otherwise go on through every remaining scan and row with made-up data, spending time on the
+// size the file declares rather than on the bytes it has, and the image is refused anyway.
 void JpegSilentEmit(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
-        reinterpret_cast<JpegError*>(cinfo->err)->truncated = true;
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) JpegErrorExit(cinfo);
 }
 
-// Progressive files can ask for an unbounded number of scans over the whole image; a real file
-// has a few dozen.
-constexpr int kMaxJpegScans = 500;
+// Each scan of a progressive file passes over the whole image, so the scan count multiplies
+// the work; real files have ten or so, the most elaborate encoders a few dozen.
+constexpr int kMaxJpegScans = 100;
 void JpegProgress(j_common_ptr cinfo) {
     if (cinfo->is_decompressor) {
         auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
@@ -165,12 +165,25 @@ void JpegProgress(j_common_ptr cinfo) {
     }
 }
 
+// A file of several scans keeps every coefficient of the image in memory (about 1.5 times the
+// pixels' own size) before the first row comes out. Its first DC scan codes every block with
+// at least one bit, so a file shorter than an eighth of a byte per block cannot hold such an
+// image; refusing it up front keeps a few bytes from claiming that memory. (Arithmetic coding
+// can go below one bit a block: those files get a looser bound.)
+bool JpegInputCanHoldScans(const jpeg_decompress_struct& c, std::size_t size) {
+    if (!jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&c))) return true;
+    std::uint64_t blocks = 0;
+    for (int i = 0; i < c.num_components; ++i)
+        blocks += static_cast<std::uint64_t>(c.comp_info[i].width_in_blocks) * c.comp_info[i].height_in_blocks;
+    const std::uint64_t blocksPerByte = c.arith_code ? 64 : 8;
+    return static_cast<std::uint64_t>(size) >= blocks / blocksPerByte;
+}
+
 void SetupJpegError(JpegError& err) {
     jpeg_std_error(&err.mgr);
     err.mgr.error_exit = JpegErrorExit;
     err.mgr.output_message = JpegSilentMessage;
     err.mgr.emit_message = JpegSilentEmit;
-    err.truncated = false;
 }
 
 struct JpegDecoder {
@@ -241,7 +254,7 @@ CodecStatus JpegReadPixels(JpegDecoder& d, Raster& r) {
         }
     }
     jpeg_finish_decompress(&d.cinfo);
-    return d.err.truncated ? CodecStatus::Damaged : CodecStatus::Ok;
+    return CodecStatus::Ok;
 }
 
 CodecStatus DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodedImage& out,
@@ -250,6 +263,7 @@ CodecStatus DecodeJpeg(const std::uint8_t* data, std::size_t size, DecodedImage&
     CodecStatus st = JpegReadHeader(*d, data, size, limits);
     if (st != CodecStatus::Ok) return st;
     if (!CheckSize(d->cinfo.image_width, d->cinfo.image_height, limits, st)) return st;
+    if (!JpegInputCanHoldScans(d->cinfo, size)) return CodecStatus::Damaged;
     FillJpegInfo(d->cinfo, out.info);
     if (!MakeRaster(out.raster, static_cast<int>(d->cinfo.image_width),
                     static_cast<int>(d->cinfo.image_height), 0xFF000000u))
@@ -279,6 +293,8 @@ CodecStatus DecodeJpegReduced(const std::uint8_t* data, std::size_t size, int mi
     if (st != CodecStatus::Ok) return st;
     // The cap applies to the image as the file declares it, whatever size is decoded.
     if (!CheckSize(d->cinfo.image_width, d->cinfo.image_height, limits, st)) return st;
+    // A reduced decode of several scans still keeps every coefficient of the full image.
+    if (!JpegInputCanHoldScans(d->cinfo, size)) return CodecStatus::Damaged;
     FillJpegInfo(d->cinfo, out.info);
     const std::uint64_t w = d->cinfo.image_width, h = d->cinfo.image_height;
     const std::uint64_t needW = static_cast<std::uint64_t>(std::max(minWidth, 1));
@@ -379,19 +395,74 @@ struct PngDecoder {
     png_infop info = nullptr;
     PngMemoryReader reader{};
     std::vector<png_bytep> rows;
+    std::vector<std::uint8_t> kept;  // the file without the chunks we skip, when it had any
     ~PngDecoder() {
         if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     }
 };
 
+// The chunks the decoder uses: the image itself and its transparency. Everything else (text,
+// colour profiles, time stamps, private chunks) is dropped before libpng sees the file, so
+// that no chunk can make it allocate or inflate anything on our behalf.
+bool PngChunkUsed(const std::uint8_t* type) {
+    static const char* const kUsed[] = {"IHDR", "PLTE", "IDAT", "IEND", "tRNS"};
+    for (const char* used : kUsed)
+        if (std::memcmp(type, used, 4) == 0) return true;
+    return false;
+}
+
+// Walks the chunks of a PNG file and checks every length against the bytes that remain before
+// anything is read from it; a length the file cannot hold is damage, whatever the chunk. The
+// chunks the decoder uses are handed on, from the file itself when nothing is dropped,
+// otherwise from a copy in `kept` (never larger than the file). The walk stops after IEND;
+// bytes after it are ignored.
+CodecStatus PngKeptChunks(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& kept,
+                          const std::uint8_t*& out, std::size_t& outSize) {
+    constexpr std::size_t kSignature = 8;
+    constexpr std::size_t kFrame = 12;  // length, type and CRC around the chunk data
+    if (size < kSignature) return CodecStatus::Damaged;
+    std::size_t pos = kSignature;
+    bool dropped = false;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // kept chunks: offset, length
+    while (pos < size) {
+        if (size - pos < kFrame) return CodecStatus::Damaged;
+        const std::uint32_t length = LoadBe32(data + pos);
+        if (length > 0x7FFFFFFFu || length > size - pos - kFrame) return CodecStatus::Damaged;
+        const std::uint8_t* type = data + pos + 4;
+        for (int i = 0; i < 4; ++i) {
+            const std::uint8_t c = type[i] & 0xDF;  // chunk types are ASCII letters of either case
+            if (c < 'A' || c > 'Z') return CodecStatus::Damaged;
+        }
+        const std::size_t total = kFrame + length;
+        if (PngChunkUsed(type))
+            spans.emplace_back(pos, total);
+        else
+            dropped = true;
+        pos += total;
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+    }
+    if (!dropped) {
+        out = data;
+        outSize = pos;
+        return CodecStatus::Ok;
+    }
+    kept.assign(data, data + kSignature);
+    for (const auto& [at, length] : spans) kept.insert(kept.end(), data + at, data + at + length);
+    out = kept.data();
+    outSize = kept.size();
+    return CodecStatus::Ok;
+}
+
 CodecStatus PngReadHeader(PngDecoder& d, const std::uint8_t* data, std::size_t size,
                           ImageInfo& info) {
+    d.reader = PngMemoryReader{nullptr, 0, 0};
+    const CodecStatus walked = PngKeptChunks(data, size, d.kept, d.reader.data, d.reader.size);
+    if (walked != CodecStatus::Ok) return walked;
     d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorFn, PngSilentWarning);
     if (!d.png) return CodecStatus::NoMemory;
     d.info = png_create_info_struct(d.png);
     if (!d.info) return CodecStatus::NoMemory;
     if (setjmp(png_jmpbuf(d.png))) return CodecStatus::Damaged;
-    d.reader = PngMemoryReader{data, size, 0};
     png_set_read_fn(d.png, &d.reader, PngRead);
     png_set_benign_errors(d.png, 1);
     png_set_user_limits(d.png, 0x7FFFFFFF, 0x7FFFFFFF);

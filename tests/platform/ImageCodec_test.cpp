@@ -14,6 +14,7 @@
 #include "platform/BmpCodec.h"
 #include "platform/ColorQuantizer.h"
 #include "platform/ImageCodec.h"
+#include "support/PeakMemory.h"
 
 namespace tessaro {
 namespace {
@@ -538,6 +539,95 @@ TEST(Readers, HugeDeclaredSizesAreRefusedBeforeAllocating) {
     const std::vector<std::uint8_t> ok = Encoded(ImageFormat::Png, Gradient(20, 20));
     DecodedImage d;
     EXPECT_EQ(DecodeImage(ok.data(), ok.size(), d, small), CodecStatus::TooLarge);
+}
+
+// PNG chunks as bytes: length, type, data, CRC.
+std::vector<std::uint8_t> PngChunk(const char* type, const std::vector<std::uint8_t>& data,
+                                   std::uint32_t declared) {
+    std::vector<std::uint8_t> c = {static_cast<std::uint8_t>(declared >> 24), static_cast<std::uint8_t>(declared >> 16),
+                                   static_cast<std::uint8_t>(declared >> 8), static_cast<std::uint8_t>(declared)};
+    c.insert(c.end(), type, type + 4);
+    c.insert(c.end(), data.begin(), data.end());
+    const std::uint32_t crc = Crc32(c.data() + 4, c.size() - 4);
+    for (int i = 0; i < 4; ++i) c.push_back(static_cast<std::uint8_t>(crc >> (24 - 8 * i)));
+    return c;
+}
+
+// `chunk` placed right after IHDR of a small valid PNG.
+std::vector<std::uint8_t> PngWith(const std::vector<std::uint8_t>& chunk) {
+    std::vector<std::uint8_t> png = Encoded(ImageFormat::Png, Gradient(6, 5));
+    png.insert(png.begin() + 33, chunk.begin(), chunk.end());
+    return png;
+}
+
+TEST(Readers, PngChunksAreCheckedAgainstTheFileBeforeLibpngSeesThem) {
+    // The two files a fuzzer found: a text chunk declaring 1.0 and 1.6 GB in a file of a few
+    // hundred bytes made libpng allocate and clear that much before it failed.
+    for (const char* name : {"png-text-chunk-172.png", "png-text-chunk-364.png"}) {
+        SCOPED_TRACE(name);
+        const auto bytes =
+            ReadBytes((fs::path(TESSARO_SOURCE_DIR) / "fuzz/corpus/platform_ImageCodec" / name).string());
+        ASSERT_FALSE(bytes.empty());
+        DecodedImage d;
+        ImageInfo info;
+        // Refused from the chunk lengths alone: nothing near the declared size is ever filled.
+        // (Measured first, in a child, before this process has touched any memory for it.)
+        const long long grown = test::PeakMemoryGrowth([&] { DecodeImage(bytes.data(), bytes.size(), d); });
+        EXPECT_GE(grown, 0);
+        EXPECT_LT(grown, 64ll << 20);
+        EXPECT_EQ(DecodeImage(bytes.data(), bytes.size(), d), CodecStatus::Damaged);
+        EXPECT_EQ(ProbeImage(bytes.data(), bytes.size(), info), CodecStatus::Damaged);
+    }
+
+    const std::vector<std::uint8_t> text(200000, 'a');
+    const Raster expected = Gradient(6, 5);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        CodecStatus status;
+    };
+    const Case cases[] = {
+        // Chunks we do not use are skipped whole, however large, when the file holds them.
+        {"large text chunk", PngWith(PngChunk("tEXt", text, static_cast<std::uint32_t>(text.size()))), CodecStatus::Ok},
+        {"profile and private chunk", PngWith(PngChunk("iCCP", {'x', 0, 0, 1, 2, 3}, 6)), CodecStatus::Ok},
+        {"private chunk", PngWith(PngChunk("prVt", {1, 2, 3}, 3)), CodecStatus::Ok},
+        // A length past the end is damage, whatever the chunk is.
+        {"unknown chunk past the end", PngWith(PngChunk("zzZz", {1, 2}, 0x7FFFFF00u)), CodecStatus::Damaged},
+        {"length beyond the format's limit", PngWith(PngChunk("tEXt", {1}, 0x80000001u)), CodecStatus::Damaged},
+        {"type that is not letters", PngWith(PngChunk("t3Xt", {1}, 1)), CodecStatus::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecodedImage d;
+        ASSERT_EQ(DecodeImage(c.bytes.data(), c.bytes.size(), d), c.status);
+        if (c.status == CodecStatus::Ok) {
+            EXPECT_EQ(d.raster.argb, expected.argb);
+        }
+    }
+}
+
+TEST(Readers, JpegOfManyScansMustHoldItsBlocks) {
+    // A progressive file keeps all coefficients in memory; a header declaring a large image
+    // over a few bytes of scans is refused before that memory is claimed.
+    const std::vector<std::uint8_t> tiny = ReadBytes((fs::path(TESSARO_SOURCE_DIR) / "fuzz/corpus/platform_ImageCodec/prog.jpg").string());
+    ASSERT_FALSE(tiny.empty());
+    std::vector<std::uint8_t> big = tiny;
+    bool patched = false;
+    for (std::size_t i = 2; i + 9 < big.size(); ++i)
+        if (big[i] == 0xFF && big[i + 1] == 0xC2) {  // progressive frame header: 4000 x 4000
+            big[i + 5] = big[i + 7] = 0x0F;
+            big[i + 6] = big[i + 8] = 0xA0;
+            patched = true;
+            break;
+        }
+    ASSERT_TRUE(patched);
+    DecodedImage d;
+    // Neither the 64 MB raster nor the 96 MB of coefficients is claimed.
+    const long long grown = test::PeakMemoryGrowth([&] { DecodeImage(big.data(), big.size(), d); });
+    EXPECT_GE(grown, 0);
+    EXPECT_LT(grown, 32ll << 20);
+    EXPECT_EQ(DecodeImage(big.data(), big.size(), d), CodecStatus::Damaged);
+    ASSERT_EQ(DecodeImage(tiny.data(), tiny.size(), d), CodecStatus::Ok);
 }
 
 TEST(Readers, ForeignBytesAreNotAnImage) {
