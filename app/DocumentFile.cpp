@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -13,6 +14,7 @@
 
 #include "app/DocumentStream.h"
 #include "platform/Profile.h"
+#include "platform/SafeFile.h"
 #include "platform/ShiftJis.h"
 
 namespace tessaro {
@@ -31,40 +33,9 @@ void Report(const DocumentFileOptions& options, int percent) {
     if (options.Progress) options.Progress(percent);
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 std::string FileNameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A new, empty file with a unique name in `folder` (O_EXCL, so nothing already there is
-// followed or overwritten). Returns the open descriptor, or -1.
-int MakeSiblingTemp(const std::string& folder, std::string& name_out) {
-    std::string pattern = folder + "/.tessaro-save-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int fd = mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd >= 0) name_out.assign(buffer.data());
-    return fd;
-}
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
@@ -92,33 +63,74 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
     return true;
 }
 
-// The permissions a replaced file keeps; a new file gets what the umask allows.
-mode_t ModeFor(const std::string& target) {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// Progress of an open: the extraction (by compressed bytes consumed) takes it to 80 %, the
+// stream's reading to 100 %. Each percent is reported once.
+class OpenProgress {
+public:
+    explicit OpenProgress(const DocumentFileOptions& options) : options_(options) {}
+    void Report(int percent) {
+        if (!options_.Progress || percent <= shown_) return;
+        shown_ = percent;
+        options_.Progress(percent);
+    }
+    CabinetProgress ForExtraction() {
+        if (!options_.Progress) return {};
+        return [this](std::uint64_t done, std::uint64_t total) {
+            if (total > 0) Report(static_cast<int>(std::min<std::uint64_t>(done, total) * 80 / total));
+        };
+    }
+
+private:
+    const DocumentFileOptions& options_;
+    int shown_ = -1;
+};
+
+// The reason a save target is refused, shown in front of message 30018.
+const char* RefusedTargetReason(SaveTargetStatus status) {
+    switch (status) {
+        case SaveTargetStatus::NotRegularFile: return "通常のファイルではないため上書きできません";
+        case SaveTargetStatus::DanglingLink: return "リンク先のファイルがありません";
+        case SaveTargetStatus::Ok: break;
+    }
+    return "";
 }
 
-// Writes `bytes` as the file `target` through a sibling temporary file that is flushed to disk
-// and renamed over it: either the new content is in place or the old file is untouched.
-bool ReplaceFileAtomically(const std::string& target, const std::vector<std::uint8_t>& bytes) {
-    std::string temp;
-    const int fd = MakeSiblingTemp(FolderOf(target), temp);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fchmod(fd, ModeFor(target)) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return true;
-    ::unlink(temp.c_str());
+// Shows why the cabinet could not be read; false when there is nothing to read.
+bool ReportCabinetStatus(CabinetStatus status, const std::string& path, MessageOwner owner) {
+    switch (status) {
+        case CabinetStatus::Ok:
+            return true;
+        case CabinetStatus::TooLarge:
+            ShowMessage(kMsgSizeTooLarge, owner, path + "\n", MB_ICONERROR);
+            return false;
+        case CabinetStatus::NotCabinet:
+            ShowMessage(kMsgExtractFailed, owner, "[File Copy]\n", MB_ICONERROR);
+            return false;
+        case CabinetStatus::CannotOpen:
+        case CabinetStatus::NoMember:
+        case CabinetStatus::WriteFailed:
+            break;
+    }
+    ShowMessage(kMsgOpenFailed, owner, path + "\n", MB_ICONERROR);
     return false;
 }
 
-bool SyncFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    return (::close(fd) == 0) && ok;
+// The stream of a cabinet that was read: the first member, whatever it is called (a renamed
+// file keeps the name it was saved under).
+OpenDocumentResult ReadDocumentMember(const CabinetReadResult& cabinet, const std::string& path, DocumentData& doc,
+                                      MessageOwner owner, OpenProgress& progress) {
+    OpenDocumentResult result;
+    if (!ReportCabinetStatus(cabinet.status, path, owner)) return result;
+    if (cabinet.members.empty()) {
+        ShowMessage(kMsgOpenFailed, owner, path + "\n", MB_ICONERROR);
+        return result;
+    }
+    progress.Report(80);
+    const CabinetReadMember& member = cabinet.members.front();
+    result.ExtractedFileName = member.name;
+    result.ok = ReadDocumentData(member.data.span(), doc, owner);
+    progress.Report(100);
+    return result;
 }
 
 }  // namespace
@@ -151,55 +163,30 @@ OpenDocumentResult OpenDocumentFile(const std::string& path, DocumentData& doc, 
         ShowMessage(kMsgFolder, owner, {}, MB_ICONERROR);
         return result;
     }
-    Report(options, 0);
-
+    OpenProgress progress(options);
+    progress.Report(0);
     // The member goes into memory only: its name never becomes a path.
-    CabinetReadResult cabinet = cabinet::Read(path);
-    switch (cabinet.status) {
-        case CabinetStatus::Ok:
-            break;
-        case CabinetStatus::TooLarge:
-            ShowMessage(kMsgSizeTooLarge, owner, path + "\n", MB_ICONERROR);
-            return result;
-        case CabinetStatus::NotCabinet:
-            ShowMessage(kMsgExtractFailed, owner, "[File Copy]\n", MB_ICONERROR);
-            return result;
-        case CabinetStatus::CannotOpen:
-        case CabinetStatus::NoMember:
-        case CabinetStatus::WriteFailed:
-            ShowMessage(kMsgOpenFailed, owner, path + "\n", MB_ICONERROR);
-            return result;
-    }
-    if (cabinet.members.empty()) {
-        ShowMessage(kMsgOpenFailed, owner, path + "\n", MB_ICONERROR);
-        return result;
-    }
-    Report(options, 50);
+    const CabinetReadResult cabinet = cabinet::Read(path, options.MaxStreamBytes, progress.ForExtraction());
+    return ReadDocumentMember(cabinet, path, doc, owner, progress);
+}
 
-    // A document file holds one member; whatever it is called (a renamed file keeps the name it
-    // was saved under), the first member is the stream.
-    CabinetMember& member = cabinet.members.front();
-    result.ExtractedFileName = member.name;
-    result.ok = ReadDocumentData(member.data, doc, owner);
-    Report(options, 100);
-    return result;
+OpenDocumentResult OpenDocumentBytes(std::span<const std::uint8_t> bytes, const std::string& path, DocumentData& doc,
+                                     MessageOwner owner, const DocumentFileOptions& options) {
+    OpenProgress progress(options);
+    progress.Report(0);
+    const CabinetReadResult cabinet = cabinet::ReadBytes(bytes, options.MaxStreamBytes, progress.ForExtraction());
+    return ReadDocumentMember(cabinet, path, doc, owner, progress);
 }
 
 bool SaveDocumentFile(const std::string& path, const DocumentData& doc, MessageOwner owner,
                       const DocumentFileOptions& options) {
-    // Work on the file a symbolic link points to, so that saving keeps the link.
-    std::string target = path;
-    {
-        struct stat lst {};
-        if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-            char* resolved = ::realpath(path.c_str(), nullptr);
-            if (resolved != nullptr) {
-                target = resolved;
-                std::free(resolved);
-            }
-        }
+    // Checked before anything is written: a FIFO, a device or a folder behind the name (or a
+    // link that leads nowhere) is never replaced by a document, and no backup is attempted.
+    const SaveTarget target = ExamineSaveTarget(path);
+    if (target.status != SaveTargetStatus::Ok) {
+        ShowMessage(kMsgSaveFailed, owner, path + "\n" + RefusedTargetReason(target.status) + "\n", MB_ICONERROR);
+        return false;
     }
-    const std::string folder = FolderOf(target);
     Report(options, 0);
 
     CabinetMember member;
@@ -210,12 +197,11 @@ bool SaveDocumentFile(const std::string& path, const DocumentData& doc, MessageO
     }
     Report(options, 30);
 
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && AppProfile().GetInt("SYS", "MakeBackup", 1) == 1) {
-        const std::string backup = BackupPathFor(target);
+    if (target.exists && AppProfile().GetInt("SYS", "MakeBackup", 1) == 1) {
+        const std::string backup = BackupPathFor(target.path);
         std::vector<std::uint8_t> previous;
-        if (backup.empty() || !ReadWholeFile(target, previous) || !ReplaceFileAtomically(backup, previous)) {
+        if (backup.empty() || !ReadWholeFile(target.path, previous) ||
+            WriteFileSafely(backup, previous) != SafeWriteStatus::Ok) {
             ShowMessage(kMsgBackupFailed, owner, {}, MB_ICONERROR);
             return false;
         }
@@ -224,31 +210,33 @@ bool SaveDocumentFile(const std::string& path, const DocumentData& doc, MessageO
 
     // The new cabinet is written beside the target and only then renamed over it; the old file
     // stays whole until the new one is complete.
-    std::string temp;
-    const int fd = MakeSiblingTemp(folder, temp);
-    if (fd < 0) {
-        ShowMessage(kMsgNoWriteAccess, owner, {}, MB_ICONINFORMATION);
-        return false;
-    }
-    const bool mode_ok = ::fchmod(fd, exists ? (st.st_mode & 07777) : ModeFor(target)) == 0;
-    ::close(fd);
-
     std::vector<CabinetMember> members;
     members.push_back(std::move(member));
-    const CabinetStatus written =
-        options.WriteCabinet ? options.WriteCabinet(temp, members) : cabinet::Write(temp, members);
-    if (written != CabinetStatus::Ok || !mode_ok) {
-        ::unlink(temp.c_str());
-        ShowMessage(kMsgNoWriteAccess, owner, {}, MB_ICONINFORMATION);
-        return false;
+    const SafeWriteStatus written = WriteFileSafely(target.path, [&](int fd, const std::string& temp) {
+        if (options.WriteCabinet) return options.WriteCabinet(temp, members) == CabinetStatus::Ok;
+        std::vector<std::uint8_t> cab;
+        return cabinet::Build(members, cab) == CabinetStatus::Ok && WriteAllToFd(fd, cab.data(), cab.size());
+    });
+    switch (written) {
+        case SafeWriteStatus::Ok:
+            break;
+        case SafeWriteStatus::CannotCreate:
+        case SafeWriteStatus::WriteFailed:
+            ShowMessage(kMsgNoWriteAccess, owner, {}, MB_ICONINFORMATION);
+            return false;
+        case SafeWriteStatus::NotRegularFile:
+            ShowMessage(kMsgSaveFailed, owner, path + "\n" + RefusedTargetReason(SaveTargetStatus::NotRegularFile) + "\n",
+                        MB_ICONERROR);
+            return false;
+        case SafeWriteStatus::DanglingLink:
+            ShowMessage(kMsgSaveFailed, owner, path + "\n" + RefusedTargetReason(SaveTargetStatus::DanglingLink) + "\n",
+                        MB_ICONERROR);
+            return false;
+        case SafeWriteStatus::CannotReplace:
+            ShowMessage(kMsgSaveFailed, owner, path + "\n", MB_ICONERROR);
+            return false;
     }
     Report(options, 90);
-
-    if (!SyncFile(temp) || ::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        ShowMessage(kMsgSaveFailed, owner, path + "\n", MB_ICONERROR);
-        return false;
-    }
 
     AppProfile().WriteString("Last", "FilePath", path);
     Report(options, 100);

@@ -2,9 +2,11 @@
 // The document file (".tqn"): a cabinet with one folder and one member, compressed with MSZIP,
 // whose member is the document stream under the document's file name (CP932) at the time it
 // was saved. Opening reads the member into memory whatever its name; saving writes a new
-// cabinet next to the target and renames it over the target, so a failed save never damages
-// or removes the previous file.
+// cabinet next to the target and renames it over the target (WriteFileSafely), so a failed
+// save never damages or removes the previous file.
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,14 +16,26 @@
 
 namespace tessaro {
 
-// Progress of a long job, 0..100 (called a few times per open or save; the UI shows a bar).
+// Progress of a long job, 0..100, rising (called as the work advances, at most once per
+// percent; the UI shows a bar).
 using DocumentProgress = std::function<void(int percent)>;
+
+// The largest document stream a document file can carry, and so the largest member an open
+// accepts: the stream is the one member of the cabinet's one folder, and a folder holds at most
+// 65,535 data blocks of 32 KiB (2,147,450,880 bytes). Saving cannot write more, so no file this
+// program wrote is ever refused; a member declaring more is refused (30013) from the cabinet's
+// directory, before anything is inflated. An open holds the member once, in the buffer the
+// extraction fills, so its memory stays within this bound plus the parsed document.
+inline constexpr std::uint64_t kMaxDocumentStreamBytes = cabinet::kMaxFolderBytes;
 
 // Ways into the file system that tests replace to make a step fail.
 struct DocumentFileOptions {
-    // Writes the cabinet to `path`; cabinet::Write when empty.
+    // Writes the cabinet to `path`, the temporary file the save renames over the target once it
+    // is complete; when empty the cabinet is built (cabinet::Build) and written there.
     std::function<CabinetStatus(const std::string& path, const std::vector<CabinetMember>& members)> WriteCabinet;
     DocumentProgress Progress;
+    // The largest member an open accepts (tests lower it).
+    std::uint64_t MaxStreamBytes = kMaxDocumentStreamBytes;
 };
 
 // The backup file of a document: the path up to the last dot of its file name, then "(back).TQN"
@@ -41,14 +55,23 @@ struct OpenDocumentResult {
 // reason has been shown (error icon, owner `owner`), except for a path without the document
 // extension, which is refused silently:
 //   30077 file not found (path first); 30066 a folder; 30026 unreadable or a cabinet without a
-//   member (path first); 30036 not a cabinet ("[File Copy]" first); 30013 a member too large;
-//   and the stream's own refusals (DocumentStream.h).
+//   member (path first); 30036 not a cabinet ("[File Copy]" first; decided from the file's
+//   first bytes); 30013 a member larger than kMaxDocumentStreamBytes (path first); and the
+//   stream's own refusals (DocumentStream.h).
 OpenDocumentResult OpenDocumentFile(const std::string& path, DocumentData& doc, MessageOwner owner = nullptr,
                                     const DocumentFileOptions& options = {});
 
-// Saves `doc` as the document file at `path` (UTF-8). With ("SYS", "MakeBackup", 1) at 1 an
-// existing file is first copied to its backup file. False after a message:
-//   30018 the stream could not be made or the new file not put in place (path first);
+// The same for the bytes of a document file already in memory (`path` only names it in
+// messages). The path checks of OpenDocumentFile do not apply.
+OpenDocumentResult OpenDocumentBytes(std::span<const std::uint8_t> bytes, const std::string& path, DocumentData& doc,
+                                     MessageOwner owner = nullptr, const DocumentFileOptions& options = {});
+
+// Saves `doc` as the document file at `path` (UTF-8). A symbolic link is followed: the file it
+// leads to is replaced and the link stays. With ("SYS", "MakeBackup", 1) at 1 an existing file
+// is first copied to its backup file. False after a message:
+//   30018 a target that is not a regular file, or a link that leads nowhere (path and the
+//     reason first; checked before anything is written, so no backup is attempted), the
+//     stream could not be made, or the new file not put in place (path first);
 //   30047 the backup could not be made (nothing else is touched);
 //   30035 the cabinet could not be written (information icon).
 // On success the path is remembered in ("Last", "FilePath").

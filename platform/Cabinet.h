@@ -1,20 +1,57 @@
 #pragma once
-// Cabinet files (MSZIP) over libgcab: the container of the document file. Members are
-// extracted into memory only, never to a path taken from the file.
+// Cabinet files (MSZIP): the container of the document file. Reading goes through libgcab and
+// extracts into memory only, never to a path taken from the file; writing frames the cabinet
+// here and deflates each data block with libdeflate.
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace tessaro {
 
+// A member to write.
 struct CabinetMember {
     std::string name;  // as stored in the cabinet (bytes of the file; CP932 for our files)
     std::vector<std::uint8_t> data;
 };
 
+// The bytes of an extracted member, left where the extraction put them: a member is never
+// copied after it has been inflated. Cheap to move and to copy (the buffer is shared).
+class CabinetBytes {
+public:
+    CabinetBytes() = default;
+    CabinetBytes(std::shared_ptr<const void> owner, const std::uint8_t* data, std::size_t size)
+        : owner_(std::move(owner)), data_(data), size_(size) {}
+
+    const std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const std::uint8_t* begin() const { return data_; }
+    const std::uint8_t* end() const { return data_ + size_; }
+    std::span<const std::uint8_t> span() const { return {data_, size_}; }
+    operator std::span<const std::uint8_t>() const { return span(); }
+
+    friend bool operator==(const CabinetBytes& a, const std::vector<std::uint8_t>& b) {
+        return a.size_ == b.size() && std::equal(a.begin(), a.end(), b.begin());
+    }
+
+private:
+    std::shared_ptr<const void> owner_;
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+struct CabinetReadMember {
+    std::string name;  // the name bytes as stored
+    CabinetBytes data;
+};
+
 enum class CabinetStatus {
     Ok,
-    CannotOpen,  // file missing or unreadable
+    CannotOpen,  // file missing or unreadable, or not a regular file
     NotCabinet,  // not a cabinet, or damaged
     NoMember,    // a valid cabinet without any file in it
     TooLarge,    // a member larger than the caller's limit
@@ -23,26 +60,39 @@ enum class CabinetStatus {
 
 struct CabinetReadResult {
     CabinetStatus status = CabinetStatus::NotCabinet;
-    std::vector<CabinetMember> members;
+    std::vector<CabinetReadMember> members;
 };
+
+// Progress of a read: compressed bytes of the cabinet consumed so far, and their total.
+using CabinetProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
 namespace cabinet {
 
-// Writes a cabinet with one folder (MSZIP) holding `members`, to `path` directly (the caller
-// writes to a temporary name and renames). Names are stored as the bytes given (libgcab
-// stores a '/' as a backslash); an empty name, a NUL in a name, the same name twice or more
-// than 2 GiB of data in all give WriteFailed, and no file is left behind after a failed write.
-// So do more than 65535 members, and two names stored alike ("a/b" and "a\\b"). The data is
-// compressed here, one complete deflate stream per 32 KiB block, each block stored as it is
-// when compressing would not shrink it.
+// The most one folder can carry: 65,535 data blocks (a 16-bit count) of 32 KiB each.
+inline constexpr std::uint64_t kMaxFolderBytes = 65535ull * 32768ull;
+
+// Builds a cabinet with one folder (MSZIP) holding `members`, into `out`. Names are stored as
+// the bytes given (a '/' is stored as a backslash). Each 32 KiB block of the folder's data is
+// one complete raw deflate stream (libdeflate), stored as it is when deflating would not
+// shrink it. WriteFailed, and `out` untouched, for: an empty name, a NUL in a name, the same
+// name twice (or two names stored alike, "a/b" and "a\\b"), more than 65,535 members, more
+// than kMaxFolderBytes of data in all, or names so long that the format's 32-bit offsets
+// would wrap.
+CabinetStatus Build(const std::vector<CabinetMember>& members, std::vector<std::uint8_t>& out);
+// Build, then WriteFileSafely (SafeFile.h) to `path`: a failed write leaves any old file whole.
 CabinetStatus Write(const std::string& path, const std::vector<CabinetMember>& members);
+
 // Reads every member of the cabinet at `path` into memory, in the cabinet's order, with the
-// name bytes as stored. A member larger than `max_member_bytes`, or members that together
-// (or the data to inflate to reach them) exceed it, make the whole read fail with TooLarge
-// before anything is inflated. Only uncompressed and MSZIP folders are read.
-CabinetReadResult Read(const std::string& path, std::uint64_t max_member_bytes = 1ull << 31);
-// The same from bytes already in memory.
-CabinetReadResult ReadBytes(const std::vector<std::uint8_t>& bytes, std::uint64_t max_member_bytes = 1ull << 31);
+// name bytes as stored. The cabinet's header is checked from the first bytes of the file
+// before anything else is read; the file is then read once. A member larger than
+// `max_member_bytes`, or members that together (or the data to inflate to reach them) exceed
+// it, make the whole read fail with TooLarge before anything is inflated. Only uncompressed and
+// MSZIP folders are read.
+CabinetReadResult Read(const std::string& path, std::uint64_t max_member_bytes = kMaxFolderBytes,
+                       const CabinetProgress& progress = {});
+// The same from bytes already in memory (they must outlive the call, not the result).
+CabinetReadResult ReadBytes(std::span<const std::uint8_t> bytes, std::uint64_t max_member_bytes = kMaxFolderBytes,
+                            const CabinetProgress& progress = {});
 
 }  // namespace cabinet
 }  // namespace tessaro

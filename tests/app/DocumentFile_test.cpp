@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +23,7 @@
 #include "app/DocumentStream.h"
 #include "platform/Profile.h"
 #include "platform/ShiftJis.h"
+#include "support/PeakMemory.h"
 #include "support/RecordingMessageSink.h"
 
 namespace tessaro {
@@ -299,6 +302,147 @@ TEST_F(DocumentFileTest, SaveKeepsPermissionsAndSymbolicLinks) {
     DocumentData back;
     ASSERT_TRUE(OpenDocumentFile(real, back).ok);
     EXPECT_EQ(back.DocumentHeader.ObjectCount, 3);
+}
+
+TEST_F(DocumentFileTest, SaveRefusesTargetsThatAreNotRegularFiles) {
+    ASSERT_EQ(mkfifo(Path("fifo.tqn").c_str(), 0644), 0);
+    ASSERT_EQ(mkdir(Path("folder.tqn").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("/dev/null", Path("device.tqn").c_str()), 0);
+    ASSERT_EQ(symlink("gone.tqn", Path("dangling.tqn").c_str()), 0);
+    ASSERT_EQ(symlink("loop2.tqn", Path("loop1.tqn").c_str()), 0);
+    ASSERT_EQ(symlink("loop1.tqn", Path("loop2.tqn").c_str()), 0);
+    const std::set<std::string> before = FolderEntries(dir);
+    const std::string not_file = "通常のファイルではないため上書きできません\n";
+    const std::string no_target = "リンク先のファイルがありません\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"fifo.tqn", not_file}, {"folder.tqn", not_file},   {"device.tqn", not_file},
+        {"dangling.tqn", no_target}, {"loop1.tqn", no_target},
+    };
+    // With the backup on, the same refusal comes first: no backup is attempted.
+    for (const int backup : {0, 1}) {
+        AppProfile().WriteInt("SYS", "MakeBackup", backup);
+        for (const auto& [name, reason] : cases) {
+            SCOPED_TRACE(std::string(name) + " backup " + std::to_string(backup));
+            sink.Clear();
+            EXPECT_FALSE(SaveDocumentFile(Path(name), *SampleDocument()));
+            ASSERT_EQ(sink.count(), 1u);
+            EXPECT_EQ(sink.last().text, Path(name) + "\n" + reason + MessageText(30018));
+            EXPECT_EQ(sink.last().type, MB_ICONERROR);
+        }
+    }
+    EXPECT_EQ(FolderEntries(dir), before);
+    struct stat st {};
+    ASSERT_EQ(lstat(Path("fifo.tqn").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(lstat(Path("device.tqn").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// A cabinet of `blocks` MSZIP blocks of 32 KiB zeros each in one member "bomb.tqn": a few
+// dozen bytes of file for every 32 KiB it inflates to.
+Bytes ZeroBomb(std::size_t blocks) {
+    const std::string cab_path = ::testing::TempDir() + "/one-block.cab";
+    EXPECT_EQ(cabinet::Write(cab_path, {{"bomb.tqn", Bytes(32768, 0)}}), CabinetStatus::Ok);
+    const Bytes one = ReadFile(cab_path);
+    std::remove(cab_path.c_str());
+    auto le32 = [](const Bytes& b, std::size_t at) {
+        return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24));
+    };
+    auto put32 = [](Bytes& b, std::size_t at, std::uint64_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    const std::size_t data_at = le32(one, 36);
+    Bytes bomb(one.begin(), one.begin() + static_cast<std::ptrdiff_t>(data_at));
+    for (std::size_t b = 0; b < blocks; ++b) bomb.insert(bomb.end(), one.begin() + static_cast<std::ptrdiff_t>(data_at), one.end());
+    put32(bomb, 8, bomb.size());
+    bomb[40] = static_cast<std::uint8_t>(blocks);
+    bomb[41] = static_cast<std::uint8_t>(blocks >> 8);
+    put32(bomb, 44, blocks * 32768);  // the member's size
+    return bomb;
+}
+
+TEST_F(DocumentFileTest, OpenChecksTheCabinetHeaderBeforeReadingTheFile) {
+    // 2 GB that are not a cabinet (a sparse file: no disk is used) are refused from their
+    // first bytes, without reading the rest.
+    {
+        const int fd = open(Path("huge.tqn").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, "PK\x03\x04 not a cabinet", 19), 19);
+        ASSERT_EQ(ftruncate(fd, off_t{2} << 30), 0);
+        close(fd);
+    }
+    // A cabinet whose header declares more bytes than the file holds.
+    ASSERT_TRUE(SaveDocumentFile(Path("cut.tqn"), *SampleDocument()));
+    Bytes cut = ReadFile(Path("cut.tqn"));
+    cut[8] = static_cast<std::uint8_t>(cut[8] + 1);
+    WriteFile(Path("cut.tqn"), cut);
+
+    auto doc = SampleDocument(2);
+    const long long grown = test::PeakMemoryGrowth([&] { OpenDocumentFile(Path("huge.tqn"), *doc); });
+    EXPECT_GE(grown, 0);
+    EXPECT_LT(grown, 64ll << 20);
+    const Bytes before = StreamOf(*doc);
+    for (const char* name : {"huge.tqn", "cut.tqn"}) {
+        SCOPED_TRACE(name);
+        sink.Clear();
+        EXPECT_FALSE(OpenDocumentFile(Path(name), *doc).ok);
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.last().text, std::string("[File Copy]\n") + MessageText(30036));
+        EXPECT_EQ(StreamOf(*doc), before);
+    }
+}
+
+TEST_F(DocumentFileTest, MemberBeyondTheCapIsRefusedBeforeItIsInflated) {
+    // 64 MiB of zeros in about 100 KB of file.
+    const Bytes bomb = ZeroBomb(2048);
+    ASSERT_LT(bomb.size(), 200000u);
+    WriteFile(Path("bomb.tqn"), bomb);
+    auto doc = SampleDocument(2);
+    const Bytes before = StreamOf(*doc);
+
+    DocumentFileOptions capped;
+    capped.MaxStreamBytes = 16 << 20;
+    const long long grown = test::PeakMemoryGrowth([&] { OpenDocumentFile(Path("bomb.tqn"), *doc, nullptr, capped); });
+    EXPECT_GE(grown, 0);
+    EXPECT_LT(grown, 16ll << 20);
+    EXPECT_FALSE(OpenDocumentFile(Path("bomb.tqn"), *doc, nullptr, capped).ok);
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.last().text, Path("bomb.tqn") + "\n" + MessageText(30013));
+
+    // Within the cap it is inflated, and then refused for what it holds: not a document.
+    sink.Clear();
+    EXPECT_FALSE(OpenDocumentFile(Path("bomb.tqn"), *doc).ok);
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.last().text, MessageText(30019));
+    EXPECT_EQ(StreamOf(*doc), before);
+    // The cap is what one folder of a cabinet can hold.
+    EXPECT_EQ(kMaxDocumentStreamBytes, 65535ull * 32768ull);
+}
+
+TEST_F(DocumentFileTest, LongOpenReportsRisingProgress) {
+    auto doc = SampleDocument(1);
+    std::string text(3 << 20, 'a');
+    std::uint32_t noise = 12345;
+    for (char& c : text) {
+        noise = noise * 1103515245u + 12345u;
+        c = static_cast<char>('a' + (noise >> 16) % 26);
+    }
+    doc->ObjectArray[0].Text = text;
+    ASSERT_TRUE(SaveDocumentFile(Path("long.tqn"), *doc));
+
+    std::vector<int> progress;
+    DocumentFileOptions options;
+    options.Progress = [&](int p) { progress.push_back(p); };
+    DocumentData back;
+    ASSERT_TRUE(OpenDocumentFile(Path("long.tqn"), back, nullptr, options).ok);
+    EXPECT_EQ(back.ObjectArray[0].Text, text);
+    ASSERT_GT(progress.size(), 20u);  // the extraction itself reports as it goes
+    EXPECT_EQ(progress.front(), 0);
+    EXPECT_EQ(progress.back(), 100);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(std::adjacent_find(progress.begin(), progress.end()), progress.end());
 }
 
 TEST_F(DocumentFileTest, OpenRefusals) {

@@ -179,11 +179,20 @@ TEST(Cabinet, IndependentReadersExtractEveryPayloadExactly) {
         {"random bytes", {{"random", RandomBytes(200 * 1024, 23)}}},
         {"zeros", {{"zeros", Bytes(200 * 1024, 0)}}},
         // Bytes with few bits set: literal codes of so many lengths that the code for the code
-        // lengths needs more than its 7 bits and has to be shortened.
+        // lengths needs more than its 7 bits and has to be shortened. The short last block
+        // repeats nothing: deflated, it would declare no distance code at all, which
+        // cabextract refuses; it must be stored instead.
         {"skewed bytes", {{"skewed", [] {
              Bytes data = RandomBytes(100000, 28);
              const Bytes mask = RandomBytes(data.size(), 29);
              for (std::size_t i = 0; i < data.size(); ++i) data[i] &= mask[i];
+             return data;
+         }()}}},
+        // Four letters at random: so many short matches that one 32 KiB block holds several
+        // deflate blocks.
+        {"short repeats", {{"letters", [] {
+             Bytes data = RandomBytes(100000, 30);
+             for (auto& b : data) b = static_cast<std::uint8_t>('a' + (b & 3));
              return data;
          }()}}},
         // The empty member goes last: libgcab loses an inflate stream (40 KB) when an empty
@@ -363,7 +372,7 @@ TEST_F(WrittenCabinet, EverySingleByteDamageIsSurvived) {
         if (r.status == CabinetStatus::Ok) {
             // Dates, attributes, the name or a smaller size: still the data that was written.
             ASSERT_EQ(r.members.size(), 1u) << at;
-            const Bytes& data = r.members[0].data;
+            const CabinetBytes& data = r.members[0].data;
             ASSERT_LE(data.size(), original_.size()) << at;
             EXPECT_TRUE(std::equal(data.begin(), data.end(), original_.begin())) << at;
         }
