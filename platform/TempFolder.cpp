@@ -11,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/SafeFile.h"
+
 namespace tessaro {
 
 namespace {
@@ -19,7 +21,8 @@ struct State {
     std::mutex mutex;
     std::string root_override;
     std::string process_folder;
-    pid_t owner = 0;  // the process that made process_folder
+    std::string fresh_user_folder;  // a fallback made for this process alone, removed with it
+    pid_t owner = 0;                // the process that made process_folder
     bool exit_hook = false;
 };
 
@@ -87,9 +90,80 @@ void RemoveTreeAt(int parent_fd, const char* name) {
 
 void RemoveLocked(State& s) {
     // A forked child shares the parent's memory but not its folder: it must not remove it.
-    if (!s.process_folder.empty() && s.owner == getpid()) RemoveTreeAt(AT_FDCWD, s.process_folder.c_str());
+    if (!s.process_folder.empty() && s.owner == getpid()) {
+        RemoveTreeAt(AT_FDCWD, s.process_folder.c_str());
+        if (!s.fresh_user_folder.empty()) rmdir(s.fresh_user_folder.c_str());
+    }
     s.process_folder.clear();
+    s.fresh_user_folder.clear();
     s.owner = 0;
+}
+
+// True for a folder that is ours alone: a real folder (not a link), owned by us, closed to
+// everyone else. Nothing is changed.
+bool IsPrivateFolder(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    const bool ok = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+    close(fd);
+    return ok;
+}
+
+// The tag of a process folder's name ("<host>-<pid>-XXXXXX"), or of the older "<pid>-XXXXXX"
+// that had no host (those can only be of this host).
+std::string ProcessTagOf(const std::string& name) {
+    const std::size_t dash = name.rfind('-');
+    if (dash == std::string::npos || dash == 0) return {};
+    const std::string tag = name.substr(0, dash);
+    if (tag.find('-') == std::string::npos) return TempOwnerTag().substr(0, TempOwnerTag().rfind('-') + 1) + tag;
+    return tag;
+}
+
+// Removes the process folders in `user_folder` whose process of this host has ended without
+// removing its own (it was killed or crashed). Folders of live processes, of other hosts and
+// anything that is not a real folder stay.
+void RemoveDeadProcessFolders(const std::string& user_folder) {
+    const int dfd = open(user_folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dfd < 0) return;
+    DIR* dir = fdopendir(dfd);
+    if (dir == nullptr) {
+        close(dfd);
+        return;
+    }
+    std::vector<std::string> dead;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        if (fstatat(dfd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()) continue;
+        if (IsTagOfDeadProcess(ProcessTagOf(name))) dead.push_back(name);
+    }
+    for (const std::string& name : dead) RemoveTreeAt(dirfd(dir), name.c_str());
+    closedir(dir);
+}
+
+// The folder that holds the process folders: $TMPDIR/tessaro-<uid>, unless another user got
+// there first (a link, a file or a folder not ours: nothing is ever written into it). Then a
+// private folder under $XDG_RUNTIME_DIR (the session's own, closed to others), or else a new
+// folder of a name nobody can predict. `fresh` tells the caller to remove the last one with
+// its process folder.
+std::string UserFolder(const State& s, bool& fresh) {
+    fresh = false;
+    const std::string root = TempRoot(s);
+    const std::string usual = root + "/tessaro-" + std::to_string(geteuid());
+    if (EnsurePrivateFolder(usual)) return usual;
+
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && runtime[0] == '/' && IsPrivateFolder(runtime)) {
+        const std::string session = std::string(runtime) + "/tessaro";
+        if (EnsurePrivateFolder(session)) return session;
+    }
+    std::string pattern = usual + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return {};  // made with mode 0700
+    fresh = true;
+    return pattern;
 }
 
 void RemoveAtExit() { TempFolder::RemoveProcessFolder(); }
@@ -101,12 +175,19 @@ const std::string& TempFolder::ProcessFolder() {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (!s.process_folder.empty() && s.owner == getpid()) return s.process_folder;
 
-    const std::string user_folder = TempRoot(s) + "/tessaro-" + std::to_string(geteuid());
-    if (!EnsurePrivateFolder(user_folder)) return Empty();
-    std::string pattern = user_folder + "/" + std::to_string(getpid()) + "-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) return Empty();  // made with mode 0700
+    bool fresh = false;
+    const std::string user_folder = UserFolder(s, fresh);
+    if (user_folder.empty()) return Empty();
+    // Folders that killed programs left behind go before this one is made.
+    if (!fresh) RemoveDeadProcessFolders(user_folder);
+    std::string pattern = user_folder + "/" + TempOwnerTag() + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {  // made with mode 0700
+        if (fresh) rmdir(user_folder.c_str());
+        return Empty();
+    }
 
     s.process_folder = pattern;
+    s.fresh_user_folder = fresh ? user_folder : std::string();
     s.owner = getpid();
     if (!s.exit_hook) {
         s.exit_hook = true;

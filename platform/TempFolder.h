@@ -1,14 +1,18 @@
 #pragma once
 // The program's private temporary folder: $TMPDIR/tessaro-<uid> (mode 0700, owner checked)
-// with one subfolder per process, removed when the process ends.
+// with one subfolder per process, "<host>-<pid>-XXXXXX", removed when the process ends. When
+// that name is taken by something not ours (another user's folder, a link, a file), the
+// process works in $XDG_RUNTIME_DIR/tessaro instead, or in a new private folder
+// $TMPDIR/tessaro-<uid>-XXXXXX of its own; nothing is ever written into the taken name.
 #include <string>
 
 namespace tessaro {
 
 class TempFolder {
 public:
-    // The process-wide folder, created on first use. Empty string when it cannot be had: the
-    // per-user folder is refused when it is a symlink, not a folder or owned by another user.
+    // The process-wide folder, created on first use; the process folders that programs of
+    // this host left when they were killed are removed then. Empty string when no private
+    // folder can be had at all.
     static const std::string& ProcessFolder();
     // ProcessFolder() + "/" + sub, created when missing; empty on failure. `sub` must be a plain
     // name (not empty, ".", ".." or containing '/'); anything else is refused.

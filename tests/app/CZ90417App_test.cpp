@@ -175,6 +175,25 @@ TEST_F(StartupTest, PageClipboardLeftByAnEarlierRunIsDeleted) {
     EXPECT_FALSE(std::filesystem::exists(leftover));
 }
 
+TEST_F(StartupTest, AFolderPlantedUnderTheTemporaryFolderNameDoesNotStopTheStart) {
+    // Another user made $TMPDIR/tessaro-<uid> first (here a link to a folder of theirs).
+    const std::filesystem::path planted_root = root_ / "planted";
+    const std::filesystem::path trap = planted_root / "trap";
+    std::filesystem::create_directories(trap);
+    std::filesystem::create_directory_symlink(trap, planted_root / ("tessaro-" + std::to_string(::geteuid())));
+    TempFolder::SetRootForTesting(planted_root.string());
+    {
+        CZ90417App app;
+        FakeHost host;
+        EXPECT_TRUE(app.InitInstance(host, ""));
+        EXPECT_TRUE(sink_.empty());
+        EXPECT_FALSE(app.PageClipboardPath.empty());
+        EXPECT_EQ(app.PageClipboardPath.rfind(trap.string(), 0), std::string::npos);
+    }
+    TempFolder::SetRootForTesting(root_.string());
+    EXPECT_TRUE(std::filesystem::is_empty(trap));
+}
+
 TEST_F(StartupTest, WithoutAPrinterTheProgramStartsOnA4Portrait) {
     AppProfile().WriteInt("Insatu", "PaperSize", 8);
     AppProfile().WriteInt("Insatu", "Orientation", 2);

@@ -6,8 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/SafeFile.h"
 
 namespace tessaro {
 namespace {
@@ -42,7 +48,8 @@ TEST_F(TempFolderTest, ProcessFolderIsPrivateAndStable) {
     const std::string folder = TempFolder::ProcessFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(fs::path(folder).parent_path().string(), user_folder_);
-    EXPECT_EQ(fs::path(folder).filename().string().rfind(std::to_string(getpid()) + "-", 0), 0u);
+    // The name says which host and process made it.
+    EXPECT_EQ(fs::path(folder).filename().string().rfind(TempOwnerTag() + "-", 0), 0u);
     EXPECT_TRUE(S_ISDIR(ModeOf(folder)));
     EXPECT_EQ(ModeOf(folder) & 07777, 0700u);
     EXPECT_EQ(ModeOf(user_folder_) & 07777, 0700u);
@@ -123,30 +130,101 @@ TEST_F(TempFolderTest, ForkedChildLeavesTheParentsFolder) {
     EXPECT_TRUE(fs::exists(folder));
 }
 
-TEST_F(TempFolderTest, RefusesAUserFolderThatIsALink) {
+// Whatever another user planted under our folder's name, nothing goes into it and the program
+// still gets a private folder: under $XDG_RUNTIME_DIR when the session has one, else a new one
+// of an unpredictable name, removed with the process folder.
+TEST_F(TempFolderTest, TakenUserFolderNameFallsBackToAPrivateFolder) {
+    const std::string runtime = root_ + "/run-user";
+    ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
     const std::string target = root_ + "/elsewhere";
     fs::create_directories(target);
-    fs::create_directory_symlink(target, user_folder_);
-    EXPECT_EQ(TempFolder::ProcessFolder(), "");
-    EXPECT_EQ(TempFolder::MakeTempFileName(), "");
-    EXPECT_TRUE(fs::is_empty(target));
+    const char* saved_runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = saved_runtime ? saved_runtime : "";
+
+    struct Plant {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Plant> plants = {
+        {"link to a folder", [&] { fs::create_directory_symlink(target, user_folder_); }},
+        {"file", [&] { std::ofstream(user_folder_) << "not a folder"; }},
+        {"folder of another user", [&] {
+             ASSERT_EQ(mkdir(user_folder_.c_str(), 0777), 0);
+             ASSERT_EQ(chown(user_folder_.c_str(), 12345, 12345), 0);
+         }},
+    };
+    for (const Plant& plant : plants) {
+        SCOPED_TRACE(plant.what);
+        if (std::string(plant.what) == "folder of another user" && geteuid() != 0) continue;  // needs root
+        plant.make();
+        for (const bool with_runtime : {true, false}) {
+            SCOPED_TRACE(with_runtime ? "with XDG_RUNTIME_DIR" : "without XDG_RUNTIME_DIR");
+            if (with_runtime)
+                setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            else
+                unsetenv("XDG_RUNTIME_DIR");
+            const std::string folder = TempFolder::ProcessFolder();
+            ASSERT_FALSE(folder.empty());
+            const std::string parent = fs::path(folder).parent_path().string();
+            if (with_runtime) {
+                EXPECT_EQ(parent, runtime + "/tessaro");
+            } else {
+                EXPECT_EQ(parent.rfind(user_folder_ + "-", 0), 0u);
+                EXPECT_EQ(ModeOf(parent) & 07777, 0700u);
+            }
+            EXPECT_EQ(ModeOf(folder) & 07777, 0700u);
+            EXPECT_FALSE(TempFolder::MakeTempFileName().empty());
+            TempFolder::RemoveProcessFolder();
+            EXPECT_FALSE(fs::exists(folder));
+            if (!with_runtime) {
+                EXPECT_FALSE(fs::exists(parent));  // the fresh folder goes too
+            }
+        }
+        EXPECT_TRUE(fs::is_empty(target));
+        std::error_code ec;
+        fs::remove(user_folder_, ec);
+    }
+    if (saved_runtime)
+        setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
 }
 
-TEST_F(TempFolderTest, RefusesAUserFolderThatIsAFile) {
-    std::ofstream(user_folder_) << "not a folder";
-    EXPECT_EQ(TempFolder::ProcessFolder(), "");
-}
-
-TEST_F(TempFolderTest, TightensAnOpenFolderOfOursAndRefusesSomeoneElses) {
+TEST_F(TempFolderTest, TightensAnOpenFolderOfOurs) {
     ASSERT_EQ(mkdir(user_folder_.c_str(), 0777), 0);
     chmod(user_folder_.c_str(), 0777);
     EXPECT_FALSE(TempFolder::ProcessFolder().empty());
     EXPECT_EQ(ModeOf(user_folder_) & 07777, 0700u);
-    TempFolder::RemoveProcessFolder();
+}
 
-    if (geteuid() != 0) GTEST_SKIP() << "giving the folder away needs root";
-    ASSERT_EQ(chown(user_folder_.c_str(), 12345, 12345), 0);
-    EXPECT_EQ(TempFolder::ProcessFolder(), "");
+TEST_F(TempFolderTest, FoldersOfKilledProgramsAreRemovedAtStart) {
+    ASSERT_EQ(mkdir(user_folder_.c_str(), 0700), 0);
+    const std::string tag = TempOwnerTag();
+    const std::string host = tag.substr(0, tag.rfind('-'));
+    const pid_t gone = [] {
+        const pid_t child = fork();
+        if (child == 0) _exit(0);
+        int status = 0;
+        waitpid(child, &status, 0);
+        return child;
+    }();
+    const std::string dead = user_folder_ + "/" + host + "-" + std::to_string(gone) + "-AbC123";
+    const std::string dead_old_form = user_folder_ + "/" + std::to_string(gone) + "-XyZ789";
+    fs::create_directories(dead + "/Grade");
+    std::ofstream(dead + "/TQN123456") << "snapshot";
+    fs::create_directories(dead_old_form);
+    const std::string kept[] = {
+        user_folder_ + "/" + host + "-1-Live01",                              // a running process
+        user_folder_ + "/otherhost-" + std::to_string(gone) + "-Other1",      // another host's
+    };
+    for (const std::string& k : kept) fs::create_directories(k);
+
+    const std::string folder = TempFolder::ProcessFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_FALSE(fs::exists(dead_old_form));
+    for (const std::string& k : kept) EXPECT_TRUE(fs::exists(k)) << k;
+    EXPECT_TRUE(fs::exists(folder));
 }
 
 }  // namespace
