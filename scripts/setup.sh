@@ -51,11 +51,11 @@ case "${1:-test}" in
     ;;
   test)
     install_deps
-    # The file readers are fuzzed with libFuzzer, which needs clang: a build of its own.
+    # The file readers' fuzz targets replay their committed corpora (each input once, no
+    # random fuzzing: scripts/fuzz.sh runs campaigns). libFuzzer needs clang: a build of its own.
     if ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
       CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DTESSARO_SANITIZE=ON -DTESSARO_FUZZ=ON -DTESSARO_TESTS=OFF -DTESSARO_BENCH=OFF \
-        -DTESSARO_FUZZ_SECONDS="${TESSARO_FUZZ_SECONDS:-60}"
+        -DTESSARO_SANITIZE=ON -DTESSARO_FUZZ=ON -DTESSARO_TESTS=OFF -DTESSARO_BENCH=OFF
       cmake --build build-fuzz -j "$jobs" --target fuzzers
       (cd build-fuzz && ctest --output-on-failure -j "$jobs" -L fuzz)
     fi
