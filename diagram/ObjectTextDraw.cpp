@@ -337,7 +337,18 @@ ObjectTextPlan PlanObjectText(const ObjectRecord& record, const ObjectWork& work
     plan.drawable = true;
     plan.frame = RoundedFrame(plan.area, record.TextRectRoundness);
 
-    const std::string text = ObjectDrawText(record.Text);
+    // The lines take their bytes from the start of the text up to where the last laid-out
+    // line ends; nothing after that is ever drawn, so nothing after it is prepared.
+    std::size_t needed = 0;
+    {
+        const int lines = std::clamp<int>(work.TextLayoutValid[t], 0, kMaxTextLines);
+        std::size_t offset = 0;
+        for (int k = 0; k < lines; ++k) {
+            needed = std::max(needed, offset + work.LineLength[t][static_cast<std::size_t>(k)]);
+            offset += work.LineSourceLength[t][static_cast<std::size_t>(k)];
+        }
+    }
+    const std::string text = ObjectDrawText(record.Text, needed);
     const LineContext ctx{record, work, t, params, view, text, ta, plan.font.escapement};
 
     auto shifted = [&](bool nodeShadow) {

@@ -32,6 +32,135 @@ std::size_t CharAt(std::string_view text, std::size_t pos) {
     return sjis::IsLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
 }
 
+// What a fitting search found: the bytes and characters of the longest fitting prefix, and
+// its width when the search measured it (-1 otherwise).
+struct Fit {
+    int bytes = 0;
+    std::size_t chars = 0;
+    int width = -1;
+};
+
+// FitTextPrefix, knowing that the first `known` bytes (whole characters) fit already, and
+// trying `guess` characters first (the previous line's count: lines of one paragraph tend to
+// be alike, which saves most of the measuring).
+Fit FitTextPrefixFrom(TextMeasurer& measurer, std::string_view text, int width, std::size_t known,
+                      std::size_t guess = 0) {
+    if (text.size() > static_cast<std::size_t>(kMaxTextLineBytes))
+        text = sjis::CutBytes(text, static_cast<std::size_t>(kMaxTextLineBytes));
+    known = std::min(known, text.size());
+    std::vector<std::size_t> ends;  // byte end of each character
+    std::size_t good = 0;           // characters known to fit
+    for (std::size_t pos = 0; pos < text.size();) {
+        pos += CharAt(text, pos);
+        ends.push_back(pos);
+        if (pos <= known) good = ends.size();
+    }
+    int goodWidth = -1;  // of `good` characters, when measured
+    auto fits = [&](std::size_t chars) {
+        const int w = measurer.TextWidth(text.substr(0, ends[chars - 1]));
+        if (w > width) return false;
+        goodWidth = w;  // callers move `good` up to `chars` on success
+        return true;
+    };
+    const std::size_t n = ends.size();
+    std::size_t bad = n + 1;  // fewest characters known not to fit
+    // A first try: the guess, or after a window that fitted whole (characters of no width, a
+    // very long line) the whole of the larger one, which most likely fits as well.
+    const std::size_t first = good > 0 ? n : guess;
+    if (first > good && first <= n) {
+        if (fits(first))
+            good = first;
+        else
+            bad = first;
+    }
+    if (good != first) goodWidth = -1;
+    for (std::size_t step = 1; good < n; step *= 2) {
+        const std::size_t probe = std::min(good + step, n);
+        if (probe >= bad) break;
+        if (!fits(probe)) {
+            bad = probe;
+            break;
+        }
+        good = probe;
+    }
+    while (bad - good > 1) {
+        const std::size_t mid = good + (bad - good) / 2;
+        if (fits(mid))
+            good = mid;
+        else
+            bad = mid;
+    }
+    Fit fit;
+    fit.chars = good;
+    fit.bytes = good == 0 ? 0 : static_cast<int>(ends[good - 1]);
+    fit.width = good == 0 ? 0 : goodWidth;
+    return fit;
+}
+
+// A place in the stored text as the layout walks through it: a byte of the text, and how many
+// of the four blanks of a TAB just before it are still to come (a line may end inside them).
+struct TextCursor {
+    std::size_t pos = 0;
+    std::size_t blanks = 0;
+};
+
+// Bytes of the expanded text (TABs as four blanks) from `at` to `end` of the stored text.
+std::size_t ExpandedLength(std::string_view text, TextCursor at, std::size_t end) {
+    const std::size_t tabs = static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(at.pos),
+                                                                  text.begin() + static_cast<std::ptrdiff_t>(end), '\t'));
+    return at.blanks + (end - at.pos) + 3 * tabs;
+}
+
+// The expanded text from `at`, at most `limit` bytes of it and never past `end`, into `out`.
+void Expand(std::string_view text, TextCursor at, std::size_t end, std::size_t limit, std::string& out) {
+    out.clear();
+    out.append(std::min(at.blanks, limit), ' ');
+    for (std::size_t p = at.pos; p < end && out.size() < limit; ++p) {
+        if (text[p] == '\t')
+            out.append(std::min<std::size_t>(4, limit - out.size()), ' ');
+        else
+            out += text[p];
+    }
+}
+
+// `at` moved forward over `bytes` bytes of expanded text.
+TextCursor Advance(std::string_view text, TextCursor at, std::size_t bytes) {
+    const std::size_t from_blanks = std::min(at.blanks, bytes);
+    at.blanks -= from_blanks;
+    bytes -= from_blanks;
+    while (bytes > 0 && at.pos < text.size()) {
+        const std::size_t width = text[at.pos] == '\t' ? 4 : 1;
+        ++at.pos;
+        if (bytes < width) {
+            at.blanks = width - bytes;
+            break;
+        }
+        bytes -= width;
+    }
+    return at;
+}
+
+// The fitting part of the rest of a paragraph (from `at` to `end`), in expanded bytes. Only a
+// window of the rest is expanded and measured, doubled while the whole window fits: a line
+// costs what it shows, however long its paragraph. `window` is scratch space; on return it
+// starts with the fitting part.
+Fit FitRest(TextMeasurer& measurer, std::string_view text, TextCursor at, std::size_t end, int width,
+            std::size_t guess, std::string& window) {
+    constexpr std::size_t kFirstWindow = 256;
+    // FitTextPrefix looks at no more than kMaxTextLineBytes; two more bytes tell whether the
+    // character after the window's fitting part is whole.
+    constexpr std::size_t kLastWindow = static_cast<std::size_t>(kMaxTextLineBytes) + 2;
+    std::size_t known = 0;  // bytes a smaller window showed to fit
+    for (std::size_t limit = kFirstWindow;; limit = std::min(limit * 2, kLastWindow)) {
+        Expand(text, at, end, limit, window);
+        const Fit fit = FitTextPrefixFrom(measurer, window, width, known, known == 0 ? guess : 0);
+        known = static_cast<std::size_t>(fit.bytes);
+        // Settled when the window holds the whole rest, or a whole character after the part
+        // that fits (the window's last character may be cut in two).
+        if (window.size() < limit || known + 2 <= window.size() || limit == kLastWindow) return fit;
+    }
+}
+
 }  // namespace
 
 double ObjectTextAngle(const ObjectRecord& record) {
@@ -86,25 +215,13 @@ TextArea ComputeTextArea(const ObjectRecord& record, double zoom) {
     return t;
 }
 
-std::string ExpandTabs(std::string_view text) {
+std::string ObjectDrawText(std::string_view text, std::size_t limit) {
     std::string out;
-    out.reserve(text.size());
-    // A TAB byte is never the trail byte of a double-byte character, so bytes will do.
-    for (const char c : text) {
+    out.reserve(std::min(text.size(), limit));
+    for (std::size_t i = 0; i < text.size() && out.size() < limit; ++i) {
+        const char c = text[i];
         if (c == '\t')
-            out += "    ";
-        else
-            out += c;
-    }
-    return out;
-}
-
-std::string ObjectDrawText(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        if (c == '\t')
-            out += "    ";
+            out.append(std::min<std::size_t>(4, limit - out.size()), ' ');
         else if (c != '\n')
             out += c;
     }
@@ -112,42 +229,16 @@ std::string ObjectDrawText(std::string_view text) {
 }
 
 int FitTextPrefix(TextMeasurer& measurer, std::string_view text, int width) {
-    if (text.size() > static_cast<std::size_t>(kMaxTextLineBytes))
-        text = sjis::CutBytes(text, static_cast<std::size_t>(kMaxTextLineBytes));
-    std::vector<std::size_t> ends;  // byte end of each character
-    for (std::size_t pos = 0; pos < text.size();) {
-        pos += CharAt(text, pos);
-        ends.push_back(pos);
-    }
-    auto fits = [&](std::size_t chars) {
-        return measurer.TextWidth(text.substr(0, ends[chars - 1])) <= width;
-    };
-    const std::size_t n = ends.size();
-    std::size_t good = 0;     // characters known to fit
-    std::size_t bad = n + 1;  // fewest characters known not to fit
-    for (std::size_t step = 1; good < n; step *= 2) {
-        const std::size_t probe = std::min(good + step, n);
-        if (!fits(probe)) {
-            bad = probe;
-            break;
-        }
-        good = probe;
-    }
-    while (bad - good > 1) {
-        const std::size_t mid = good + (bad - good) / 2;
-        if (fits(mid))
-            good = mid;
-        else
-            bad = mid;
-    }
-    return good == 0 ? 0 : static_cast<int>(ends[good - 1]);
+    return FitTextPrefixFrom(measurer, text, width, 0).bytes;
 }
 
 int LayoutObjectText(TextMeasurer& measurer, const ObjectRecord& record, ObjectWork& work,
                      const TextRenderParams& params) {
     const std::size_t t = static_cast<std::size_t>(ClampTarget(params.target));
     if (!measurer.SelectFont(ObjectTextFont(record, params, false))) return 0;
-    const std::string text = ExpandTabs(record.Text);
+    // The stored text is walked as it is, TABs expanded only in the pieces that get measured:
+    // the work stays in proportion to the (at most 100) lines laid out, not to the text.
+    const std::string_view text = record.Text;
     const int lineLength = ComputeTextArea(record, params.zoom).lineLength;
     const bool wrap = record.WordWrap != 0;
 
@@ -155,40 +246,47 @@ int LayoutObjectText(TextMeasurer& measurer, const ObjectRecord& record, ObjectW
     auto& drawn = work.LineLength[t];
     auto& widths = work.LineWidth[t];
     int k = 0;
-    auto addLine = [&](std::size_t sourceBytes, std::string_view line) {
+    std::string window;
+    auto addLine = [&](std::size_t sourceBytes, std::string_view line, int width) {
         source[static_cast<std::size_t>(k)] = Clamp16(static_cast<std::int64_t>(sourceBytes));
         drawn[static_cast<std::size_t>(k)] = Clamp16(static_cast<std::int64_t>(line.size()));
-        widths[static_cast<std::size_t>(k)] = Clamp16(measurer.TextWidth(line));
+        widths[static_cast<std::size_t>(k)] = Clamp16(width >= 0 ? width : measurer.TextWidth(line));
         ++k;
     };
 
     // Paragraphs are the pieces between LFs (an LF byte is never a trail byte); each keeps
     // the CR of its CR LF.
     std::size_t start = 0;
+    std::size_t guess = 0;  // characters of the line before
     while (k < kMaxTextLines) {
         const std::size_t lf = text.find('\n', start);
-        const std::size_t end = lf == std::string::npos ? text.size() : lf;
-        std::string_view rest(text.data() + start, end - start);
+        const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+        TextCursor at{start, 0};
         if (!wrap) {
             // The part that fits is drawn; the rest of the paragraph is cut at the edge.
-            const int fit = FitTextPrefix(measurer, rest, lineLength);
-            addLine(rest.size(), rest.substr(0, static_cast<std::size_t>(fit)));
+            const Fit fit = FitRest(measurer, text, at, end, lineLength, guess, window);
+            guess = fit.chars;
+            addLine(ExpandedLength(text, at, end), std::string_view(window).substr(0, static_cast<std::size_t>(fit.bytes)),
+                    fit.width);
         } else {
             while (k < kMaxTextLines) {
-                const int fit = FitTextPrefix(measurer, rest, lineLength);
-                if (fit == 0 && !rest.empty()) {
+                const Fit fit = FitRest(measurer, text, at, end, lineLength, guess, window);
+                const bool restEmpty = at.pos >= end && at.blanks == 0;
+                if (fit.bytes == 0 && !restEmpty) {
                     // A character wider than the line: what is left of the paragraph cannot
                     // be shown. The line still accounts for those bytes, so the lines after
                     // it start where their own text starts.
-                    addLine(rest.size(), std::string_view());
+                    addLine(ExpandedLength(text, at, end), std::string_view(), 0);
                     break;
                 }
-                addLine(static_cast<std::size_t>(fit), rest.substr(0, static_cast<std::size_t>(fit)));
-                rest.remove_prefix(static_cast<std::size_t>(fit));
-                if (rest.empty()) break;
+                if (fit.chars > 0) guess = fit.chars;
+                addLine(static_cast<std::size_t>(fit.bytes),
+                        std::string_view(window).substr(0, static_cast<std::size_t>(fit.bytes)), fit.width);
+                at = Advance(text, at, static_cast<std::size_t>(fit.bytes));
+                if (at.pos >= end && at.blanks == 0) break;
             }
         }
-        if (lf == std::string::npos) break;
+        if (lf == std::string_view::npos) break;
         start = lf + 1;
     }
 

@@ -79,10 +79,9 @@ struct TextArea {
 // added). Margins and available sizes follow from it.
 TextArea ComputeTextArea(const ObjectRecord& record, double zoom);
 
-// The text with every TAB as four blanks.
-std::string ExpandTabs(std::string_view text);
-// The text the line offsets refer to: TABs as four blanks, LF characters removed.
-std::string ObjectDrawText(std::string_view text);
+// The text the line offsets refer to: TABs as four blanks, LF characters removed; at most
+// its first `limit` bytes (drawing needs it only as far as the laid-out lines reach).
+std::string ObjectDrawText(std::string_view text, std::size_t limit = std::string::npos);
 
 // Byte length of the longest leading run of whole characters whose width fits `width`,
 // looking at no more than kMaxTextLineBytes bytes. Widths of growing runs are taken to grow
@@ -92,7 +91,9 @@ int FitTextPrefix(TextMeasurer& measurer, std::string_view text, int width);
 
 // Fills the layout cache of params.target: the lines, their byte counts and widths and the
 // line height. The line count (TextLayoutValid) is the number of lines actually laid out, at
-// most 100. Returns 1, or 0 (nothing changed) when the font cannot be made.
+// most 100. The cost follows those lines: only as much of each paragraph is expanded and
+// measured as its lines can show. Returns 1, or 0 (nothing changed) when the font cannot be
+// made.
 int LayoutObjectText(TextMeasurer& measurer, const ObjectRecord& record, ObjectWork& work,
                      const TextRenderParams& params);
 

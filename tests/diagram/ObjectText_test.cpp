@@ -3,6 +3,7 @@
 // angles, glyph shadows and the search highlight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -42,6 +43,21 @@ public:
         return w;
     }
     int LineHeight() override { return lineHeight; }
+};
+
+// The same, counting the bytes it is asked to measure.
+class CountingMeasurer final : public TextMeasurer {
+public:
+    long long bytes = 0;
+    bool SelectFont(const FontSpec& font) override { return inner.SelectFont(font); }
+    int TextWidth(std::string_view s) override {
+        bytes += static_cast<long long>(s.size());
+        return inner.TextWidth(s);
+    }
+    int LineHeight() override { return inner.LineHeight(); }
+
+private:
+    FakeMeasurer inner;
 };
 
 std::string Sj(const char* utf8) { return sjis::FromUtf8(utf8).value(); }
@@ -88,7 +104,7 @@ struct Laid {
     int result = 0;
 };
 
-Laid Lay(const ObjectRecord& r, FakeMeasurer& m, double zoom = 1.0, int target = kTargetCanvas) {
+Laid Lay(const ObjectRecord& r, TextMeasurer& m, double zoom = 1.0, int target = kTargetCanvas) {
     Laid l;
     TextRenderParams p;
     p.zoom = zoom;
@@ -250,6 +266,99 @@ TEST(ObjectTextLayout, HugeParagraphsStayCheap) {
         const ObjectTextPlan plan = Plan(r, l.work);
         for (const auto& line : plan.text.lines) EXPECT_LE(line.bytes.size(), 65535u);
     }
+}
+
+// The layout rule spelled out on the whole text at once: TABs expanded everywhere, each line
+// the longest fitting prefix of what is left of its paragraph.
+struct ReferenceLine {
+    int source, drawn, width;
+    bool operator==(const ReferenceLine&) const = default;
+};
+std::vector<ReferenceLine> ReferenceLayout(const std::string& stored, int lineLength, bool wrap) {
+    std::string text;
+    for (const char c : stored) text += c == '\t' ? std::string("    ") : std::string(1, c);
+    FakeMeasurer m;
+    std::vector<ReferenceLine> lines;
+    auto clamp = [](std::size_t v) { return static_cast<int>(std::min<std::size_t>(v, 0xFFFF)); };
+    std::size_t start = 0;
+    while (lines.size() < 100) {
+        const std::size_t lf = text.find('\n', start);
+        std::string_view rest = std::string_view(text).substr(start, (lf == std::string::npos ? text.size() : lf) - start);
+        if (!wrap) {
+            const int fit = FitTextPrefix(m, rest, lineLength);
+            lines.push_back({clamp(rest.size()), fit, m.TextWidth(rest.substr(0, static_cast<std::size_t>(fit)))});
+        } else {
+            while (lines.size() < 100) {
+                const int fit = FitTextPrefix(m, rest, lineLength);
+                if (fit == 0 && !rest.empty()) {
+                    lines.push_back({clamp(rest.size()), 0, 0});
+                    break;
+                }
+                lines.push_back({fit, fit, m.TextWidth(rest.substr(0, static_cast<std::size_t>(fit)))});
+                rest.remove_prefix(static_cast<std::size_t>(fit));
+                if (rest.empty()) break;
+            }
+        }
+        if (lf == std::string::npos) break;
+        start = lf + 1;
+    }
+    return lines;
+}
+
+TEST(ObjectTextLayout, LongTextsLayOutAsTheWholeTextWouldAndCostOnlyTheirLines) {
+    const std::string a = Sj("あ");
+    auto repeat = [](const std::string& piece, std::size_t bytes) {
+        std::string t;
+        while (t.size() + piece.size() <= bytes) t += piece;
+        return t;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        int halfWidth;
+    };
+    const Case cases[] = {
+        // Lines far longer than the first piece of a paragraph the layout looks at.
+        {"wide lines", repeat("abc" + a + "defg ", 60000), 2500},
+        // TABs that a line break cuts in the middle.
+        {"tabs across breaks", repeat("ab\tc" + a + "\t", 20000), 35},
+        {"double-byte at every edge", repeat(a + "x", 30000), 333},
+        {"paragraphs", repeat("line of text\t" + a + "\r\n", 9000), 60},
+        {"one character wider than a line", repeat("ab" + a, 3000), 7},
+    };
+    for (const Case& c : cases) {
+        for (const bool wrap : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (wrap ? " wrapped" : " cut"));
+            ObjectRecord r = TextNode(c.text, c.halfWidth, 100);
+            r.WordWrap = wrap;
+            FakeMeasurer m;
+            const Laid l = Lay(r, m);
+            std::vector<ReferenceLine> got;
+            for (int k = 0; k < l.work.TextLayoutValid[0]; ++k)
+                got.push_back({l.work.LineSourceLength[0][k], l.work.LineLength[0][k], l.work.LineWidth[0][k]});
+            EXPECT_EQ(got, ReferenceLayout(c.text, 2 * c.halfWidth, wrap));
+        }
+    }
+
+    // A node shows at most 100 lines: a paragraph of 65,535 bytes and one a hundred times as
+    // long are measured alike, and draw the same lines.
+    const std::string piece = "text " + Sj("テキスト") + " ";
+    std::vector<std::string> shown;
+    long long measured = -1;
+    for (const std::size_t bytes : {std::size_t{65535}, std::size_t{6553500}}) {
+        ObjectRecord r = TextNode(repeat(piece, bytes), 50, 100);
+        r.WordWrap = 1;
+        CountingMeasurer m;
+        const Laid l = Lay(r, m);
+        EXPECT_EQ(l.work.TextLayoutValid[0], 100);
+        if (measured >= 0) {
+            EXPECT_EQ(m.bytes, measured);
+            EXPECT_EQ(ShownBytes(Plan(r, l.work).text), shown);
+        }
+        measured = m.bytes;
+        shown = ShownBytes(Plan(r, l.work).text);
+    }
+    EXPECT_LT(measured, 100 * 2 * 256 * 10);  // a few probes of a short window per line
 }
 
 TEST(ObjectTextLayout, FitMatchesACharacterByCharacterScan) {
