@@ -7,7 +7,7 @@
 
 namespace tessaro {
 
-// Button codes returned by ShowMessage (the values the original program tested).
+// Button codes returned by ShowMessage. The values are fixed: callers compare against them.
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 inline constexpr int IDYES = 6;

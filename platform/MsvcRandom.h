@@ -1,6 +1,7 @@
 #pragma once
-// The C runtime's generator of the original program, so that "random" colours and shapes
-// come out the same as in documents made elsewhere. One object per use, reseeded as needed.
+// A linear congruential generator with fixed constants (state * 214013 + 2531011, output
+// bits 16..30), so that "random" colours and shapes come out the same from the same seed on
+// every machine and in every document. One object per use, reseeded as needed.
 #include <cstdint>
 
 namespace tessaro {

@@ -1,6 +1,6 @@
 #pragma once
-// The program's settings: sections and values as the original kept them in the registry,
-// stored in an INI file ($XDG_CONFIG_HOME/MorviSoft/Tessaro.ini) or, for tests, in memory.
+// The program's settings: named sections holding named values, stored in an INI file
+// ($XDG_CONFIG_HOME/MorviSoft/Tessaro.ini) or, for tests, in memory.
 #include <cstdint>
 #include <map>
 #include <memory>
