@@ -15,6 +15,7 @@
 #include "app/CZ90417App.h"
 #include "app/StartupRules.h"
 #include "app/ui/AboutDlg.h"
+#include "app/ui/DocumentProgressBox.h"
 #include "frame/RibbonLayout.h"
 #include "frame/SplitRows.h"
 #include "frame/VisualStyle.h"
@@ -269,7 +270,11 @@ bool CMainFrame::NewDocumentNow() {
 bool CMainFrame::OpenDocumentFile(const std::string& path) {
     CZ90417Doc& doc = theApp.Doc();
     doc.SetMessageOwner(this);
-    if (!doc.OnOpenDocument(path)) return false;
+    DocumentProgressBox progress(this);
+    doc.FileOptions().Progress = progress.Callback();
+    const bool opened = doc.OnOpenDocument(path);
+    doc.FileOptions().Progress = nullptr;
+    if (!opened) return false;
     core_->OnDocumentLoaded(true);
     UpdateTitle();
     theApp.UpdateStatusBar(false);
@@ -289,7 +294,11 @@ bool CMainFrame::SaveDocumentAs(bool askForName) {
         path = chosen.GetFullPath().utf8_string();
     }
     doc.SetMessageOwner(this);
-    if (!doc.OnSaveDocument(path)) return false;
+    DocumentProgressBox progress(this);
+    doc.FileOptions().Progress = progress.Callback();
+    const bool saved = doc.OnSaveDocument(path);
+    doc.FileOptions().Progress = nullptr;
+    if (!saved) return false;
     UpdateTitle();
     return true;
 }

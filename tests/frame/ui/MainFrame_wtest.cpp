@@ -8,6 +8,7 @@
 #include <string>
 
 #include <wx/aui/framemanager.h>
+#include <wx/progdlg.h>
 #include <wx/ribbon/page.h>
 #include <wx/image.h>
 #include <wx/wx.h>
@@ -213,6 +214,42 @@ TEST_F(MainFrameTest, DocumentNamedOnTheCommandLineOpensOrStopsStartUp) {
         for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
         EXPECT_TRUE(wxTopLevelWindows.empty());
     }
+}
+
+TEST_F(MainFrameTest, LongOpenShowsTheDocumentAndLeavesNoProgressBox) {
+    // 30 MB of text: far longer to open than the moment after which the box appears.
+    const std::string path = (dir_ / "long.tqn").string();
+    std::string text(30 << 20, 'a');
+    std::uint32_t noise = 7;
+    for (char& c : text) {
+        noise = noise * 1103515245u + 12345u;
+        c = static_cast<char>('a' + (noise >> 16) % 26);
+    }
+    {
+        auto data = std::make_unique<DocumentData>();
+        data->ResetToNewDocument();
+        data->ObjectArray[0] = MakeDefaultObjectRecord(kObjectTypeNode);
+        data->ObjectArray[0].NodeKind = 2;
+        data->ObjectArray[0].PointCount = 4;
+        data->ObjectArray[0].Text = text;
+        data->DocumentHeader.ObjectCount = 1;
+        CZ90417Doc doc(*data);
+        ASSERT_TRUE(doc.OnSaveDocument(path));
+    }
+    WxStartupHost host;
+    ASSERT_TRUE(theApp.InitInstance(host, ""));
+    CMainFrame* frame = host.Frame();
+    ASSERT_NE(frame, nullptr);
+    Pump(200);
+    ASSERT_TRUE(frame->OpenDocumentFile(path)) << (sink_.empty() ? std::string("no message") : sink_.last().text);
+    EXPECT_EQ(theApp.Doc().Data().DocumentHeader.ObjectCount, 1);
+    EXPECT_EQ(theApp.Doc().Data().ObjectArray[0].Text, text);
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "long.tqn - Tessaro");
+    Pump(100);
+    // The box is gone once the document is there.
+    for (wxWindow* w : wxTopLevelWindows) EXPECT_FALSE(w->IsKindOf(wxCLASSINFO(wxGenericProgressDialog)) && w->IsShown());
+    EXPECT_TRUE(sink_.empty());
+    CloseAndWait(frame);
 }
 
 TEST_F(MainFrameTest, EightBitScreenStopsStartUpBeforeAnyWindow) {
