@@ -145,6 +145,9 @@ static_assert(TableCellOffset(2, 3) == 9488);
 namespace po {
 constexpr std::size_t Name = 0x000, Reserved = 0x014, BlockFill = 0x018, PointCount = 0x090,
     Points = 0x094, Palette = 0x814;
+// A name fills the 20 bytes of its area; its terminating zero, when it is 20 bytes long,
+// is the first spare byte.
+constexpr std::size_t NameTerminator = Reserved;
 constexpr std::array<FieldSpan, 6> kLayout{{
     {Name, kPlusObjectNameSize}, {Reserved, 4}, {BlockFill, 4 * kPlusObjectMaxBlocks},
     {PointCount, 4}, {Points, 8 * kPlusObjectMaxPoints}, {Palette, 4 * kPlusObjectPaletteSize}}};
@@ -554,8 +557,9 @@ void DecodeTableRecord(ConstTableImage in, TableRecord& t) {
 
 void EncodePlusObjectDef(const PlusObjectDef& d, PlusObjectImage out) {
     std::uint8_t* p = out.data();
-    PutChars(p, po::Name, d.Name);
+    std::memcpy(p + po::Name, d.Name.data(), kPlusObjectNameSize);
     PutI32(p, po::Reserved, 0);
+    p[po::NameTerminator] = static_cast<std::uint8_t>(d.Name[kPlusObjectNameSize]);
     PutI32Array(p, po::BlockFill, d.BlockFill);
     PutI32(p, po::PointCount, d.PointCount);
     for (int i = 0; i < kPlusObjectMaxPoints; ++i) PutPoint(p, po::Points + 8 * i, d.Points[i]);
@@ -564,7 +568,8 @@ void EncodePlusObjectDef(const PlusObjectDef& d, PlusObjectImage out) {
 
 void DecodePlusObjectDef(ConstPlusObjectImage in, PlusObjectDef& d) {
     const std::uint8_t* p = in.data();
-    GetChars(p, po::Name, d.Name);
+    std::memcpy(d.Name.data(), p + po::Name, kPlusObjectNameSize);
+    d.Name[kPlusObjectNameSize] = static_cast<char>(p[po::NameTerminator]);
     GetI32Array(p, po::BlockFill, d.BlockFill);
     d.PointCount = GetI32(p, po::PointCount);
     for (int i = 0; i < kPlusObjectMaxPoints; ++i) d.Points[i] = GetPoint(p, po::Points + 8 * i);

@@ -410,9 +410,12 @@ TEST_F(DocumentStreamTest, ValuesAtTheEdgesOfTheirRangesAreRead) {
     doc->TableArray[0].Rows = 1;
     doc->PlusObjectDefArray[0].PointCount = 240;
     doc->PlusObjectDefArray[0].BlockFill[0] = 7;
+    // A name of 20 bytes: its zero lies in the first spare byte after the name area.
+    doc->PlusObjectDefArray[0].SetName("abcdefghijklmnopqrst");
     DocumentData back;
     EXPECT_TRUE(ReadDocumentData(Stream(*doc), back));
     EXPECT_TRUE(sink.empty());
+    EXPECT_EQ(back.PlusObjectDefArray[0].NameString(), "abcdefghijklmnopqrst");
 }
 
 TEST_F(DocumentStreamTest, ViewStateIsMadeConsistentQuietly) {

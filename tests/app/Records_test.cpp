@@ -220,7 +220,7 @@ TEST(RecordImages, ArbitraryImagesRoundTripByteForByte) {
         Bytes plus = random_image(codec::kPlusObjectDefSize);
         PlusObjectDef d;
         codec::DecodePlusObjectDef(codec::ConstPlusObjectImage(plus.data(), plus.size()), d);
-        for (std::size_t i = 0x14; i < 0x18; ++i) plus[i] = 0;
+        for (std::size_t i = 0x15; i < 0x18; ++i) plus[i] = 0;  // 0x14 ends a 20-byte name
         EXPECT_EQ(Encode(d), plus);
     }
     Bytes table = random_image(codec::kTableRecordSize);
@@ -305,6 +305,34 @@ TEST(PlusObjectDefImage, FieldsAtTheirOffsets) {
     EXPECT_EQ(I32At(b, 0x94 + 12), 123);
     EXPECT_EQ(I32At(b, 0x94 + 8 * 239 + 4), 6);
     EXPECT_EQ(I32At(b, 0x814 + 24), 0x808080);
+}
+
+TEST(PlusObjectDefImage, NamesOfTwentyBytesAreKeptWhole) {
+    const std::string ten = *sjis::FromUtf8("十文字の名前ですよね");  // ten double-byte characters
+    ASSERT_EQ(ten.size(), 20u);
+    struct Case {
+        std::string given, kept;
+    };
+    const Case cases[] = {
+        {ten, ten},
+        {"abcdefghijklmnopqrst", "abcdefghijklmnopqrst"},
+        {"abcdefghijklmnopqrstu", "abcdefghijklmnopqrst"},  // 21 bytes: cut to 20
+        {"a" + ten, "a" + ten.substr(0, 18)},                // never half a character
+    };
+    for (const Case& c : cases) {
+        PlusObjectDef d;
+        d.SetName(c.given);
+        EXPECT_EQ(d.NameString(), c.kept);
+        const Bytes b = Encode(d);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data()), c.kept.size()), c.kept);
+        // The name's zero, in the first spare byte for a name of 20 bytes; the rest of the
+        // spare bytes are zero.
+        EXPECT_EQ(b[c.kept.size()], 0);
+        for (std::size_t i = 0x14; i < 0x18; ++i) EXPECT_EQ(b[i], 0) << i;
+        PlusObjectDef back;
+        codec::DecodePlusObjectDef(codec::ConstPlusObjectImage(b.data(), b.size()), back);
+        EXPECT_EQ(back, d);
+    }
 }
 
 class ProfileFixture : public ::testing::Test {
