@@ -230,9 +230,8 @@ Rect CanvasController::ConsoleRect() const {
 
 void CanvasController::InitNewDocument() {
     DocumentHeader& h = doc_.DocumentHeader;
-    // A new document starts without the previous one's slide timing.
-    h.SlideTimes.fill(0);
-    h.SlideTransitions.fill(0);
+    // The per-page slide times and transitions are left as they are: a new document inherits
+    // them from the one before.
     consoleDisplayed_ = h.ZoomConsoleShown != 0;
     std::fill(Work().begin(), Work().end(), ObjectWork{});
     UpdateScrollSizes();

@@ -217,8 +217,9 @@ TEST_F(CanvasControllerTest, NewDocumentAndInitialUpdate) {
     h.ZoomFactor = 2.0f;
     doc->ResetToNewDocument();
     view.InitNewDocument();
-    EXPECT_EQ(h.SlideTimes[3], 0);
-    EXPECT_EQ(h.SlideTransitions[3], 0);
+    // The slide times and transitions of the previous document survive a new document.
+    EXPECT_EQ(h.SlideTimes[3], 12);
+    EXPECT_EQ(h.SlideTransitions[3], 4);
     EXPECT_FLOAT_EQ(h.ZoomFactor, 1.0f);
     EXPECT_EQ(h.PageWidth, 1000);
     EXPECT_EQ(h.PageColor, 0xFFFFFF);
