@@ -76,15 +76,11 @@ void OffsetShadowPoints(const ObjectRecord& record, bool nodeShadow, double zoom
     const int light = nodeShadow ? record.ShadowLight : record.TextRectLight;
     const int sx = TruncToInt(offset.x * zoom);
     const int sy = TruncToInt(offset.y * zoom);
-    // The all-round shadow spreads from the middle of the shape it belongs to.
-    Point centre;
-    if (nodeShadow) {
-        centre = {TruncToInt(record.Centre.x * zoom), TruncToInt(record.Centre.y * zoom)};
-    } else {
-        const Rect& r = record.TextRect;
-        centre = {TruncToInt(((static_cast<long long>(r.left) + r.right) / 2) * zoom),
-                  TruncToInt(((static_cast<long long>(r.top) + r.bottom) / 2) * zoom)};
-    }
+    // The all-round shadow spreads from the middle of the text rectangle, the node's own
+    // shadow as well as the text rectangle's.
+    const Rect& r = record.TextRect;
+    const Point centre = {TruncToInt(((static_cast<long long>(r.left) + r.right) / 2) * zoom),
+                          TruncToInt(((static_cast<long long>(r.top) + r.bottom) / 2) * zoom)};
     const std::size_t n = std::min(in.size(), out.size());
     for (std::size_t i = 0; i < n; ++i) {
         const Point p = in[i];

@@ -25,8 +25,8 @@ Point OffsetShadowCorner(int light, int x, int y, int dx, int dy);
 
 // Shadow points of a node (nodeShadow true: ShadowOffset and ShadowLight) or of its text
 // rectangle (false: TextRectShadowOffset and TextRectLight), offsets multiplied by the zoom.
-// Light 4 pushes every point away from the centre of the shape (the node's centre, or the
-// text rectangle's), which gives a shadow all round.
+// Light 4 pushes every point away from the centre of the record's text rectangle (zoomed),
+// which gives a shadow all round.
 void OffsetShadowPoints(const ObjectRecord& record, bool nodeShadow, double zoom,
                         std::span<const Point> in, std::span<Point> out);
 std::vector<Point> OffsetShadowPoints(const ObjectRecord& record, bool nodeShadow, double zoom,

@@ -114,6 +114,7 @@ TEST(NodeGeometry, ZoomedRectAndRotatedCorners) {
 TEST(NodeGeometry, ShadowOffsetsByLight) {
     ObjectRecord r;
     r.Centre = {100, 100};
+    r.TextRect = {80, 80, 120, 120};  // centred on the node
     r.ShadowOffset = {4, 6};
     const std::vector<Point> in = {{90, 90}, {110, 110}};
     struct Case { int light; Point a, b; };
@@ -121,7 +122,7 @@ TEST(NodeGeometry, ShadowOffsetsByLight) {
         {0, {94, 96}, {114, 116}}, {1, {90, 96}, {110, 116}}, {2, {86, 96}, {106, 116}},
         {3, {94, 90}, {114, 110}}, {5, {86, 90}, {106, 110}}, {6, {94, 84}, {114, 104}},
         {7, {90, 84}, {110, 104}}, {8, {86, 84}, {106, 104}}, {99, {86, 84}, {106, 104}},
-        {4, {86, 84}, {114, 116}},  // all round: away from the node's centre
+        {4, {86, 84}, {114, 116}},  // all round: away from the centre
     };
     for (const Case& c : cases) {
         r.ShadowLight = c.light;
@@ -132,6 +133,17 @@ TEST(NodeGeometry, ShadowOffsetsByLight) {
     r.ShadowLight = 0;
     EXPECT_EQ(OffsetShadowPoints(r, true, 2.5, in)[0], (Point{100, 105}));
     EXPECT_EQ(OffsetShadowCorner(4, 10, 10, 2, 3), (Point{8, 7}));
+
+    // The all-round light spreads the points from the centre of the text rectangle, for the
+    // node's own shadow as for the text rectangle's, and at the zoom of the drawing.
+    r.TextRect = {100, 100, 140, 140};  // centre (120, 120): both points lie up and left of it
+    r.ShadowLight = 4;
+    r.TextRectLight = 4;
+    r.TextRectShadowOffset = {2, 3};
+    EXPECT_EQ(OffsetShadowPoints(r, true, 1.0, in), (std::vector<Point>{{86, 84}, {106, 104}}));
+    EXPECT_EQ(OffsetShadowPoints(r, false, 1.0, in), (std::vector<Point>{{88, 87}, {108, 107}}));
+    // Zoomed by 0.5 the centre is (60, 60): the points lie right of and below it.
+    EXPECT_EQ(OffsetShadowPoints(r, true, 0.5, in), (std::vector<Point>{{92, 93}, {112, 113}}));
 }
 
 TEST_F(NodeEngine, EachTargetWritesOnlyItsOwnSlots) {

@@ -715,6 +715,7 @@ TEST_F(NodeOutlines, UnfilledShadowAtCentreLightFollowsTheKind) {
     // A cube shows its unfilled shadow for the centre light, a rectangle does not.
     for (int kind : {20, 2}) {
         ObjectRecord r = MakeNode(kind, {200, 150}, {100, 80});
+        r.TextRect = {150, 110, 250, 190};  // the centre light spreads from its middle
         r.FillKind = kFillNone;
         r.LineColor = 0x000000;
         r.ShadowColor = 0x0000FF;
