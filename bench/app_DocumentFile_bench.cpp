@@ -3,18 +3,23 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/DocumentFile.h"
 #include "app/DocumentStream.h"
+#include "platform/ByteOrder.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -384,5 +389,67 @@ BENCHMARK_CAPTURE(BM_FileSaveAndOpen, bmp, PictureKind::Bmp, false)->Unit(benchm
 // Bitmaps with noise in every pixel: the compressor's worst case.
 BENCHMARK_CAPTURE(BM_FileSaveAndOpen, grainy_bmp, PictureKind::GrainyBmp, false)
     ->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// ---- a cabinet "bomb": 65,535 blocks of 32 KiB of zeros, about 3.4 MB of file for 2 GiB of
+// member, the most one folder holds ----
+
+std::vector<std::uint8_t> ZeroBomb(const std::string& scratch, std::size_t blocks) {
+    if (tessaro::cabinet::Write(scratch, {{"bomb.tqn", std::vector<std::uint8_t>(32768, 0)}}) !=
+        tessaro::CabinetStatus::Ok)
+        return {};
+    std::ifstream in(scratch, std::ios::binary);
+    const std::vector<std::uint8_t> one((std::istreambuf_iterator<char>(in)), {});
+    std::remove(scratch.c_str());
+    const std::size_t data_at = tessaro::LoadLe32(one.data() + 36);  // the folder's first block
+    std::vector<std::uint8_t> bomb(one.begin(), one.begin() + static_cast<std::ptrdiff_t>(data_at));
+    for (std::size_t b = 0; b < blocks; ++b) bomb.insert(bomb.end(), one.begin() + static_cast<std::ptrdiff_t>(data_at), one.end());
+    tessaro::StoreLe32(bomb.data() + 8, static_cast<std::uint32_t>(bomb.size()));   // cabinet size
+    tessaro::StoreLe16(bomb.data() + 40, static_cast<std::uint16_t>(blocks));       // folder's blocks
+    tessaro::StoreLe32(bomb.data() + 44, static_cast<std::uint32_t>(blocks * 32768));  // member size
+    return bomb;
+}
+
+// Opens the bomb in a child process, so that its peak memory is its own: the growth of the
+// peak resident size during the open, in MB.
+double OpenInChild(const std::string& path) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        rusage before{}, after{};
+        getrusage(RUSAGE_SELF, &before);
+        DocumentData& target = Target();
+        const bool opened = tessaro::OpenDocumentFile(path, target).ok;
+        getrusage(RUSAGE_SELF, &after);
+        const double grown = opened ? -1.0 : (after.ru_maxrss - before.ru_maxrss) / 1024.0;
+        const ssize_t written = write(fds[1], &grown, sizeof grown);
+        _exit(written == sizeof grown ? 0 : 1);
+    }
+    close(fds[1]);
+    double grown = -1;
+    if (read(fds[0], &grown, sizeof grown) != sizeof grown) grown = -1;
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return grown;
+}
+
+void BM_OpenCabinetBomb(benchmark::State& state) {
+    FileFixture files;
+    Target();  // the document's own arrays are not the bomb's
+    const std::vector<std::uint8_t> bomb = ZeroBomb(files.path() + ".one", 65535);
+    {
+        std::ofstream out(files.path(), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bomb.data()), static_cast<std::streamsize>(bomb.size()));
+    }
+    double peak = 0;
+    for (auto _ : state) peak = std::max(peak, OpenInChild(files.path()));
+    state.counters["file_MB"] = static_cast<double>(bomb.size()) / 1e6;
+    state.counters["peak_MB"] = peak;
+    state.counters["cap_MB"] = static_cast<double>(tessaro::kMaxDocumentStreamBytes) / (1 << 20);
+}
+// Refused in the end (not a document); what counts is the memory it took to find out.
+BENCHMARK(BM_OpenCabinetBomb)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/DocumentStream.h"
 #include "app/RecordCodec.h"
+#include "platform/ByteOrder.h"
 #include "platform/TempFolder.h"
 
 namespace tessaro {
@@ -55,13 +56,6 @@ bool ReadBytes(const std::string& path, std::vector<std::uint8_t>& out) {
     }
     std::fclose(f);
     return ok;
-}
-
-void PutBigEndian(std::uint8_t* p, std::uint32_t v) {
-    p[0] = static_cast<std::uint8_t>(v >> 24);
-    p[1] = static_cast<std::uint8_t>(v >> 16);
-    p[2] = static_cast<std::uint8_t>(v >> 8);
-    p[3] = static_cast<std::uint8_t>(v);
 }
 
 bool HasPicture(const ObjectRecord& r) { return r.Picture != nullptr && !r.Picture->Encoded().empty(); }
@@ -157,10 +151,10 @@ bool SnapshotRing::WriteStep(DocumentData& doc, Step& step) {
     std::setvbuf(f, nullptr, _IOFBF, kWriteBuffer);
     std::vector<std::uint8_t> head(kMagicSize + 4 + 8 * indices.size());
     std::memcpy(head.data(), kMagic, kMagicSize);
-    PutBigEndian(head.data() + kMagicSize, static_cast<std::uint32_t>(indices.size()));
+    StoreBe32(head.data() + kMagicSize, static_cast<std::uint32_t>(indices.size()));
     for (std::size_t k = 0; k < indices.size(); ++k) {
-        PutBigEndian(head.data() + kMagicSize + 4 + 8 * k, static_cast<std::uint32_t>(indices[k]));
-        PutBigEndian(head.data() + kMagicSize + 8 + 8 * k, numbers[k]);
+        StoreBe32(head.data() + kMagicSize + 4 + 8 * k, static_cast<std::uint32_t>(indices[k]));
+        StoreBe32(head.data() + kMagicSize + 8 + 8 * k, numbers[k]);
     }
     FileStreamSink sink(f);
     bool ok = sink.Write(head.data(), head.size());
