@@ -155,7 +155,9 @@ void PictureCache::Prefetch(std::span<const std::pair<PicturePtr, PictureRequest
     };
     std::vector<Job> jobs;
     try {
-        for (const auto& [picture, request] : wanted) {
+        for (const auto& item : wanted) {
+            const PicturePtr& picture = item.first;
+            const PictureRequest& request = item.second;
             if (!picture || Holds(picture, request)) continue;
             const std::vector<std::uint8_t>& bytes = picture->Encoded();
             if (DetectImageFormat(bytes.data(), bytes.size()) != ImageFormat::Jpeg) continue;
