@@ -59,6 +59,27 @@ void CanvasController::ScrollTo(Point position) {
     Redraw();
 }
 
+bool CanvasController::AutoScrollStep(Point c) {
+    constexpr int kBand = 50, kStep = 10;
+    Point d{};
+    if (c.x > 0 && c.x < kBand) d.x = -kStep;
+    else if (c.x > client_.cx - kBand && c.x < client_.cx) d.x = kStep;
+    else if (c.y > 0 && c.y < kBand) d.y = -kStep;
+    else if (c.y > client_.cy - kBand && c.y < client_.cy) d.y = kStep;
+    else return false;
+    const Point before = scroll_;
+    ClearDragFeedback();
+    ScrollTo({SatAdd(scroll_.x, d.x), SatAdd(scroll_.y, d.y)});
+    return !(before == scroll_);
+}
+
+void CanvasController::CentreViewOnPoint(Point z) {
+    const ScrollSizes s = CurrentScrollSizes();
+    if (client_.cx >= s.total.cx && client_.cy >= s.total.cy) return;
+    ScrollTo({s.total.cx > client_.cx ? SatSub(z.x, client_.cx / 2) : 0,
+              s.total.cy > client_.cy ? SatSub(z.y, client_.cy / 2) : 0});
+}
+
 void CanvasController::OnScroll(bool vertical, ScrollAction action, int trackPosition) {
     // Scrolling hides a displayed console until the scrolling ends.
     if (consoleDisplayed_) {
@@ -282,7 +303,16 @@ void CanvasController::OnInitialUpdate(bool opened) {
 
 // ---- painting -----------------------------------------------------------------------------
 
-void CanvasController::InvalidateFrame() { frameValid_ = false; }
+void CanvasController::InvalidateFrame() {
+    frameValid_ = false;
+    hitGeometryValid_ = false;
+}
+
+void CanvasController::EnsureHitGeometry() {
+    if (hitGeometryValid_) return;
+    renderer_.LayoutHitGeometry(CanvasParams());
+    hitGeometryValid_ = true;
+}
 
 void CanvasController::Redraw() {
     InvalidateFrame();
@@ -344,6 +374,7 @@ const ImageSurface& CanvasController::ComposedFrame() {
     }
     ++frameRenders_;
     frameValid_ = true;
+    hitGeometryValid_ = true;
     return frame_;
 }
 

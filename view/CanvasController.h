@@ -75,6 +75,13 @@ public:
     void UpdateScrollSizes();
     // Moves to the position (kept in range); redraws when it changed.
     void ScrollTo(Point position);
+    // During a drag: a pointer within 50 pixels inside an edge of the client area (left,
+    // right, top, bottom; the first that matches) scrolls 10 pixels toward that edge. True
+    // when the view scrolled.
+    bool AutoScrollStep(Point client);
+    // Scrolls so that the zoomed page point is in the middle of the client area, on each axis
+    // that scrolls (the other stays at 0).
+    void CentreViewOnPoint(Point zoomed);
     // A scroll-bar action on one axis; `ended` marks the end of a scroll-bar drag, which
     // shows the console again when the scrolling hid it.
     void OnScroll(bool vertical, ScrollAction action, int trackPosition = 0);
@@ -130,6 +137,9 @@ public:
     // ---- painting -------------------------------------------------------------------------
     // The document or the view changed: the next paint renders the page again.
     void InvalidateFrame();
+    // Makes the geometry the hit tests read (the canvas slots of ObjectWork) current: laid out
+    // without painting when no paint has done it since the last change.
+    void EnsureHitGeometry();
     // InvalidateFrame and repaint the whole window now.
     void Redraw();
     // The parameters the canvas draws the current page with.
@@ -178,6 +188,7 @@ private:
     ImageSurface frame_;
     ImageSurface renderBuffer_;
     bool frameValid_ = false;
+    bool hitGeometryValid_ = false;
     long frameRenders_ = 0;
     Rect dirty_{};
     std::function<void(Painter&)> feedback_;

@@ -68,6 +68,16 @@ enum CommandId : int {
     kCmdGrid100 = 684,
     kCmdGridInFront = 705,
 
+    // ---- selection and deletion (the canvas's keys) ---------------------------------------------
+    kCmdSelectAll = 347,           // Ctrl+A: every object and table of the page
+    kCmdSelectAllNodes = 32840,    // Ctrl+E
+    kCmdSelectAllArcs = 346,       // Ctrl+F
+    kCmdSelectAllTables = 601,     // Ctrl+G
+    kCmdSelectAllTextRects = 677,  // context menu: the separated text rectangles
+    kCmdSelectObject = 716,        // text menu: the object instead of its text rectangle
+    kCmdDelete = 32795,            // Delete
+    kCmdDeleteText = 697,          // delete the texts of the selected text rectangles
+
     // ---- arranging the selection ---------------------------------------------------------------
     kCmdTextLeftTop = 553,
     kCmdTextOnly = 554,

@@ -15,6 +15,7 @@
 #include "diagram/FaceFill.h"
 #include "diagram/NodeOutlines.h"
 #include "diagram/ObjectTextDraw.h"
+#include "diagram/ObjectTextLayout.h"
 #include "diagram/StyledLine.h"
 #include "view/InPlaceEditFrame.h"
 
@@ -619,6 +620,32 @@ void PageRenderer::LayoutAll(const PageRenderParams& params) {
     for (int i = 0; i < n; ++i)
         if (nd.records[static_cast<std::size_t>(i)].IsNode()) LayoutNode(nd, i, np);
     if (arcs_) arcs_->ComputeArcRoutes(doc_, nd.work, params);
+}
+
+void PageRenderer::LayoutHitGeometry(const PageRenderParams& params) {
+    LayoutAll(params);
+    const int t = ClampTarget(params.target);
+    const std::size_t ts = static_cast<std::size_t>(t);
+    const int n = std::min(doc_.ObjectsInUse(), static_cast<int>(work_.size()));
+    for (int i = 0; i < n; ++i) {
+        const ObjectRecord& r = doc_.ObjectArray[static_cast<std::size_t>(i)];
+        if (r.Page != params.page) continue;
+        ObjectWork& w = work_[static_cast<std::size_t>(i)];
+        if (r.IsNode()) {
+            UnmirrorBoxCorners(r, w, t);
+            auto& box = w.BoxCorners[ts];
+            for (std::size_t k = 0; k < 4; ++k) box[4 + k] = CMathSub::MidPoint(box[k], box[(k + 1) % 4]);
+        }
+        if (!r.HasText()) continue;
+        // Where drawing the text puts the text rectangle (the text itself need not be laid out).
+        const TextArea area = ComputeTextArea(r, params.zoom);
+        std::array<Point, 5> turned{};
+        Rect bounds;
+        if (!RotateRectCorners(turned, bounds, ObjectTextAngle(r), area.area)) continue;
+        auto& corners = w.TextRectCorners[ts];
+        for (std::size_t k = 0; k < 4; ++k) corners[k] = turned[k];
+        for (std::size_t k = 0; k < 4; ++k) corners[4 + k] = CMathSub::MidPoint(corners[k], corners[(k + 1) % 4]);
+    }
 }
 
 void PageRenderer::DrawObjects(Painter& painter, const PageRenderParams& params) {

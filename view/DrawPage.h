@@ -24,6 +24,7 @@
 #include "diagram/CNodeSub.h"
 #include "diagram/CTableSub.h"
 #include "diagram/ObjectWork.h"
+#include "diagram/TableWork.h"
 #include "platform/Painter.h"
 
 namespace tessaro {
@@ -148,6 +149,10 @@ public:
     void DrawTables(Painter& painter, const PageRenderParams& params);
     // Node outlines then arc routes of the whole document for the target.
     void LayoutAll(const PageRenderParams& params);
+    // The layout of a paint without the painting: LayoutAll, then what drawing the page adds to
+    // the geometry of the target - node box points in screen order with their side points, and
+    // the corners of the objects' text rectangles. The canvas's hit tests read exactly this.
+    void LayoutHitGeometry(const PageRenderParams& params);
 
     // Frees every arc end attached to an object on another page (after objects moved pages).
     // Returns the number of ends freed.

@@ -85,6 +85,13 @@ void EditorCore::DeselectAll() {
     app_.Changes.Notify(DocumentChange{kChangeSelection, doc.DocumentHeader.CurrentPage, nullptr});
 }
 
+void EditorCore::SelectionChanged(bool showProperties) {
+    if (showProperties) ShowPropertiesFor(1);
+    canvas_.Redraw();
+    app_.UpdateStatusBar(false);
+    app_.Changes.Notify(DocumentChange{kChangeSelection, Header().CurrentPage, nullptr});
+}
+
 Point EditorCore::GetVisibleCentre() const {
     const Size c = canvas_.ClientSize();
     const Point s = canvas_.ScrollPosition();

@@ -45,6 +45,7 @@ public:
     DocumentHeader& Header() { return app_.Document().DocumentHeader; }
     CanvasController& Canvas() { return canvas_; }
     ObjectWorkArray& Work() { return canvas_.Work(); }
+    TableWorkArray& TableWorks() { return canvas_.Renderer().TableWorks(); }
     UndoHistory& Undo() { return *undo_; }
     CanvasInteraction& Interaction() { return *interaction_; }
     CArcSub& Arcs() { return arcs_; }
@@ -61,6 +62,9 @@ public:
     // Clears every selection (objects, tables, the cell range) and the focus; redraws and
     // refreshes the status bar only when something was selected.
     void DeselectAll();
+    // After the selection or the focus changed (not the document): redraw, status bar, and the
+    // panes told; `showProperties` refills the property pane for the focus first.
+    void SelectionChanged(bool showProperties);
     // The page point at the centre of the visible part of the canvas, within the page.
     Point GetVisibleCentre() const;
     // Undo (true) or redo. Nothing while an in-place editor is open or when that side is

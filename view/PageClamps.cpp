@@ -41,6 +41,23 @@ Point KeepNodeInsidePage(ObjectRecord& node, double zoom, int pageWidth, int pag
     return shift;
 }
 
+Point ClampTextRectToPage(ObjectRecord& o, double zoom, int pageWidth, int pageHeight) {
+    if (!(zoom > 0.0)) return {};
+    const Rect& r = o.TextRect;
+    const double cx = (static_cast<double>(r.left) + r.right) / 2.0 * zoom;
+    const double cy = (static_cast<double>(r.top) + r.bottom) / 2.0 * zoom;
+    const double w = std::fabs(static_cast<double>(r.right) - r.left) * zoom;
+    const double h = std::fabs(static_cast<double>(r.bottom) - r.top) * zoom;
+    const double c = std::cos(o.TextRectAngle), s = std::sin(o.TextRectAngle);
+    const double line = std::max(o.TextRectLineWidth, 0) * zoom;
+    const double halfW = (std::fabs(w * c) + std::fabs(h * s)) / 2.0 + line;
+    const double halfH = (std::fabs(w * s) + std::fabs(h * c)) / 2.0 + line;
+    const Point shift{TruncToInt(ShiftInto(cx - halfW, cx + halfW, pageWidth * zoom) / zoom),
+                      TruncToInt(ShiftInto(cy - halfH, cy + halfH, pageHeight * zoom) / zoom)};
+    o.TextRect = {SatAdd(r.left, shift.x), SatAdd(r.top, shift.y), SatAdd(r.right, shift.x), SatAdd(r.bottom, shift.y)};
+    return shift;
+}
+
 Point ClampArcToPage(ObjectRecord& arc, int pageWidth, int pageHeight, bool centreOnly) {
     int left = std::min(arc.StartPoint.x, arc.EndPoint.x), right = std::max(arc.StartPoint.x, arc.EndPoint.x);
     int top = std::min(arc.StartPoint.y, arc.EndPoint.y), bottom = std::max(arc.StartPoint.y, arc.EndPoint.y);

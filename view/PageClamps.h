@@ -13,6 +13,10 @@ namespace tessaro {
 // wins when both apply). Returns the shift in page units ((0, 0): nothing moved).
 Point KeepNodeInsidePage(ObjectRecord& node, double zoom, int pageWidth, int pageHeight, bool centreOnly = false);
 
+// Shifts the separated text rectangle so that its extent turned by TextRectAngle (zoomed,
+// inflated by TextRectLineWidth x zoom) lies inside the zoomed page. Returns the shift.
+Point ClampTextRectToPage(ObjectRecord& object, double zoom, int pageWidth, int pageHeight);
+
 // Shifts both end points of the arc so that the rectangle they span (or, with `centreOnly`,
 // its centre) lies within 0..pageWidth, 0..pageHeight. Returns the shift.
 Point ClampArcToPage(ObjectRecord& arc, int pageWidth, int pageHeight, bool centreOnly = false);

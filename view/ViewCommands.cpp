@@ -5,6 +5,7 @@
 #include "view/CommandIds.h"
 #include "view/Cursors.h"
 #include "view/EditorCore.h"
+#include "view/SelectionCommands.h"
 #include "view/insertion/InsertKinds.h"
 #include "view/interaction/CanvasInteraction.h"
 
@@ -68,6 +69,7 @@ void RegisterViewCommands(CommandTable& table, EditorCore& core) {
     RegisterPlain(table, kCmdUndo, [&core] { core.UndoRedo(true); }, [&core] { return core.CanUndo(); });
     RegisterPlain(table, kCmdRedo, [&core] { core.UndoRedo(false); }, [&core] { return core.CanRedo(); });
     RegisterPlain(table, kCmdCancelMode, [&core] { core.CancelMode(); });
+    RegisterSelectionCommands(table, core);
 
     auto insertRange = [&](int first, int last) {
         for (int id = first; id <= last; ++id)

@@ -22,4 +22,13 @@ struct PointerEvent {
     bool leftHeld = false;  // the left button is down (moves)
 };
 
+// A key pressed while the canvas has the keyboard focus (keys that are commands - Delete,
+// Ctrl+A and the like - arrive as commands through the accelerators instead).
+enum class CanvasKeyCode { Other, Left, Right, Up, Down, Tab, PageUp, PageDown, Home, End, ZoomIn, ZoomOut };
+
+struct KeyEvent {
+    CanvasKeyCode key = CanvasKeyCode::Other;
+    Modifiers modifiers;
+};
+
 }  // namespace tessaro

@@ -6,27 +6,92 @@
 #include "view/EditorCore.h"
 #include "view/Zoom.h"
 #include "view/interaction/CanvasInteraction.h"
+#include "view/interaction/HitTests.h"
 #include "view/interaction/InsertState.h"
+#include "view/interaction/MoveState.h"
+#include "view/interaction/RubberBandState.h"
+#include "view/interaction/Selection.h"
 #include "view/interaction/TableStates.h"
 
 namespace tessaro {
+namespace {
+
+// The guide texts of the hover.
+constexpr const char* kGuideArcSelected = "右クリックするとアークのメニューを表示します";
+constexpr const char* kGuideArcUnselected = "クリックするとこのアークを選択します";
+constexpr const char* kGuideNodeEven = "ESCキーを押すと選択を解除できます";
+constexpr const char* kGuideNodeOdd = "方向キーで10ピクセルずつ移動します。Ctrlキーを押しながらのときは微移動します";
+constexpr const char* kGuidePicture = "イメージファイルをドラッグ＆ドロップしてイメージを変更できます";
+constexpr const char* kGuideText = "Ｗクリックしてテキストを編集できます";
+
+// The cursor (and guide) of an object under the pointer.
+int ObjectCursor(CanvasInteraction& machine, const HitScene& scene, const ObjectHit& hit) {
+    const ObjectRecord& r = scene.Record(hit.index);
+    const bool selected = scene.Work(hit.index).Selected != 0;
+    if (hit.textHit) return selected ? kCursorMove : kCursorOverObject;
+    if (r.IsArc()) {
+        if (r.Locked != 0) return kCursorArrow;
+        machine.SetGuide(selected ? kGuideArcSelected : kGuideArcUnselected);
+        return hit.arcPart == 99 ? kCursorOverArc : kCursorOverHandle;
+    }
+    if (r.Locked != 0) return kCursorArrow;
+    if (selected) {
+        machine.SetGuide(hit.index % 2 == 0 ? kGuideNodeEven : kGuideNodeOdd);
+        return kCursorMove;
+    }
+    machine.SetGuide(r.Picture ? kGuidePicture : kGuideText);
+    return hit.connection >= 0 ? kCursorOverHandle : kCursorOverObject;
+}
+
+}  // namespace
 
 void StandbyState::OnButtonDown(const PointerEvent& event) {
     if (event.button != MouseButton::Left) return;
     EditorCore& core = machine_.Core();
     if (CanvasWindow* w = core.Window()) w->FocusCanvas();
-    if (InPlaceEditorPress(machine_, event)) return;
+    const Point z = machine_.ToZoomed(event.client);
+    if (InPlaceEditorPress(machine_, event) || machine_.RunPressHandlers(PressStage::InPlaceEditor, event, z)) return;
     if (core.InsertKind() > 0) {
         machine_.Enter(std::make_unique<InsertState>(machine_, event));
         return;
     }
     CanvasController& canvas = core.Canvas();
+    // The zoom console's signs zoom; the rest of the console is not the page.
     if (canvas.ConsoleDisplayed()) {
         const int hit = canvas.HitTestZoomConsole(true, event.client.x, event.client.y);
-        if (hit == kConsolePlus) return canvas.ZoomBy(1);
-        if (hit == kConsoleMinus) return canvas.ZoomBy(-1);
+        if (hit == kConsolePlus) canvas.ZoomBy(1);
+        else if (hit == kConsoleMinus) canvas.ZoomBy(-1);
+        if (hit != kConsoleMiss) return;
     }
-    TableMouseDown(machine_, event);
+    for (PressStage stage : {PressStage::ColourPick, PressStage::LinkIcon})
+        if (machine_.RunPressHandlers(stage, event, z)) return;
+    const bool tablesInFront = core.Header().TablesInFront != 0;
+    if (tablesInFront && (TableMouseDown(machine_, event) || machine_.RunPressHandlers(PressStage::TablesInFront, event, z)))
+        return;
+    for (PressStage stage : {PressStage::DialsAndHandles, PressStage::ObjectPart})
+        if (machine_.RunPressHandlers(stage, event, z)) return;
+
+    const HitScene scene = MakeHitScene(core);
+    const ObjectHit hit = HitTestObject(scene, false, false, z);
+    if (hit.Hit()) {
+        if (scene.Record(hit.index).IsArc() && !hit.textHit) core.Header().FocusedPart = hit.arcPart;
+        switch (SelectForPress(core, hit.index, event.modifiers, hit.textHit)) {
+            case PressDrag::Node: machine_.Enter(std::make_unique<MoveState>(machine_, event, MoveState::Kind::Node)); break;
+            case PressDrag::TextRect:
+                machine_.Enter(std::make_unique<MoveState>(machine_, event, MoveState::Kind::TextRect));
+                break;
+            case PressDrag::Arc: machine_.Enter(std::make_unique<MoveState>(machine_, event, MoveState::Kind::Arc)); break;
+            case PressDrag::ArcEnd:
+                if (machine_.ArcEndPress) machine_.ArcEndPress(machine_, event);
+                break;
+            case PressDrag::None: break;
+        }
+        return;
+    }
+    if (!tablesInFront && (TableMouseDown(machine_, event) || machine_.RunPressHandlers(PressStage::TablesBehind, event, z)))
+        return;
+    if (machine_.RunPressHandlers(PressStage::PageBorder, event, z)) return;
+    machine_.Enter(std::make_unique<RubberBandState>(machine_, event));
 }
 
 void StandbyState::OnDoubleClick(const PointerEvent& event) {
@@ -37,18 +102,41 @@ void StandbyState::OnDoubleClick(const PointerEvent& event) {
 void StandbyState::OnMove(const PointerEvent& event) {
     EditorCore& core = machine_.Core();
     CanvasController& canvas = core.Canvas();
-    int cursor = kCursorArrow;
+    CanvasWindow* window = core.Window();
+    auto set = [window](int cursor) {
+        if (window) window->SetCanvasCursor(cursor);
+    };
     if (core.InsertKind() > 0) {
-        cursor = kCursorInsert;
-    } else {
-        const int x = event.client.x, y = event.client.y;
-        const int hit = canvas.HitTestZoomConsole(true, x, y);
-        canvas.SetRingHighlighted(canvas.ConsoleDisplayed() && HitTestZoomConsoleRing(core.Header().ZoomConsolePos, x, y));
-        if (hit == kConsolePlus) cursor = kCursorZoomIn;
-        else if (hit == kConsoleMinus) cursor = kCursorZoomOut;
-        else if (const auto table = TableHoverCursor(core, event.client)) cursor = *table;
+        const Size c = canvas.ClientSize();
+        const bool inside = event.client.x >= 0 && event.client.y >= 0 && event.client.x < c.cx && event.client.y < c.cy;
+        set(inside ? kCursorInsert : kCursorArrow);
+        return;
     }
-    if (CanvasWindow* w = core.Window()) w->SetCanvasCursor(cursor);
+    const int x = event.client.x, y = event.client.y;
+    const int console = canvas.HitTestZoomConsole(true, x, y);
+    canvas.SetRingHighlighted(canvas.ConsoleDisplayed() && HitTestZoomConsoleRing(core.Header().ZoomConsolePos, x, y));
+    if (console == kConsolePlus) return set(kCursorZoomIn);
+    if (console == kConsoleMinus) return set(kCursorZoomOut);
+    if (console != kConsoleMiss) return set(canvas.RingHighlighted() ? kCursorMove : kCursorOverObject);
+
+    const Point z = machine_.ToZoomed(event.client);
+    const bool tablesInFront = core.Header().TablesInFront != 0;
+    if (tablesInFront) {
+        if (const auto table = TableHoverCursor(core, event.client)) return set(*table);
+        if (machine_.RunHoverHandlers(HoverStage::TablesInFront, event, z)) return;
+    }
+    if (machine_.RunHoverHandlers(HoverStage::DialsAndHandles, event, z)) return;
+    const HitScene scene = MakeHitScene(core);
+    if (core.App().DspLink != 0 && HitTestLinkIcon(scene, z) >= 0) return set(kCursorHyperlink);
+    const ObjectHit hit = HitTestObject(scene, false, false, z);
+    if (hit.Hit()) return set(ObjectCursor(machine_, scene, hit));
+    if (!tablesInFront) {
+        if (const auto table = TableHoverCursor(core, event.client)) return set(*table);
+        if (machine_.RunHoverHandlers(HoverStage::TablesBehind, event, z)) return;
+    }
+    if (machine_.RunHoverHandlers(HoverStage::PageBorder, event, z)) return;
+    machine_.SetGuide("");
+    set(kCursorArrow);
 }
 
 }  // namespace tessaro

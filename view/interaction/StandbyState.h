@@ -1,10 +1,12 @@
 #pragma once
-// The state without a drag. While a text is edited in place a press resizes or closes the
-// editor. In an insert mode (InsertKind > 0) a press of the left button starts the insertion
-// band (InsertState); in edit mode the zoom console's plus and minus signs zoom, and a press on
-// a table starts what the table's part under it offers (view/interaction/TableStates.h), as a
-// double click on a table opens its cell. Moves choose the cursor: the insert cursor in an
-// insert mode, over the zoom console its signs, over a table what it offers, else the arrow.
+// The state without a drag. A press of the left button looks for its target in a fixed order:
+// while a text is edited in place the editor (its frame, or closing it); in an insert mode the
+// insertion band (InsertState); in edit mode the zoom console's signs, the targets before the
+// objects (tables drawn in front, CanvasInteraction::PressStage), an object (which it selects,
+// and drags unless Ctrl or Shift only changed the selection), the targets after the objects
+// (tables drawn behind: view/interaction/TableStates.h), and the empty canvas (the rubber
+// band). A double click on a table opens its cell. Moves choose the cursor and the operation
+// guide by what lies under the pointer.
 #include "view/interaction/InteractionState.h"
 
 namespace tessaro {
