@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <wx/accel.h>
 #include <wx/menu.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
@@ -11,6 +12,7 @@
 #include "view/Cursors.h"
 #include "view/TableCommands.h"
 #include "view/ui/CMyEdit.h"
+#include "view/SelectionCommands.h"
 #include "view/interaction/CanvasInteraction.h"
 
 namespace tessaro {
@@ -66,6 +68,7 @@ CZ90417View::CZ90417View(wxWindow* parent, EditorCore& core)
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CZ90417View::OnCaptureLost, this);
     Bind(wxEVT_RIGHT_UP, &CZ90417View::OnRightUp, this);
     Bind(wxEVT_KEY_DOWN, &CZ90417View::OnKeyDown, this);
+    SetCanvasAccelerators();
 
     const wxSize s = GetClientSize();
     Controller().SetClientSize(s.x, s.y);
@@ -207,6 +210,7 @@ void CZ90417View::OnMouse(wxMouseEvent& event) {
     event.Skip();
 }
 
+// Another window took the mouse: the drag ends as Esc would end it, nothing committed.
 void CZ90417View::OnCaptureLost(wxMouseCaptureLostEvent&) { core_.Interaction().Cancel(); }
 
 // The zoom console's own menu: the fixed zoom steps, fit to window and whether the console
@@ -263,25 +267,32 @@ void CZ90417View::OnRightUp(wxMouseEvent& event) {
 }
 
 void CZ90417View::OnKeyDown(wxKeyEvent& event) {
-    const bool ctrl = event.ControlDown();
-    const bool nothingFocused = Controller().Header().FocusedObject < 0;
-    std::optional<CanvasKey> key;
+    KeyEvent e;
+    e.modifiers = {event.ControlDown(), event.ShiftDown(), event.AltDown()};
     switch (event.GetKeyCode()) {
-        case WXK_PAGEUP: key = CanvasKey::PageUp; break;
-        case WXK_PAGEDOWN: key = CanvasKey::PageDown; break;
-        case WXK_HOME: if (!ctrl) key = CanvasKey::Home; break;
-        case WXK_END: if (!ctrl) key = CanvasKey::End; break;
-        // The arrows move the selection when there is one; otherwise they scroll.
-        case WXK_LEFT: if (nothingFocused) key = CanvasKey::Left; break;
-        case WXK_RIGHT: if (nothingFocused) key = CanvasKey::Right; break;
-        case WXK_UP: if (nothingFocused) key = CanvasKey::Up; break;
-        case WXK_DOWN: if (nothingFocused) key = CanvasKey::Down; break;
-        case '+': case '=': case WXK_NUMPAD_ADD: if (ctrl) key = CanvasKey::ZoomIn; break;
-        case '-': case WXK_NUMPAD_SUBTRACT: if (ctrl) key = CanvasKey::ZoomOut; break;
+        case WXK_LEFT: case WXK_NUMPAD_LEFT: e.key = CanvasKeyCode::Left; break;
+        case WXK_RIGHT: case WXK_NUMPAD_RIGHT: e.key = CanvasKeyCode::Right; break;
+        case WXK_UP: case WXK_NUMPAD_UP: e.key = CanvasKeyCode::Up; break;
+        case WXK_DOWN: case WXK_NUMPAD_DOWN: e.key = CanvasKeyCode::Down; break;
+        case WXK_TAB: e.key = CanvasKeyCode::Tab; break;
+        case WXK_PAGEUP: e.key = CanvasKeyCode::PageUp; break;
+        case WXK_PAGEDOWN: e.key = CanvasKeyCode::PageDown; break;
+        case WXK_HOME: e.key = CanvasKeyCode::Home; break;
+        case WXK_END: e.key = CanvasKeyCode::End; break;
+        case '+': case '=': case WXK_NUMPAD_ADD: e.key = CanvasKeyCode::ZoomIn; break;
+        case '-': case WXK_NUMPAD_SUBTRACT: e.key = CanvasKeyCode::ZoomOut; break;
         default: break;
     }
-    if (key && Controller().OnKey(*key, false)) return;
+    if (e.key != CanvasKeyCode::Other && core_.Interaction().HandleKey(e)) return;
     event.Skip();
+}
+
+void CZ90417View::SetCanvasAccelerators() {
+    std::vector<wxAcceleratorEntry> keys;
+    for (const CanvasAccelerator& a : CanvasAccelerators())
+        keys.emplace_back(a.ctrl ? wxACCEL_CTRL : wxACCEL_NORMAL, a.key == CanvasAccelerator::kDelete ? WXK_DELETE : a.key,
+                          a.command);
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
 }
 
 const wxCursor& CZ90417View::CursorFor(int cursor) {
