@@ -72,11 +72,12 @@ void OffsetSelectedTables(EditorCore& core, Point d) {
 void MoveNodes(EditorCore& core, EditTransaction& tx, Point d, MoveEffects& effects) {
     DocumentHeader& h = core.Header();
     const double zoom = core.Canvas().Zoom();
-    // The automatically attached ends of the page's arcs, by the id they hang on.
+    // The automatically attached ends of the page's arcs, by the id they hang on. A selected
+    // arc moves whole with the selection: its ends must not move a second time here.
     std::unordered_map<std::int32_t, std::vector<std::pair<int, int>>> autoEnds;
     for (int i = 0; i < ObjectCount(core); ++i) {
         const ObjectRecord& r = Rec(core, i);
-        if (!r.IsArc() || r.Page != h.CurrentPage) continue;
+        if (!r.IsArc() || r.Page != h.CurrentPage || Selected(core, i)) continue;
         if (r.StartConnection == -1) autoEnds[r.StartObjectId].push_back({i, 0});
         if (r.EndConnection == -1) autoEnds[r.EndObjectId].push_back({i, 1});
     }
