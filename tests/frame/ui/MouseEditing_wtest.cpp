@@ -1,0 +1,116 @@
+// Mouse editing in the main window under a real X server, as a user does it: a node dragged
+// with the mouse, its new position in the status bar, Ctrl+Z putting it back, and the canvas's
+// own Ctrl+A selecting the page's objects.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include <wx/uiaction.h>
+#include <wx/wx.h>
+
+#include "app/CZ90417App.h"
+#include "app/DocumentFile.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/MainStatusBar.h"
+#include "frame/ui/WxStartupHost.h"
+#include "platform/Profile.h"
+#include "platform/TempFolder.h"
+#include "support/RecordingMessageSink.h"
+#include "support/WxTestApp.h"
+
+namespace tessaro::frame {
+namespace {
+
+using test::Pump;
+
+template <class Pred>
+bool PumpUntil(Pred done) {
+    for (int i = 0; i < 150 && !done(); ++i) Pump(20);
+    return done();
+}
+
+class MouseEditingWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("tessaro-mouse-wtest-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        TempFolder::SetRootForTesting(dir_.string());
+        SetAppProfile(Profile::FromIniFile((dir_ / "Tessaro.ini").string()));
+        path_ = (dir_ / "plan.tqn").string();
+        // A document with one rectangle centred at (400, 300), 100 x 80.
+        DocumentData data;
+        data.ResetToNewDocument();
+        ObjectRecord r = MakeDefaultObjectRecord(kObjectTypeNode);
+        r.ObjectId = 1;
+        r.NodeKind = 2;
+        r.PointCount = 4;
+        r.Centre = {400, 300};
+        r.HalfSize = {50, 40};
+        data.ObjectArray[0] = r;
+        data.DocumentHeader.ObjectCount = 1;
+        ASSERT_TRUE(SaveDocumentFile(path_, data));
+        ASSERT_TRUE(theApp.InitInstance(host_, path_));
+        frame_ = host_.Frame();
+        ASSERT_NE(frame_, nullptr);
+        frame_->Raise();
+        Pump(400);
+    }
+    void TearDown() override {
+        if (frame_) {
+            theApp.Doc().SetModifiedFlag(false);
+            frame_->Close(true);
+            for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
+        }
+        SetAppProfile(Profile::InMemory());
+        TempFolder::RemoveProcessFolder();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    wxPoint OnCanvas(int x, int y) { return frame_->Canvas()->ClientToScreen(wxPoint(x, y)); }
+    const ObjectRecord& Node() { return theApp.Document().ObjectArray[0]; }
+
+    std::filesystem::path dir_;
+    std::string path_;
+    test::ScopedRecordingSink sink_;
+    WxStartupHost host_;
+    CMainFrame* frame_ = nullptr;
+    wxUIActionSimulator ui_;
+};
+
+TEST_F(MouseEditingWindowTest, DragANodeSeeItsPositionAndUndoIt) {
+    ASSERT_EQ(theApp.Document().DocumentHeader.ObjectCount, 1);
+    // Press on the node, drag it 60 to the right and 40 down, release.
+    ui_.MouseMove(OnCanvas(400, 300));
+    Pump(100);
+    ui_.MouseDown();
+    Pump(50);
+    for (int k = 1; k <= 4; ++k) {
+        ui_.MouseMove(OnCanvas(400 + 15 * k, 300 + 10 * k));
+        Pump(40);
+    }
+    ui_.MouseUp();
+    ASSERT_TRUE(PumpUntil([this] { return Node().Centre == (Point{460, 340}); }));
+    EXPECT_EQ(theApp.Document().DocumentHeader.FocusedObject, 0);
+    EXPECT_TRUE(theApp.Doc().IsModified());
+    // The status bar shows where the node's box now starts.
+    EXPECT_EQ(frame_->MainStatusBar()->PaneText(kPanePos), "410, 300");
+    EXPECT_TRUE(sink_.empty());
+
+    frame_->Canvas()->SetFocus();
+    Pump(100);
+    ui_.Char('Z', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([this] { return Node().Centre == (Point{400, 300}); }));
+    EXPECT_EQ(theApp.Document().DocumentHeader.FocusedObject, -1);
+
+    // Ctrl+A on the canvas selects the page's objects (the canvas's key, before the main
+    // window's).
+    ui_.Char('A', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([] { return theApp.Document().DocumentHeader.FocusedObject == 0; }));
+}
+
+}  // namespace
+}  // namespace tessaro::frame
