@@ -445,6 +445,21 @@ void CArcSub::UpdateAttachedArcEnds(ArcDocument& document, int objectIndex) {
     }
 }
 
+void CArcSub::UpdateAttachedArcEnds(ArcDocument& document, std::span<const int> objects) {
+    if (objects.empty()) return;
+    if (objects.size() == 1) {
+        UpdateAttachedArcEnds(document, objects.front());
+        return;
+    }
+    ArcDocument doc = Trimmed(document);
+    try {
+        Pass pass(*this, doc, kTargetCanvas);
+        for (int i : objects) UpdateEnds(&pass, doc, i);
+    } catch (const std::bad_alloc&) {
+        // Nothing stored; the next update tries again.
+    }
+}
+
 void CArcSub::RecalcAllArcs(ArcDocument& document) {
     ArcDocument doc = Trimmed(document);
     try {

@@ -103,6 +103,9 @@ public:
     // Stores into every arc end of the current page attached to the object the current
     // position of its point, in page units.
     void UpdateAttachedArcEnds(ArcDocument& doc, int objectIndex);
+    // The same for several objects, the attached ends found through one index of the page's
+    // arcs instead of a scan per object (a moved selection of a thousand nodes).
+    void UpdateAttachedArcEnds(ArcDocument& doc, std::span<const int> objectIndices);
     // Recomputes the node outlines and the arc routes of the current page on the canvas, targets
     // before the arcs attached to them, and refreshes the stored ends.
     void RecalcAllArcs(ArcDocument& doc);

@@ -1,6 +1,8 @@
 #include "diagram/CNodeSub.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -330,6 +332,37 @@ Point LinkIconPoint(Point corner2, Point centre) {
             SatAdd(corner2.y, TruncToInt(static_cast<double>(static_cast<float>(SatSub(centre.y, corner2.y)) * f)))};
 }
 
+namespace {
+
+bool decorationPictures = true;
+
+// A selection of many nodes draws thousands of handles, all alike: each kind is drawn once
+// into a picture with alpha and copied. Compositing the finished picture gives the pixels
+// that drawing it in place gives.
+constexpr int kGlyphMargin = 2;
+
+const ImageSurface* HandleGlyph(int radius, ColorRef pen, ColorRef brush) {
+    static std::map<std::tuple<int, ColorRef, ColorRef>, ImageSurface> glyphs;
+    const auto key = std::make_tuple(radius, pen, brush);
+    if (auto it = glyphs.find(key); it != glyphs.end()) return &it->second;
+    const int m = radius + kGlyphMargin;
+    ImageSurface image = ImageSurface::Create(2 * m + 1, 2 * m + 1, PixelFormat::Argb32);
+    if (!image.IsValid()) return nullptr;
+    {
+        Painter p(image);
+        p.SetPen(Pen::Solid(pen, 1));
+        p.SetBrush(Brush::Solid(brush));
+        p.Ellipse(m - radius, m - radius, m + radius, m + radius);
+        p.Flush();
+    }
+    return &glyphs.emplace(key, std::move(image)).first->second;
+}
+
+}  // namespace
+
+void SetDecorationPicturesEnabled(bool on) { decorationPictures = on; }
+bool DecorationPicturesEnabled() { return decorationPictures; }
+
 void DrawSelectionHandles(Painter& painter, const ObjectRecord& record, ObjectWork& work,
                           bool focused, bool textMode, bool forNodeBox, double zoom) {
     auto& set = forNodeBox ? work.BoxCorners[kTargetCanvas] : work.TextRectCorners[kTargetCanvas];
@@ -345,10 +378,18 @@ void DrawSelectionHandles(Painter& painter, const ObjectRecord& record, ObjectWo
     if (!locked) {
         painter.SetPen(Pen::Solid(penColour, 1));
         painter.SetBrush(Brush::Solid(brushColour));
+        const bool cached = DecorationPicturesEnabled() && painter.GetAntialias();
         for (int k = 0; k < 8; ++k) {
             const Point p = set[static_cast<std::size_t>(k)];
             const int r = k < 4 ? 5 : 3;
-            painter.Ellipse(SatSub(p.x, r), SatSub(p.y, r), SatAdd(p.x, r), SatAdd(p.y, r));
+            const ImageSurface* glyph = cached ? HandleGlyph(r, penColour, brushColour) : nullptr;
+            if (glyph != nullptr) {
+                const int m = r + kGlyphMargin;
+                painter.DrawImage(*glyph, PaintRect{SatSub(p.x, m), SatSub(p.y, m), SatAdd(p.x, m + 1), SatAdd(p.y, m + 1)},
+                                  ImageFilter::Nearest);
+            } else {
+                painter.Ellipse(SatSub(p.x, r), SatSub(p.y, r), SatAdd(p.x, r), SatAdd(p.y, r));
+            }
         }
     } else if (!textMode) {
         // Only the dashed outline: the box is not filled, so the locked node stays visible.

@@ -166,6 +166,11 @@ void DrawLinkIcon(Painter& painter, int left, int top);
 // Where the link icon of a node sits: 20 pixels from box corner 2 toward the centre.
 Point LinkIconPoint(Point corner2, Point centre);
 
+// Repeated canvas decorations (handles, rotation rings and their labels) are drawn once into
+// pictures and copied; off, every one is drawn in place (for comparing the two).
+void SetDecorationPicturesEnabled(bool on);
+bool DecorationPicturesEnabled();
+
 // Selection handles of a node box (forNodeBox) or of a text rectangle, from the canvas slot of
 // the work entry; writes the side points 4-7 of the set it draws.
 // A locked object gets no handle circles but, outside text mode, its outline dashed.

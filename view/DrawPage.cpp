@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <vector>
 #include <unordered_map>
@@ -421,11 +422,7 @@ void DrawTextConnector(Painter& painter, const ObjectRecord& r, const ObjectWork
     DrawStyledLine(painter, kShapeSegment, seg, kColorRefNone, kConnectorColor, 0, 1, 0, 0, zoom);
 }
 
-void DrawRotationCircle(Painter& painter, const ObjectRecord& r, bool focused, bool forNode,
-                        double zoom) {
-    const Point c = ZoomedPoint(forNode ? r.Centre : TextRectCentre(r), zoom);
-    // The radius is in screen pixels; a damaged record cannot make the ring loop for ever.
-    const int radius = std::clamp(r.DialRadius, 0, 4096);
+void DrawRotationRing(Painter& painter, Point c, int radius, bool focused) {
     painter.Save();
     painter.SetPen(Pen::None());
     Point prev{};
@@ -440,12 +437,81 @@ void DrawRotationCircle(Painter& painter, const ObjectRecord& r, bool focused, b
         }
         prev = pg;
     }
-    const std::string label = RotationLabel(forNode ? r.Angle : r.TextRectAngle);
+    painter.Restore();
+}
+
+namespace {
+
+// A selection of many nodes draws many rings and labels, all alike: each ring (by radius and
+// focus) and each label (by text and focus) is drawn once into a picture with alpha and then
+// copied. Compositing the finished picture gives the pixels drawing it in place gives, since
+// its parts are composited in the same order either way.
+constexpr int kMaxCachedRingRadius = 400;
+constexpr int kLabelBoxHalfWidth = 60, kLabelBoxHalfHeight = 30;
+
+const ImageSurface* CachedRing(int radius, bool focused, const Painter& target) {
+    if (radius > kMaxCachedRingRadius || !DecorationPicturesEnabled() || !target.GetAntialias()) return nullptr;
+    static std::map<std::pair<int, bool>, ImageSurface> rings;
+    const auto key = std::make_pair(radius, focused);
+    if (auto it = rings.find(key); it != rings.end()) return &it->second;
+    const int half = radius + 4;
+    ImageSurface image = ImageSurface::Create(2 * half + 1, 2 * half + 1, PixelFormat::Argb32);
+    if (!image.IsValid()) return nullptr;
+    {
+        Painter p(image);
+        DrawRotationRing(p, {half, half}, radius, focused);
+        p.Flush();
+    }
+    return &rings.emplace(key, std::move(image)).first->second;
+}
+
+void DrawRotationLabel(Painter& painter, Point centre, const std::string& label, bool focused) {
     painter.SetFont(MakeFontSpec("Meiryo UI", 8, false, false, false, 0, false));
     painter.SetTextColor(focused ? 0xBE9270 : 0x4E55E0);
-    const int lx = SatAdd(c.x, radius), ly = SatSub(c.y, 4);
-    painter.DrawTextInRect(PaintRect{lx - 20, ly - 20, lx + 20, ly + 20}, label,
+    painter.DrawTextInRect(PaintRect{centre.x - 20, centre.y - 20, centre.x + 20, centre.y + 20}, label,
                            kDtCenter | kDtVCenter | kDtSingleLine | kDtNoClip);
+}
+
+const ImageSurface* CachedLabel(const std::string& label, bool focused) {
+    if (!DecorationPicturesEnabled()) return nullptr;
+    static std::map<std::pair<std::string, bool>, ImageSurface> labels;
+    const auto key = std::make_pair(label, focused);
+    if (auto it = labels.find(key); it != labels.end()) return &it->second;
+    // Every angle has its label; more than a few hundred different ones are drawn in place.
+    if (labels.size() >= 720) return nullptr;
+    ImageSurface image = ImageSurface::Create(2 * kLabelBoxHalfWidth, 2 * kLabelBoxHalfHeight, PixelFormat::Argb32);
+    if (!image.IsValid()) return nullptr;
+    {
+        Painter p(image);
+        DrawRotationLabel(p, {kLabelBoxHalfWidth, kLabelBoxHalfHeight}, label, focused);
+        p.Flush();
+    }
+    return &labels.emplace(key, std::move(image)).first->second;
+}
+
+}  // namespace
+
+void DrawRotationCircle(Painter& painter, const ObjectRecord& r, bool focused, bool forNode,
+                        double zoom) {
+    const Point c = ZoomedPoint(forNode ? r.Centre : TextRectCentre(r), zoom);
+    // The radius is in screen pixels; a damaged record cannot make the ring loop for ever.
+    const int radius = std::clamp(r.DialRadius, 0, 4096);
+    if (const ImageSurface* ring = CachedRing(radius, focused, painter)) {
+        const int half = radius + 4;
+        painter.DrawImage(*ring, PaintRect{c.x - half, c.y - half, c.x + half + 1, c.y + half + 1}, ImageFilter::Nearest);
+    } else {
+        DrawRotationRing(painter, c, radius, focused);
+    }
+    const std::string label = RotationLabel(forNode ? r.Angle : r.TextRectAngle);
+    const Point lc{SatAdd(c.x, radius), SatSub(c.y, 4)};
+    painter.Save();
+    if (const ImageSurface* text = CachedLabel(label, focused))
+        painter.DrawImage(*text,
+                          PaintRect{lc.x - kLabelBoxHalfWidth, lc.y - kLabelBoxHalfHeight, lc.x + kLabelBoxHalfWidth,
+                                    lc.y + kLabelBoxHalfHeight},
+                          ImageFilter::Nearest);
+    else
+        DrawRotationLabel(painter, lc, label, focused);
     painter.Restore();
 }
 

@@ -99,6 +99,8 @@ void DrawGrid(Painter& painter, const DocumentHeader& header, double zoom, const
 // The line from an object (its outline, or an arc's midpoint) to its separated text rectangle.
 void DrawTextConnector(Painter& painter, const ObjectRecord& record, const ObjectWork& work,
                        int target, double zoom);
+// The ring of dots of a rotation circle of the radius around the point, dot by dot.
+void DrawRotationRing(Painter& painter, Point centre, int radius, bool focused);
 // The ring of dots around a selected node (forNode) or text rectangle, with its angle label.
 void DrawRotationCircle(Painter& painter, const ObjectRecord& record, bool focused, bool forNode,
                         double zoom);

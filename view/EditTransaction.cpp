@@ -19,7 +19,7 @@ void EditTransaction::Commit() {
     if (what_ & kChangeObjects) {
         ArcDocument arcs = MakeArcDocument(doc, core_.Work());
         core_.Arcs().RecalcAllArcs(arcs);
-        for (int i : touched_) core_.Arcs().UpdateAttachedArcEnds(arcs, i);
+        core_.Arcs().UpdateAttachedArcEnds(arcs, touched_);
     }
     if (scope_ == Scope::AllPages) {
         core_.RefreshAfterEdit();

@@ -94,6 +94,9 @@ public:
     Point DropPoint;
 
     // Parts that plug in later; empty until they do.
+    // The Delete key with a cell range selected: empties the range's texts; true when there
+    // was a range (the objects are then left alone).
+    std::function<bool()> DeleteCellRangeText;
     ImageFileChooser ChooseImageFile;
     TableInserter InsertTable;  // the table engine (view/TableEditing.h)
     // The in-place editor's text control, set by the canvas window while it exists.

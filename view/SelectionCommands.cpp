@@ -2,13 +2,15 @@
 
 #include "view/CommandIds.h"
 #include "view/EditorCore.h"
+#include "view/interaction/CanvasInteraction.h"
 #include "view/interaction/Selection.h"
 
 namespace tessaro {
 
 void RegisterSelectionCommands(CommandTable& table, EditorCore& core) {
-    // None of them while a text is edited in place: its keys belong to the editor.
-    auto notEditing = [&core] { return core.Canvas().EditedObject < 0; };
+    // None of them while a text is edited in place (its keys belong to the editor) or while a
+    // drag runs (its commit follows with the release).
+    auto notEditing = [&core] { return core.Canvas().EditedObject < 0 && core.Interaction().InStandby(); };
     auto reg = [&](int id, std::function<void()> run) { table.Register(Command{id, std::move(run), notEditing, {}, false}); };
     reg(kCmdSelectAll, [&core] { SelectAllItems(core); });
     reg(kCmdSelectAllNodes, [&core] { SelectAllObjectsOfType(core, kObjectTypeNode); });

@@ -99,6 +99,7 @@ TEST_F(HitTestsTest, FocusedFirstUnlessLockedAndTextRectangles) {
     EXPECT_EQ(At({430, 310}).index, below);
     Rec(below).Locked = 1;
     EXPECT_EQ(At({430, 310}).index, above);
+    EXPECT_EQ(At({360, 310}).index, below);  // not preferred, but still there
     // Outside the focused object the others are tried as usual.
     Rec(below).Locked = 0;
     EXPECT_EQ(At({465, 300}).index, above);

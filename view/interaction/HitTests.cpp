@@ -221,12 +221,14 @@ ObjectHit HitTestObject(const HitScene& s, bool preferFocusedOff, bool textRects
     const int n = s.Count();
     const int f = s.focused;
     const bool focusedIsObject = f >= 0 && f < n;
-    if (!preferFocusedOff && focusedIsObject && s.Record(f).Locked == 0 && s.OnPage(f)) {
+    // A locked focused object is not preferred but still found in its place.
+    const bool testedFirst = !preferFocusedOff && focusedIsObject && s.Record(f).Locked == 0 && s.OnPage(f);
+    if (testedFirst) {
         const ObjectHit hit = HitTestObjectPart(s, f, textRectsOff, z);
         if (hit.Hit()) return hit;
     }
     for (int i = n - 1; i >= 0; --i) {
-        if (i == f && focusedIsObject) continue;
+        if (i == f && (testedFirst || preferFocusedOff)) continue;
         if (!s.OnPage(i)) continue;
         const ObjectHit hit = HitTestObjectPart(s, i, textRectsOff, z);
         if (hit.Hit()) return hit;

@@ -242,7 +242,11 @@ void MoveState::OnButtonUp(const PointerEvent& event) {
 
 void MoveState::OnCancel() {
     Finish();
-    machine_.Core().Canvas().AttachCandidates = {AttachCandidate{}, AttachCandidate{}};
+    CanvasController& canvas = machine_.Core().Canvas();
+    if (canvas.AttachCandidates[0].object >= 0 || canvas.AttachCandidates[1].object >= 0) {
+        canvas.AttachCandidates = {AttachCandidate{}, AttachCandidate{}};
+        canvas.Redraw();
+    }
 }
 
 void MoveState::Finish() {

@@ -323,7 +323,9 @@ void DeleteSelectedTexts(EditorCore& core) {
 }
 
 void OnDeleteCommand(EditorCore& core) {
-    if (core.Canvas().EditedObject >= 0 || core.Header().FocusedObject < 0) return;
+    if (core.Canvas().EditedObject >= 0) return;
+    if (core.DeleteCellRangeText && core.DeleteCellRangeText()) return;
+    if (core.Header().FocusedObject < 0) return;
     if (core.Canvas().TextMode) {
         DeleteSelectedTexts(core);
         return;
