@@ -454,6 +454,9 @@ const ImageSurface* CachedRing(int radius, bool focused, const Painter& target) 
     static std::map<std::pair<int, bool>, ImageSurface> rings;
     const auto key = std::make_pair(radius, focused);
     if (auto it = rings.find(key); it != rings.end()) return &it->second;
+    // Radii are the user's; a page rarely shows more than a few, so the pictures of a crowd of
+    // different ones are simply made again.
+    if (rings.size() >= 16) rings.clear();
     const int half = radius + 4;
     ImageSurface image = ImageSurface::Create(2 * half + 1, 2 * half + 1, PixelFormat::Argb32);
     if (!image.IsValid()) return nullptr;
@@ -477,8 +480,8 @@ const ImageSurface* CachedLabel(const std::string& label, bool focused) {
     static std::map<std::pair<std::string, bool>, ImageSurface> labels;
     const auto key = std::make_pair(label, focused);
     if (auto it = labels.find(key); it != labels.end()) return &it->second;
-    // Every angle has its label; more than a few hundred different ones are drawn in place.
-    if (labels.size() >= 720) return nullptr;
+    // Every angle has its label: a page of many different angles makes them again.
+    if (labels.size() >= 360) labels.clear();
     ImageSurface image = ImageSurface::Create(2 * kLabelBoxHalfWidth, 2 * kLabelBoxHalfHeight, PixelFormat::Argb32);
     if (!image.IsValid()) return nullptr;
     {
