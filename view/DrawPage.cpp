@@ -715,6 +715,22 @@ void PageRenderer::LayoutHitGeometry(const PageRenderParams& params) {
         for (std::size_t k = 0; k < 4; ++k) corners[k] = turned[k];
         for (std::size_t k = 0; k < 4; ++k) corners[4 + k] = CMathSub::MidPoint(corners[k], corners[(k + 1) % 4]);
     }
+    if (t != kTargetCanvas) return;
+    // The tables of the page: boundaries and handles as their drawing stores them.
+    const int tables = std::min(doc_.TablesInUse(), static_cast<int>(tableWork_.size()));
+    for (int i = 0; i < tables; ++i) {
+        const TableRecord& table = doc_.TableArray[static_cast<std::size_t>(i)];
+        if (table.Page != params.page) continue;
+        const TableGeometry g = ComputeTableGeometry(table, params.zoom);
+        TableWork& w = tableWork_[static_cast<std::size_t>(i)];
+        w.ColumnX = g.x;
+        w.RowY = g.y;
+        const Rect& r = g.rect;
+        const int mx = static_cast<int>((static_cast<long long>(r.left) + r.right) / 2);
+        const int my = static_cast<int>((static_cast<long long>(r.top) + r.bottom) / 2);
+        w.Handles = {Point{r.left, r.top}, Point{r.right, r.top}, Point{r.right, r.bottom}, Point{r.left, r.bottom},
+                     Point{mx, r.top},     Point{r.right, my},    Point{mx, r.bottom},      Point{r.left, my}};
+    }
 }
 
 void PageRenderer::DrawObjects(Painter& painter, const PageRenderParams& params) {

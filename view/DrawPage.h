@@ -152,8 +152,9 @@ public:
     // Node outlines then arc routes of the whole document for the target.
     void LayoutAll(const PageRenderParams& params);
     // The layout of a paint without the painting: LayoutAll, then what drawing the page adds to
-    // the geometry of the target - node box points in screen order with their side points, and
-    // the corners of the objects' text rectangles. The canvas's hit tests read exactly this.
+    // the geometry of the target - node box points in screen order with their side points, the
+    // corners of the objects' text rectangles and, on the canvas, the tables' boundaries and
+    // handles. The canvas's hit tests read exactly this.
     void LayoutHitGeometry(const PageRenderParams& params);
 
     // Frees every arc end attached to an object on another page (after objects moved pages).

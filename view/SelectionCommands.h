@@ -12,8 +12,9 @@ class EditorCore;
 
 void RegisterSelectionCommands(CommandTable& table, EditorCore& core);
 
-// A key of the canvas window: a letter ('A'..'Z') with Ctrl, or Delete. The canvas's keys
-// come before the main window's while the canvas has the keyboard focus.
+// A key of the canvas window: a letter ('A'..'Z') with Ctrl, or Delete. While the canvas has
+// the keyboard focus its keys come before the main window's (Ctrl+A selects the page's objects
+// there, the text of the in-place editor in the editor).
 struct CanvasAccelerator {
     enum Key : int { kDelete = -1 };
     int key = 0;

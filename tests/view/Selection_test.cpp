@@ -101,6 +101,24 @@ TEST_F(SelectionTest, RubberBandSelectsWhatLiesWhollyInside) {
     EXPECT_FALSE(IsSelected(a) || IsSelected(b));
 }
 
+TEST_F(SelectionTest, TablesInFrontTakeThePressBeforeTheObjects) {
+    const int n = AddNode({300, 300});
+    const int t = AddTable({250, 250, 400, 400});
+    Header().TablesInFront = 0;
+    Click({300, 300});  // tables behind: the node wins
+    EXPECT_EQ(Header().FocusedObject, n);
+    Core().DeselectAll();
+    Header().TablesInFront = 1;
+    Core().Canvas().InvalidateFrame();
+    Press({300, 300});
+    EXPECT_STRNE(State(), "move");
+    Release({300, 300});
+    EXPECT_FALSE(IsSelected(n));
+    // Its frame selects it.
+    Click({250, 320});
+    EXPECT_EQ(Header().FocusedObject, kFocusedTableBase + t);
+}
+
 TEST_F(SelectionTest, InsertBandOfTenPixelsInsertsNothingElevenInserts) {
     Core().SetInsertKind(31);
     Drag({300, 300}, {310, 310});

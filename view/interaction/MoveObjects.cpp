@@ -14,6 +14,7 @@
 #include "view/EditTransaction.h"
 #include "view/EditorCore.h"
 #include "view/PageClamps.h"
+#include "view/TableEditing.h"
 #include "view/interaction/HitTests.h"
 
 namespace tessaro {
@@ -57,15 +58,20 @@ void MoveStoredArcPoints(ObjectRecord& arc, Point d) {
     }
 }
 
-// Selected tables of the page move with the selection.
-void OffsetSelectedTables(EditorCore& core, Point d) {
-    DocumentData& doc = core.Document();
-    const int n = std::min(doc.TablesInUse(), static_cast<int>(core.TableWorks().size()));
-    for (int t = 0; t < n; ++t) {
-        TableRecord& table = doc.TableArray[static_cast<std::size_t>(t)];
-        if (core.TableWorks()[static_cast<std::size_t>(t)].Selected == 0 || table.Page != doc.DocumentHeader.CurrentPage)
-            continue;
+// The selected tables move with the selection, kept in the page; tables of other pages come
+// to the current page.
+void OffsetSelectedTables(EditorCore& core, Point d, MoveEffects& effects) {
+    TableDocument doc = CoreTableDocument(core);
+    CTableSub& engine = TableEngine(core);
+    for (int t = 0; t < doc.TableCount(); ++t) {
+        if (doc.Work(t).Selected == 0) continue;
+        TableRecord& table = doc.Table(t);
         table.Rect = Add(table.Rect, d);
+        engine.ClampTableToPage(doc, t);
+        if (table.Page != doc.currentPage) {
+            effects.formerPages.insert(table.Page);
+            table.Page = doc.currentPage;
+        }
     }
 }
 
@@ -303,7 +309,7 @@ bool MoveSelectedNodes(EditorCore& core, const MoveInput& in) {
     const Point d{PageDelta(pixels.x, zoom, in.Keyboard()), PageDelta(pixels.y, zoom, in.Keyboard())};
     EditTransaction tx(core);
     MoveEffects effects;
-    OffsetSelectedTables(core, d);
+    OffsetSelectedTables(core, d, effects);
     if (const int arc = FirstSelectedOfType(core, kObjectTypeArc); arc >= 0) {
         // The arcs of the selection, anchored on the first of them, by the same pixels.
         const Point limited = LimitToPageImpl(core, arc, pixels);
@@ -337,7 +343,7 @@ bool MoveSelectedArcs(EditorCore& core, const MoveInput& in) {
     const Point d{PageDelta(pixels.x, zoom, in.Keyboard()), PageDelta(pixels.y, zoom, in.Keyboard())};
     EditTransaction tx(core);
     MoveEffects effects;
-    OffsetSelectedTables(core, d);
+    OffsetSelectedTables(core, d, effects);
     if (AnySelectedOfType(core, kObjectTypeNode)) MoveNodes(core, tx, d, effects);
     MoveArcs(core, anchor, pixels, d, effects);
     if (!in.Keyboard()) AttachDroppedArcEnds(core, anchor);
@@ -383,7 +389,9 @@ bool OffsetSelection(EditorCore& core, Point keyDelta) {
     if (!tables) return false;
     const double zoom = core.Canvas().Zoom();
     EditTransaction tx(core);
-    OffsetSelectedTables(core, {PageDelta(keyDelta.x, zoom, true), PageDelta(keyDelta.y, zoom, true)});
+    MoveEffects effects;
+    OffsetSelectedTables(core, {PageDelta(keyDelta.x, zoom, true), PageDelta(keyDelta.y, zoom, true)}, effects);
+    RefreshFormerPages(core, effects);
     tx.Commit();
     return true;
 }

@@ -65,6 +65,8 @@ void StandbyState::OnButtonDown(const PointerEvent& event) {
     }
     for (PressStage stage : {PressStage::ColourPick, PressStage::LinkIcon})
         if (machine_.RunPressHandlers(stage, event, z)) return;
+    // Every target below reads the geometry of the page as laid out for the canvas.
+    canvas.EnsureHitGeometry();
     const bool tablesInFront = core.Header().TablesInFront != 0;
     if (tablesInFront && (TableMouseDown(machine_, event) || machine_.RunPressHandlers(PressStage::TablesInFront, event, z)))
         return;
@@ -120,6 +122,7 @@ void StandbyState::OnMove(const PointerEvent& event) {
     if (console != kConsoleMiss) return set(canvas.RingHighlighted() ? kCursorMove : kCursorOverObject);
 
     const Point z = machine_.ToZoomed(event.client);
+    canvas.EnsureHitGeometry();
     const bool tablesInFront = core.Header().TablesInFront != 0;
     if (tablesInFront) {
         if (const auto table = TableHoverCursor(core, event.client)) return set(*table);

@@ -2,7 +2,6 @@
 
 #include <cairo.h>
 
-#include <wx/accel.h>
 #include <wx/menu.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
@@ -68,7 +67,6 @@ CZ90417View::CZ90417View(wxWindow* parent, EditorCore& core)
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CZ90417View::OnCaptureLost, this);
     Bind(wxEVT_RIGHT_UP, &CZ90417View::OnRightUp, this);
     Bind(wxEVT_KEY_DOWN, &CZ90417View::OnKeyDown, this);
-    SetCanvasAccelerators();
 
     const wxSize s = GetClientSize();
     Controller().SetClientSize(s.x, s.y);
@@ -267,6 +265,18 @@ void CZ90417View::OnRightUp(wxMouseEvent& event) {
 }
 
 void CZ90417View::OnKeyDown(wxKeyEvent& event) {
+    // The canvas's command keys, as commands of the main window. Taken here rather than as an
+    // accelerator table, so they reach the canvas only while it has the keyboard focus, never
+    // while the in-place editor (a child window) has it.
+    const int code = event.GetKeyCode();
+    for (const CanvasAccelerator& a : CanvasAccelerators()) {
+        const bool key = a.key == CanvasAccelerator::kDelete ? (code == WXK_DELETE || code == WXK_NUMPAD_DELETE) : code == a.key;
+        if (!key || event.GetModifiers() != (a.ctrl ? wxMOD_CONTROL : wxMOD_NONE)) continue;
+        wxCommandEvent command(wxEVT_MENU, a.command);
+        command.SetEventObject(this);
+        GetEventHandler()->ProcessEvent(command);
+        return;
+    }
     KeyEvent e;
     e.modifiers = {event.ControlDown(), event.ShiftDown(), event.AltDown()};
     switch (event.GetKeyCode()) {
@@ -285,14 +295,6 @@ void CZ90417View::OnKeyDown(wxKeyEvent& event) {
     }
     if (e.key != CanvasKeyCode::Other && core_.Interaction().HandleKey(e)) return;
     event.Skip();
-}
-
-void CZ90417View::SetCanvasAccelerators() {
-    std::vector<wxAcceleratorEntry> keys;
-    for (const CanvasAccelerator& a : CanvasAccelerators())
-        keys.emplace_back(a.ctrl ? wxACCEL_CTRL : wxACCEL_NORMAL, a.key == CanvasAccelerator::kDelete ? WXK_DELETE : a.key,
-                          a.command);
-    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
 }
 
 const wxCursor& CZ90417View::CursorFor(int cursor) {

@@ -54,8 +54,6 @@ private:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnRightUp(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
-    // The canvas's own keys (Ctrl+A, Ctrl+E, Ctrl+F, Ctrl+G, Delete), before the main window's.
-    void SetCanvasAccelerators();
     const wxCursor& CursorFor(int cursor);
 
     EditorCore& core_;
