@@ -66,6 +66,7 @@ CZ90417View::CZ90417View(wxWindow* parent, EditorCore& core)
     Bind(wxEVT_MOTION, &CZ90417View::OnMouse, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CZ90417View::OnCaptureLost, this);
     Bind(wxEVT_RIGHT_UP, &CZ90417View::OnRightUp, this);
+    Bind(wxEVT_CHAR_HOOK, &CZ90417View::OnCharHook, this);
     Bind(wxEVT_KEY_DOWN, &CZ90417View::OnKeyDown, this);
 
     const wxSize s = GetClientSize();
@@ -264,19 +265,26 @@ void CZ90417View::OnRightUp(wxMouseEvent& event) {
     PopupMenu(&menu, event.GetPosition());
 }
 
-void CZ90417View::OnKeyDown(wxKeyEvent& event) {
-    // The canvas's command keys, as commands of the main window. Taken here rather than as an
-    // accelerator table, so they reach the canvas only while it has the keyboard focus, never
-    // while the in-place editor (a child window) has it.
-    const int code = event.GetKeyCode();
-    for (const CanvasAccelerator& a : CanvasAccelerators()) {
-        const bool key = a.key == CanvasAccelerator::kDelete ? (code == WXK_DELETE || code == WXK_NUMPAD_DELETE) : code == a.key;
-        if (!key || event.GetModifiers() != (a.ctrl ? wxMOD_CONTROL : wxMOD_NONE)) continue;
-        wxCommandEvent command(wxEVT_MENU, a.command);
-        command.SetEventObject(this);
-        GetEventHandler()->ProcessEvent(command);
-        return;
+void CZ90417View::OnCharHook(wxKeyEvent& event) {
+    // The canvas's command keys, as commands of the main window. Taken from the hook, which
+    // comes before the main window's accelerators (its Ctrl+A selects the text of an edit
+    // field), and only while the canvas itself has the keyboard focus: the in-place editor, a
+    // child window, keeps its Delete and Ctrl+A.
+    if (FindFocus() == this) {
+        const int code = event.GetKeyCode();
+        for (const CanvasAccelerator& a : CanvasAccelerators()) {
+            const bool key = a.key == CanvasAccelerator::kDelete ? (code == WXK_DELETE || code == WXK_NUMPAD_DELETE) : code == a.key;
+            if (!key || event.GetModifiers() != (a.ctrl ? wxMOD_CONTROL : wxMOD_NONE)) continue;
+            wxCommandEvent command(wxEVT_MENU, a.command);
+            command.SetEventObject(this);
+            GetEventHandler()->ProcessEvent(command);
+            return;
+        }
     }
+    event.Skip();
+}
+
+void CZ90417View::OnKeyDown(wxKeyEvent& event) {
     KeyEvent e;
     e.modifiers = {event.ControlDown(), event.ShiftDown(), event.AltDown()};
     switch (event.GetKeyCode()) {

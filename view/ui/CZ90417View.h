@@ -53,6 +53,7 @@ private:
     void OnMouse(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnRightUp(wxMouseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     const wxCursor& CursorFor(int cursor);
 

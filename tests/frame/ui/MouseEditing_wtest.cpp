@@ -1,12 +1,14 @@
 // Mouse editing in the main window under a real X server, as a user does it: a node dragged
 // with the mouse, its new position in the status bar, Ctrl+Z putting it back, and the canvas's
-// own Ctrl+A selecting the page's objects.
+// own Ctrl+A selecting the page's objects; clicks with and without Ctrl, a click on the empty
+// page, a rubber band and the Delete key.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <wx/uiaction.h>
 #include <wx/wx.h>
@@ -40,17 +42,19 @@ protected:
         TempFolder::SetRootForTesting(dir_.string());
         SetAppProfile(Profile::FromIniFile((dir_ / "Tessaro.ini").string()));
         path_ = (dir_ / "plan.tqn").string();
-        // A document with one rectangle centred at (400, 300), 100 x 80.
+        // A document of rectangles, 100 x 80 each.
         DocumentData data;
         data.ResetToNewDocument();
-        ObjectRecord r = MakeDefaultObjectRecord(kObjectTypeNode);
-        r.ObjectId = 1;
-        r.NodeKind = 2;
-        r.PointCount = 4;
-        r.Centre = {400, 300};
-        r.HalfSize = {50, 40};
-        data.ObjectArray[0] = r;
-        data.DocumentHeader.ObjectCount = 1;
+        for (std::size_t i = 0; i < centres_.size(); ++i) {
+            ObjectRecord r = MakeDefaultObjectRecord(kObjectTypeNode);
+            r.ObjectId = static_cast<int>(i) + 1;
+            r.NodeKind = 2;
+            r.PointCount = 4;
+            r.Centre = centres_[i];
+            r.HalfSize = {50, 40};
+            data.ObjectArray[i] = r;
+        }
+        data.DocumentHeader.ObjectCount = static_cast<int>(centres_.size());
         ASSERT_TRUE(SaveDocumentFile(path_, data));
         ASSERT_TRUE(theApp.InitInstance(host_, path_));
         frame_ = host_.Frame();
@@ -71,7 +75,20 @@ protected:
     }
 
     wxPoint OnCanvas(int x, int y) { return frame_->Canvas()->ClientToScreen(wxPoint(x, y)); }
-    const ObjectRecord& Node() { return theApp.Document().ObjectArray[0]; }
+    const ObjectRecord& Node(int i = 0) { return theApp.Document().ObjectArray[i]; }
+    bool Selected(int i) { return frame_->Core().Work()[static_cast<std::size_t>(i)].Selected != 0; }
+    void Click(Point at, bool ctrl = false) {
+        ui_.MouseMove(OnCanvas(at.x, at.y));
+        Pump(60);
+        if (ctrl) ui_.KeyDown(WXK_CONTROL);
+        Pump(30);
+        ui_.MouseClick();
+        Pump(30);
+        if (ctrl) ui_.KeyUp(WXK_CONTROL);
+        Pump(100);
+    }
+
+    std::vector<Point> centres_{{400, 300}};
 
     std::filesystem::path dir_;
     std::string path_;
@@ -110,6 +127,56 @@ TEST_F(MouseEditingWindowTest, DragANodeSeeItsPositionAndUndoIt) {
     // window's).
     ui_.Char('A', wxMOD_CONTROL);
     ASSERT_TRUE(PumpUntil([] { return theApp.Document().DocumentHeader.FocusedObject == 0; }));
+}
+
+class SelectingWindowTest : public MouseEditingWindowTest {
+protected:
+    SelectingWindowTest() { centres_ = {{300, 250}, {600, 250}}; }
+};
+
+TEST_F(SelectingWindowTest, ClickCtrlClickBandAndDelete) {
+    ASSERT_EQ(theApp.Document().DocumentHeader.ObjectCount, 2);
+    // A click selects one node, a Ctrl+click adds the other and focuses it.
+    Click({300, 250});
+    ASSERT_TRUE(PumpUntil([this] { return Selected(0); }));
+    EXPECT_EQ(theApp.Document().DocumentHeader.FocusedObject, 0);
+    Click({600, 250}, true);
+    ASSERT_TRUE(PumpUntil([this] { return Selected(1); }));
+    EXPECT_TRUE(Selected(0));
+    EXPECT_EQ(theApp.Document().DocumentHeader.FocusedObject, 1);
+
+    // A click on the empty page clears the selection.
+    Click({450, 360});
+    ASSERT_TRUE(PumpUntil([] { return theApp.Document().DocumentHeader.FocusedObject == -1; }));
+    EXPECT_FALSE(Selected(0) || Selected(1));
+
+    // A band around both nodes selects both; nothing moved or changed.
+    ui_.MouseMove(OnCanvas(200, 180));
+    Pump(60);
+    ui_.MouseDown();
+    Pump(50);
+    for (int k = 1; k <= 5; ++k) {
+        ui_.MouseMove(OnCanvas(200 + 100 * k, 180 + 32 * k));
+        Pump(40);
+    }
+    ui_.MouseUp();
+    ASSERT_TRUE(PumpUntil([this] { return Selected(0) && Selected(1); }));
+    EXPECT_EQ(Node(0).Centre, (Point{300, 250}));
+    EXPECT_EQ(Node(1).Centre, (Point{600, 250}));
+    EXPECT_FALSE(theApp.Doc().IsModified());
+
+    // Delete asks, and Yes removes both as one undo step.
+    frame_->Canvas()->SetFocus();
+    Pump(100);
+    sink_.Answer(IDYES);
+    ui_.Char(WXK_DELETE);
+    ASSERT_TRUE(PumpUntil([] { return theApp.Document().DocumentHeader.ObjectCount == 0; }));
+    ASSERT_EQ(sink_.count(), 1u);
+    EXPECT_TRUE(sink_.ShowedId(30022));
+    EXPECT_TRUE(theApp.Doc().IsModified());
+    ui_.Char('Z', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([] { return theApp.Document().DocumentHeader.ObjectCount == 2; }));
+    EXPECT_EQ(Node(1).Centre, (Point{600, 250}));
 }
 
 }  // namespace
