@@ -147,8 +147,12 @@ TEST_F(TableEditingTest, BorderDragAndFrameMoveAreUndoSteps) {
     const int border = Work(t).ColumnX[1];
     Drag({border + 1, 150}, {border + 31, 150});
     EXPECT_EQ(Table(t).Rect.right, 430);
-    Drag({border + 1, 150}, {border + 2, 150});  // two pixels: nothing
+    Paint();
+    const int moved = Work(t).ColumnX[1];  // where the border now is
+    EXPECT_EQ(moved, border + 30);
+    Drag({moved + 1, 150}, {moved + 2, 150});  // two pixels: nothing
     EXPECT_EQ(Table(t).Rect.right, 430);
+    EXPECT_EQ(Core().Canvas().EditedObject, -1);
     // The frame of the (selected) table moves it.
     Work(t).Selected = 0;
     Drag({100, 150}, {150, 170});
