@@ -16,6 +16,7 @@
 #include "app/StartupRules.h"
 #include "app/ui/AboutDlg.h"
 #include "app/ui/DocumentProgressBox.h"
+#include "editors/ui/CGradeDlg.h"
 #include "frame/RibbonLayout.h"
 #include "frame/SplitRows.h"
 #include "frame/VisualStyle.h"
@@ -27,6 +28,7 @@
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/TempFolder.h"
+#include "properties/ui/CPropertiesWnd.h"
 #include "view/insertion/ObjectInsertion.h"
 #include "view/ui/CZ90417View.h"
 #include "view/ui/CommandBinding.h"
@@ -184,14 +186,24 @@ bool CMainFrame::OnCreateClient() {
 
 bool CMainFrame::CreateDockingWindows() {
     for (const PaneSpec& spec : kPanes) {
-        auto* pane = new wxPanel;
-        // The search pane and the property pane fill these once they exist.
-        if (!pane->Create(dockHost_, spec.id, wxDefaultPosition, spec.initial, wxCLIP_CHILDREN | wxCLIP_SIBLINGS)) {
-            delete pane;
+        wxWindow* pane = nullptr;
+        if (spec.id == kPropertyPaneId) {
+            pane = CreatePropertiesPane(dockHost_, *core_, spec.id);
+        } else {
+            // The search pane fills this once it exists.
+            auto* placeholder = new wxPanel;
+            if (placeholder->Create(dockHost_, spec.id, wxDefaultPosition, spec.initial,
+                                    wxCLIP_CHILDREN | wxCLIP_SIBLINGS)) {
+                placeholder->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+                pane = placeholder;
+            } else {
+                delete placeholder;
+            }
+        }
+        if (pane == nullptr) {
             ShowMessage(30038, nullptr, spec.caption, MB_ICONERROR);
             return false;
         }
-        pane->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
         (spec.id == kSearchPaneId ? searchPane_ : propertiesPane_) = pane;
         dock_.AddPane(pane, wxAuiPaneInfo()
                                 .Name(spec.name)
@@ -210,6 +222,24 @@ bool CMainFrame::CreateDockingWindows() {
                                 .Dockable(true));
     }
     SetDockingWindowIcons();
+    if (auto* properties = dynamic_cast<CPropertiesWnd*>(propertiesPane_)) {
+        properties->Model().RunGradationDialog = [this](const GradationRequest& request) {
+            return EditGradationInDialog(this, request.gradation, request.forPage, request.slotFolder);
+        };
+        properties->ShowPaneRequest = [this] {
+            wxAuiPaneInfo& info = dock_.GetPane(propertiesPane_);
+            if (info.IsOk() && !info.IsShown()) {
+                info.Show(true);
+                dock_.Update();
+            }
+        };
+        properties->CaptionChanged = [this](const std::string& caption) {
+            wxAuiPaneInfo& info = dock_.GetPane(propertiesPane_);
+            if (!info.IsOk() || info.caption == U(caption)) return;
+            info.Caption(U(caption));
+            dock_.Update();
+        };
+    }
     return true;
 }
 

@@ -1,0 +1,254 @@
+#include "properties/ui/CPropertiesWnd.h"
+
+#include <wx/image.h>
+#include <wx/propgrid/manager.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+
+#include "properties/PropertyImages.h"
+#include "properties/ui/PropertyItems.h"
+
+namespace tessaro {
+namespace {
+
+wxString U(const std::string& s) { return wxString::FromUTF8(s); }
+wxString U(const char* s) { return wxString::FromUTF8(s); }
+
+wxColour FromColorRef(std::uint32_t c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// What decides the grid's items: when only values differ they are updated in place.
+std::string LayoutOf(const PropertyModel& model) {
+    std::string key = std::to_string(model.SetType()) + "|" + std::to_string(model.CurrentIndex());
+    for (const PropertyGroup& g : model.Groups()) {
+        key += "[" + g.name;
+        for (const PropertyRow& r : g.rows) {
+            key += "|" + r.name + ":" + std::to_string(static_cast<int>(r.kind)) + ":" + r.label + ":" +
+                   (r.visible ? "v" : "h") + ":" + r.automaticLabel;
+            for (const std::string& o : r.options) key += "," + o;
+        }
+        key += "]";
+    }
+    return key;
+}
+
+wxBitmap ToBitmap(const ImageSurface& s) {
+    wxImage image(s.Width(), s.Height());
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x) {
+            const ColorRef c = s.GetPixel(x, y);
+            image.SetRGB(x, y, ColorRefRed(c), ColorRefGreen(c), ColorRefBlue(c));
+        }
+    return wxBitmap(image);
+}
+
+}  // namespace
+
+CPropertiesWnd::CPropertiesWnd(wxWindow* parent, EditorCore& core, wxWindowID id)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN | wxCLIP_SIBLINGS | wxTAB_TRAVERSAL),
+      core_(core),
+      model_(core),
+      slot_(core.App().ThePropertiesPane, this) {
+    wxPropertyGrid::RegisterAdditionalEditors();
+    wxPropertyGridInterface::SetBoolChoices(U("する"), U("しない"));
+    manager_ = new wxPropertyGridManager(this, 2, wxDefaultPosition, wxDefaultSize,
+                                         wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
+    manager_->AddPage();
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(manager_, 1, wxEXPAND);
+    SetSizer(sizer);
+    manager_->Bind(wxEVT_PG_CHANGED, &CPropertiesWnd::OnChanged, this);
+    Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        if (manager_) manager_->GetGrid()->SetFocus();
+    });
+    Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& e) {
+        e.Skip();
+        ApplyLook();
+    });
+    model_.Owner = this;
+    model_.Rebuilt = [this] { ScheduleRefill(); };
+    ApplyLook();
+    // An empty grid until the canvas shows something.
+    model_.ShowPropertiesFor(0);
+    RefillNow();
+}
+
+CPropertiesWnd::~CPropertiesWnd() { model_.Rebuilt = {}; }
+
+wxPropertyGrid* CPropertiesWnd::Grid() const { return manager_ ? manager_->GetGrid() : nullptr; }
+
+wxPGProperty* CPropertiesWnd::Item(const std::string& rowName) const {
+    return manager_ ? manager_->GetPropertyByName(U(rowName)) : nullptr;
+}
+
+void CPropertiesWnd::ShowPropertiesFor(int what) {
+    model_.ShowPropertiesFor(what);
+    if (ShowPaneRequest) ShowPaneRequest();
+}
+
+void CPropertiesWnd::ScheduleRefill() {
+    if (refillPending_) return;
+    refillPending_ = true;
+    CallAfter([this] {
+        refillPending_ = false;
+        Refill();
+    });
+}
+
+void CPropertiesWnd::RefillNow() {
+    refillPending_ = false;
+    Refill();
+}
+
+void CPropertiesWnd::ApplyLook() {
+    wxPropertyGrid* grid = Grid();
+    if (!grid) return;
+    grid->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    const std::array<std::uint32_t, 7> c = LoadGridColors();
+    grid->SetCellBackgroundColour(FromColorRef(c[0]));
+    grid->SetEmptySpaceColour(FromColorRef(c[0]));
+    grid->SetCellTextColour(FromColorRef(c[1]));
+    grid->SetCaptionBackgroundColour(FromColorRef(c[2]));
+    grid->SetMarginColour(FromColorRef(c[2]));
+    grid->SetCaptionTextColour(FromColorRef(c[3]));
+    manager_->SetBackgroundColour(FromColorRef(c[4]));
+    manager_->SetForegroundColour(FromColorRef(c[5]));
+    grid->SetLineColour(FromColorRef(c[6]));
+    manager_->SetDescBoxHeight(grid->GetRowHeight() * 5, false);
+}
+
+void CPropertiesWnd::Refill() {
+    if (!manager_) return;
+    const std::string layout = LayoutOf(model_);
+    if (layout == shownLayout_ && UpdateValuesInPlace()) {
+        shownRevision_ = model_.Revision();
+        return;
+    }
+    wxPropertyGrid* grid = Grid();
+    grid->Freeze();
+    grid->Clear();
+    ApplyLook();
+    for (const PropertyGroup& g : model_.Groups()) {
+        wxPGProperty* category = grid->Append(new wxPropertyCategory(U(g.label), U(g.name)));
+        for (const PropertyRow& r : g.rows) {
+            wxPGProperty* item = grid->AppendIn(category, MakeItem(r));
+            item->SetHelpString(U(r.description));
+            if (!r.visible) item->Hide(true);
+        }
+    }
+    grid->Thaw();
+    shownLayout_ = layout;
+    shownRevision_ = model_.Revision();
+    if (CaptionChanged) CaptionChanged(model_.Caption());
+}
+
+bool CPropertiesWnd::UpdateValuesInPlace() {
+    for (const PropertyGroup& g : model_.Groups())
+        for (const PropertyRow& r : g.rows) {
+            wxPGProperty* item = Item(r.name);
+            if (!item) return false;
+            ShowValue(item, r);
+        }
+    Grid()->Refresh();
+    return true;
+}
+
+const wxBitmap* CPropertiesWnd::Picture(PropertyImageList list, int index) {
+    const auto key = std::make_pair(static_cast<int>(list), index);
+    auto it = pictures_.find(key);
+    if (it == pictures_.end()) {
+        const ImageSurface s = RenderPropertyImage(list, index);
+        it = pictures_.emplace(key, s.IsValid() ? ToBitmap(s) : wxBitmap()).first;
+    }
+    return it->second.IsOk() ? &it->second : nullptr;
+}
+
+wxPGProperty* CPropertiesWnd::MakeItem(const PropertyRow& r) {
+    const wxString label = U(r.label), name = U(r.name);
+    wxPGProperty* item = nullptr;
+    switch (r.kind) {
+        case PropertyKind::Number:
+            item = new wxIntProperty(label, name, static_cast<long>(r.number));
+            item->SetEditor(wxPGEditor_SpinCtrl);
+            break;
+        case PropertyKind::Check: item = new wxBoolProperty(label, name, r.number != 0); break;
+        case PropertyKind::Color:
+            item = new ColourItemProperty(label, name, r.automaticLabel, static_cast<std::int32_t>(r.number));
+            break;
+        case PropertyKind::TextChoice:
+        case PropertyKind::ImageChoice: {
+            wxPGChoices choices;
+            for (std::size_t i = 0; i < r.options.size(); ++i) {
+                wxPGChoiceEntry& e = choices.Add(U(r.options[i]), static_cast<int>(i));
+                if (r.kind == PropertyKind::ImageChoice)
+                    if (const wxBitmap* b = Picture(r.images, static_cast<int>(i))) e.SetBitmap(*b);
+            }
+            item = new wxEnumProperty(label, name, choices, r.index >= 0 ? r.index : 0);
+            if (r.index < 0) item->SetValueToUnspecified();
+            break;
+        }
+        case PropertyKind::Font: item = new FontTextProperty(label, name, U(r.text)); break;
+        case PropertyKind::TextButton:
+        case PropertyKind::LinkButton: {
+            const std::string rowName = r.name;
+            item = new ButtonTextProperty(label, name, U(r.text), [this, rowName] {
+                CallAfter([this, rowName] { model_.Press(rowName); });
+            });
+            break;
+        }
+        case PropertyKind::ReadOnlyText:
+            item = new wxStringProperty(label, name, U(r.text));
+            item->ChangeFlag(wxPG_PROP_READONLY, true);
+            break;
+    }
+    return item;
+}
+
+void CPropertiesWnd::ShowValue(wxPGProperty* item, const PropertyRow& r) {
+    switch (r.kind) {
+        case PropertyKind::Number: item->SetValue(static_cast<long>(r.number)); break;
+        case PropertyKind::Check: item->SetValue(r.number != 0); break;
+        case PropertyKind::Color:
+            if (auto* c = dynamic_cast<ColourItemProperty*>(item)) c->ShowColor(static_cast<std::int32_t>(r.number));
+            break;
+        case PropertyKind::TextChoice:
+        case PropertyKind::ImageChoice:
+            if (r.index >= 0) item->SetChoiceSelection(r.index);
+            else item->SetValueToUnspecified();
+            break;
+        default: item->SetValue(U(r.text)); break;
+    }
+}
+
+void CPropertiesWnd::OnChanged(wxPropertyGridEvent& event) {
+    wxPGProperty* item = event.GetProperty();
+    if (!item) return;
+    const std::string name = item->GetName().utf8_string();
+    const PropertyRow* row = model_.FindRow(name);
+    if (!row) return;
+    PropertyInput input;
+    const wxVariant value = item->GetValue();
+    switch (row->kind) {
+        case PropertyKind::Number: input.number = value.IsNull() ? 0 : value.GetLong(); break;
+        case PropertyKind::Check: input.number = (!value.IsNull() && value.GetBool()) ? 1 : 0; break;
+        case PropertyKind::Color:
+            if (auto* c = dynamic_cast<ColourItemProperty*>(item)) input.number = c->ColorRefValue();
+            break;
+        case PropertyKind::TextChoice:
+        case PropertyKind::ImageChoice:
+            input.index = item->GetChoiceSelection();
+            input.text = item->GetValueAsString().utf8_string();
+            break;
+        default: input.text = item->GetValueAsString().utf8_string(); break;
+    }
+    // The model builds its rows again; the grid follows after this event (ScheduleRefill).
+    model_.Commit(name, input);
+    ScheduleRefill();
+}
+
+CPropertiesWnd* CreatePropertiesPane(wxWindow* parent, EditorCore& core, wxWindowID id) {
+    return new CPropertiesWnd(parent, core, id);
+}
+
+}  // namespace tessaro
