@@ -1,10 +1,10 @@
 #include "properties/ui/CPropertiesWnd.h"
 
 #include <wx/image.h>
-#include <wx/propgrid/manager.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include "properties/PropertyImages.h"
 #include "properties/ui/PropertyItems.h"
@@ -45,22 +45,37 @@ wxBitmap ToBitmap(const ImageSurface& s) {
 }  // namespace
 
 CPropertiesWnd::CPropertiesWnd(wxWindow* parent, EditorCore& core, wxWindowID id)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxCLIP_CHILDREN | wxCLIP_SIBLINGS | wxTAB_TRAVERSAL),
+    : wxPanel(parent, id, wxDefaultPosition, wxSize(200, 200), wxCLIP_CHILDREN | wxCLIP_SIBLINGS | wxTAB_TRAVERSAL),
       core_(core),
       model_(core),
       slot_(core.App().ThePropertiesPane, this) {
     wxPropertyGrid::RegisterAdditionalEditors();
     wxPropertyGridInterface::SetBoolChoices(U("する"), U("しない"));
-    manager_ = new wxPropertyGridManager(this, 2, wxDefaultPosition, wxDefaultSize,
-                                         wxPG_DESCRIPTION | wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED);
-    manager_->AddPage();
+    // A size from the start: the description box is laid out at once.
+    grid_ = new wxPropertyGrid(this, 2, wxDefaultPosition, wxSize(200, 120),
+                               wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED | wxPG_DEFAULT_STYLE);
+    // The description area under the grid: the item's name and its description, five rows.
+    description_ = new wxPanel(this, wxID_ANY);
+    descriptionTitle_ = new wxStaticText(description_, wxID_ANY, wxEmptyString);
+    descriptionTitle_->SetFont(descriptionTitle_->GetFont().Bold());
+    descriptionText_ = new wxStaticText(description_, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                        wxST_NO_AUTORESIZE);
+    auto* text = new wxBoxSizer(wxVERTICAL);
+    text->Add(descriptionTitle_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 3);
+    text->Add(descriptionText_, 1, wxEXPAND | wxALL, 3);
+    description_->SetSizer(text);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(manager_, 1, wxEXPAND);
+    sizer->Add(grid_, 1, wxEXPAND);
+    sizer->Add(description_, 0, wxEXPAND);
     SetSizer(sizer);
-    manager_->Bind(wxEVT_PG_CHANGED, &CPropertiesWnd::OnChanged, this);
+    grid_->Bind(wxEVT_PG_CHANGED, &CPropertiesWnd::OnChanged, this);
+    grid_->Bind(wxEVT_PG_SELECTED, [this](wxPropertyGridEvent& e) {
+        e.Skip();
+        ShowDescription(e.GetProperty());
+    });
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
-        if (manager_) manager_->GetGrid()->SetFocus();
+        if (grid_) grid_->SetFocus();
     });
     Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& e) {
         e.Skip();
@@ -76,10 +91,10 @@ CPropertiesWnd::CPropertiesWnd(wxWindow* parent, EditorCore& core, wxWindowID id
 
 CPropertiesWnd::~CPropertiesWnd() { model_.Rebuilt = {}; }
 
-wxPropertyGrid* CPropertiesWnd::Grid() const { return manager_ ? manager_->GetGrid() : nullptr; }
+wxPropertyGrid* CPropertiesWnd::Grid() const { return grid_; }
 
 wxPGProperty* CPropertiesWnd::Item(const std::string& rowName) const {
-    return manager_ ? manager_->GetPropertyByName(U(rowName)) : nullptr;
+    return grid_ ? grid_->GetPropertyByName(U(rowName)) : nullptr;
 }
 
 void CPropertiesWnd::ShowPropertiesFor(int what) {
@@ -112,14 +127,22 @@ void CPropertiesWnd::ApplyLook() {
     grid->SetCaptionBackgroundColour(FromColorRef(c[2]));
     grid->SetMarginColour(FromColorRef(c[2]));
     grid->SetCaptionTextColour(FromColorRef(c[3]));
-    manager_->SetBackgroundColour(FromColorRef(c[4]));
-    manager_->SetForegroundColour(FromColorRef(c[5]));
+    description_->SetBackgroundColour(FromColorRef(c[4]));
+    descriptionTitle_->SetForegroundColour(FromColorRef(c[5]));
+    descriptionText_->SetForegroundColour(FromColorRef(c[5]));
     grid->SetLineColour(FromColorRef(c[6]));
-    manager_->SetDescBoxHeight(grid->GetRowHeight() * 5, false);
+    description_->SetMinSize(wxSize(-1, grid->GetRowHeight() * 5));
+}
+
+void CPropertiesWnd::ShowDescription(wxPGProperty* item) {
+    descriptionTitle_->SetLabel(item ? item->GetLabel() : wxString());
+    descriptionText_->SetLabel(item ? item->GetHelpString() : wxString());
+    descriptionText_->Wrap(std::max(description_->GetClientSize().x - 8, 20));
+    description_->Layout();
 }
 
 void CPropertiesWnd::Refill() {
-    if (!manager_) return;
+    if (!grid_) return;
     const std::string layout = LayoutOf(model_);
     if (layout == shownLayout_ && UpdateValuesInPlace()) {
         shownRevision_ = model_.Revision();
@@ -138,6 +161,8 @@ void CPropertiesWnd::Refill() {
         }
     }
     grid->Thaw();
+    ShowDescription(nullptr);
+    Layout();
     shownLayout_ = layout;
     shownRevision_ = model_.Revision();
     if (CaptionChanged) CaptionChanged(model_.Caption());

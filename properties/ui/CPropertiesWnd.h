@@ -15,7 +15,7 @@
 #include "view/EditorCore.h"
 
 class wxPropertyGrid;
-class wxPropertyGridManager;
+class wxStaticText;
 class wxPropertyGridEvent;
 class wxPGProperty;
 class wxBitmap;
@@ -50,12 +50,16 @@ private:
     void ShowValue(wxPGProperty* item, const PropertyRow& row);
     void ApplyLook();
     void OnChanged(wxPropertyGridEvent& event);
+    void ShowDescription(wxPGProperty* item);
     const wxBitmap* Picture(PropertyImageList list, int index);
 
     EditorCore& core_;
     PropertyModel model_;
     WindowSlot<PropertyPane> slot_;
-    wxPropertyGridManager* manager_ = nullptr;
+    wxPropertyGrid* grid_ = nullptr;
+    wxPanel* description_ = nullptr;
+    wxStaticText* descriptionTitle_ = nullptr;
+    wxStaticText* descriptionText_ = nullptr;
     bool refillPending_ = false;
     unsigned shownRevision_ = 0;
     std::string shownLayout_;

@@ -1,0 +1,228 @@
+// The property pane in the main window under a real X server, used as a user does: a node is
+// drawn and stays selected, its fill colour is picked from the pane's colour list, the canvas
+// shows the colour and the saved file keeps it; and the page background is given a gradation
+// in the gradation editor opened from the pane, which also saves it for later.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <wx/button.h>
+#include <wx/odcombo.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/wx.h>
+
+#include "app/CZ90417App.h"
+#include "app/DocumentFile.h"
+#include "editors/ui/CGradeDlg.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/MyRibbonBar.h"
+#include "frame/ui/WxStartupHost.h"
+#include "platform/Profile.h"
+#include "platform/TempFolder.h"
+#include "platform/UserDataFolder.h"
+#include "properties/ui/CPropertiesWnd.h"
+#include "support/RecordingMessageSink.h"
+#include "support/WxTestApp.h"
+
+namespace tessaro::frame {
+namespace {
+
+using test::Pump;
+
+template <class Pred>
+bool PumpUntil(Pred done, int tries = 150) {
+    for (int i = 0; i < tries && !done(); ++i) Pump(20);
+    return done();
+}
+
+wxRibbonButtonBar* FindButtonBar(wxWindow* root, int id) {
+    for (wxWindow* child : root->GetChildren()) {
+        if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(child); bar && bar->GetItemById(id)) return bar;
+        if (wxRibbonButtonBar* found = FindButtonBar(child, id)) return found;
+    }
+    return nullptr;
+}
+
+class PropertyPaneWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("tessaro-pane-wtest-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        TempFolder::SetRootForTesting(dir_.string());
+        UserDataFolder::SetRootForTesting((dir_ / "data").string());
+        SetAppProfile(Profile::FromIniFile((dir_ / "Tessaro.ini").string()));
+        path_ = (dir_ / "plan.tqn").string();
+        DocumentData data;
+        data.ResetToNewDocument();
+        ASSERT_TRUE(SaveDocumentFile(path_, data));
+        ASSERT_TRUE(theApp.InitInstance(host_, path_));
+        frame_ = host_.Frame();
+        ASSERT_NE(frame_, nullptr);
+        frame_->Raise();
+        Pump(400);
+        pane_ = dynamic_cast<CPropertiesWnd*>(frame_->PropertiesPane());
+        ASSERT_NE(pane_, nullptr);
+    }
+    void TearDown() override {
+        if (frame_) {
+            theApp.Doc().SetModifiedFlag(false);
+            frame_->Close(true);
+            for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
+        }
+        SetAppProfile(Profile::InMemory());
+        UserDataFolder::SetRootForTesting({});
+        TempFolder::RemoveProcessFolder();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    wxPoint OnCanvas(int x, int y) { return frame_->Canvas()->ClientToScreen(wxPoint(x, y)); }
+    void ClickAt(const wxPoint& screen) {
+        ui_.MouseMove(screen);
+        Pump(80);
+        ui_.MouseClick();
+        Pump(150);
+    }
+    void ClickOn(wxWindow* w) { ClickAt(w->ClientToScreen(wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2))); }
+
+    // Draws a rectangle with the ribbon's rectangle button; it stays selected and focused.
+    void DrawRectangle() {
+        CMyRibbonBar* ribbon = frame_->Ribbon();
+        ribbon->SetActivePage(static_cast<size_t>(3));
+        Pump(200);
+        wxRibbonButtonBar* bar = FindButtonBar(ribbon, 1641);
+        ASSERT_NE(bar, nullptr);
+        const wxRect r = bar->GetItemRect(1641);
+        ClickAt(bar->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
+        ASSERT_TRUE(PumpUntil([] { return theApp.InsertKind == 31; }));
+        ui_.MouseMove(OnCanvas(100, 100));
+        Pump(100);
+        ui_.MouseDown();
+        Pump(50);
+        for (int k = 1; k <= 4; ++k) {
+            ui_.MouseMove(OnCanvas(100 + 50 * k, 100 + 37 * k + (k == 4 ? 2 : 0)));
+            Pump(40);
+        }
+        ui_.MouseUp();
+        ASSERT_TRUE(PumpUntil([] { return theApp.Document().DocumentHeader.ObjectCount == 1; }));
+    }
+
+    // Opens the drop-down list of a choice item of the pane and picks the entry `steps` below the
+    // first, with the keyboard, as a user does.
+    void PickFromList(const std::string& rowName, int steps) {
+        wxPropertyGrid* grid = pane_->Grid();
+        wxPGProperty* item = pane_->Item(rowName);
+        ASSERT_NE(item, nullptr) << rowName;
+        grid->EnsureVisible(item);
+        Pump(100);
+        wxRect r = grid->GetPropertyRect(item, item);
+        const wxPoint value = grid->CalcScrolledPosition(wxPoint(grid->GetSplitterPosition() + 30, r.y + r.height / 2));
+        ClickAt(grid->GetPanel()->ClientToScreen(value));
+        auto* combo = dynamic_cast<wxOwnerDrawnComboBox*>(grid->GetEditorControl());
+        ASSERT_NE(combo, nullptr);
+        const wxRect box = combo->GetScreenRect();
+        ClickAt(wxPoint(box.GetRight() - combo->GetButtonSize().x / 2, box.y + box.height / 2));
+        ASSERT_TRUE(PumpUntil([combo] { return combo->IsPopupShown(); }));
+        ui_.Char(WXK_HOME);
+        Pump(60);
+        for (int k = 0; k < steps; ++k) {
+            ui_.Char(WXK_DOWN);
+            Pump(60);
+        }
+        ui_.Char(WXK_RETURN);
+        Pump(200);
+    }
+
+    void SaveAndReopen(DocumentData& reopened) {
+        frame_->Canvas()->SetFocus();
+        Pump(100);
+        ui_.Char('S', wxMOD_CONTROL);
+        ASSERT_TRUE(PumpUntil([] { return !theApp.Doc().IsModified(); }));
+        ASSERT_TRUE(OpenDocumentFile(path_, reopened).ok);
+    }
+
+    std::filesystem::path dir_;
+    std::string path_;
+    test::ScopedRecordingSink sink_;
+    WxStartupHost host_;
+    CMainFrame* frame_ = nullptr;
+    CPropertiesWnd* pane_ = nullptr;
+    wxUIActionSimulator ui_;
+};
+
+TEST_F(PropertyPaneWindowTest, AFillColourPickedInThePaneShowsOnTheCanvasAndInTheFile) {
+    DrawRectangle();
+    ASSERT_TRUE(PumpUntil([this] { return pane_->Item("object.fill") != nullptr; }));
+    EXPECT_EQ(pane_->Model().Caption(), "プロパティ[ノード]");
+
+    // The colour list: 黒, 灰色, 銀色, 白, 赤, ...
+    PickFromList("object.fill", 4);
+    const ObjectRecord& node = theApp.Document().ObjectArray[0];
+    ASSERT_TRUE(PumpUntil([&node] { return node.FillColor == 0x0000FF; }));
+    EXPECT_EQ(node.FillKind, 1);
+    EXPECT_TRUE(theApp.Doc().IsModified());
+
+    // The canvas shows it: the middle of the node (200, 175) is red.
+    CanvasController& canvas = frame_->Core().Canvas();
+    ASSERT_TRUE(PumpUntil([&canvas] { return (canvas.ComposedFrame().GetPixel(200, 175) & 0xFFFFFF) == 0x0000FF; }));
+
+    DocumentData reopened;
+    SaveAndReopen(reopened);
+    ASSERT_EQ(reopened.DocumentHeader.ObjectCount, 1);
+    EXPECT_EQ(reopened.ObjectArray[0].FillColor, 0x0000FF);
+    EXPECT_EQ(reopened.ObjectArray[0].FillKind, 1);
+    EXPECT_TRUE(sink_.empty());
+}
+
+TEST_F(PropertyPaneWindowTest, APageGradationMadeInTheEditorIsSavedWithTheDocumentAndAsASlot) {
+    ASSERT_TRUE(PumpUntil([this] { return pane_->Item("view.back") != nullptr; }));
+    EXPECT_EQ(pane_->Model().Caption(), "プロパティ[ビュー]");
+
+    // While the editor runs modally, a timer plays the user: darker, save into slot 0, apply.
+    int step = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        CGradeDlg* dialog = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* d = dynamic_cast<CGradeDlg*>(w); d && d->IsShown()) dialog = d;
+        if (!dialog) return;
+        wxWindow* target = nullptr;
+        switch (step) {
+            case 0: target = dialog->FindWindow(kGradeDarker); break;
+            case 1: target = dialog->FindWindow(kGradeSaveFirst); break;
+            case 2: target = dialog->FindWindow(wxID_OK); break;
+            default: return;
+        }
+        ++step;
+        ui_.MouseMove(target->ClientToScreen(wxPoint(target->GetClientSize().x / 2, target->GetClientSize().y / 2)));
+        ui_.MouseClick();
+    });
+    timer.Start(400);
+    PickFromList("view.back", 0);  // "グラデーション"
+    ASSERT_TRUE(PumpUntil([&step] { return step >= 3; }, 400));
+    timer.Stop();
+
+    const DocumentHeader& h = theApp.Document().DocumentHeader;
+    ASSERT_TRUE(PumpUntil([&h] { return h.PageColor == -1; }));
+    // The page had no gradation: the editor started from the rainbow, made darker.
+    EXPECT_EQ(h.PageBackgroundType, 16);
+    EXPECT_EQ(h.PageBackgroundColors[0], 250);  // red 255 - 5
+    EXPECT_TRUE(sink_.ShowedId(30057));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "MorviSoft" / "Tessaro" / "Grade" / "Grade00.ini"));
+
+    DocumentData reopened;
+    SaveAndReopen(reopened);
+    EXPECT_EQ(reopened.DocumentHeader.PageColor, -1);
+    EXPECT_EQ(reopened.DocumentHeader.PageBackgroundType, 16);
+    EXPECT_EQ(reopened.DocumentHeader.PageBackgroundColors[0], 250);
+}
+
+}  // namespace
+}  // namespace tessaro::frame
