@@ -1,16 +1,20 @@
 // The property pane in the main window under a real X server, used as a user does: a node is
 // drawn and stays selected, its fill colour is picked from the pane's colour list, the canvas
 // shows the colour and the saved file keeps it; and the page background is given a gradation
-// in the gradation editor opened from the pane, which also saves it for later.
+// in the gradation editor opened from the pane, which also saves it for later. With
+// TESSARO_WRITE_SCREENSHOTS set they write docs/property-pane.png and docs/gradation-editor.png.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/odcombo.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/ribbon/buttonbar.h>
@@ -40,6 +44,17 @@ template <class Pred>
 bool PumpUntil(Pred done, int tries = 150) {
     for (int i = 0; i < tries && !done(); ++i) Pump(20);
     return done();
+}
+
+void WriteScreenshot(wxWindow* w, const char* name) {
+    if (std::getenv("TESSARO_WRITE_SCREENSHOTS") == nullptr) return;
+    const wxSize size = w->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    wxMemoryDC memory(bitmap);
+    wxClientDC client(w);
+    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    bitmap.ConvertToImage().SaveFile(std::string(TESSARO_SOURCE_DIR) + "/docs/" + name, wxBITMAP_TYPE_PNG);
 }
 
 wxRibbonButtonBar* FindButtonBar(wxWindow* root, int id) {
@@ -168,6 +183,8 @@ TEST_F(PropertyPaneWindowTest, AFillColourPickedInThePaneShowsOnTheCanvasAndInTh
     ASSERT_TRUE(PumpUntil([&node] { return node.FillColor == 0x0000FF; }));
     EXPECT_EQ(node.FillKind, 1);
     EXPECT_TRUE(theApp.Doc().IsModified());
+    Pump(300);
+    WriteScreenshot(pane_, "property-pane.png");
 
     // The canvas shows it: the middle of the node (200, 175) is red.
     CanvasController& canvas = frame_->Core().Canvas();
@@ -194,6 +211,7 @@ TEST_F(PropertyPaneWindowTest, APageGradationMadeInTheEditorIsSavedWithTheDocume
             if (auto* d = dynamic_cast<CGradeDlg*>(w); d && d->IsShown()) dialog = d;
         if (!dialog) return;
         wxWindow* target = nullptr;
+        if (step == 1) WriteScreenshot(dialog, "gradation-editor.png");
         switch (step) {
             case 0: target = dialog->FindWindow(kGradeDarker); break;
             case 1: target = dialog->FindWindow(kGradeSaveFirst); break;
