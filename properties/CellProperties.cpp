@@ -7,18 +7,6 @@
 
 namespace tessaro {
 
-CellSpan GetMergedCellSpan(const TableRecord& t, int column, int row) {
-    const int columns = std::clamp(t.Columns, 1, kTableMaxColumns);
-    const int rows = std::clamp(t.Rows, 1, kTableMaxRows);
-    CellSpan s{column, column, row, row};
-    if (column < 0 || column >= columns || row < 0 || row >= rows) return s;
-    while (s.firstColumn > 0 && t.Cell(s.firstColumn - 1, row).RightColor == -1) --s.firstColumn;
-    while (s.lastColumn < columns - 1 && t.Cell(s.lastColumn, row).RightColor == -1) ++s.lastColumn;
-    while (s.firstRow > 0 && t.Cell(column, s.firstRow - 1).BottomColor == -1) --s.firstRow;
-    while (s.lastRow < rows - 1 && t.Cell(column, s.lastRow).BottomColor == -1) ++s.lastRow;
-    return s;
-}
-
 std::optional<FontChoice> ParseFontText(std::string_view text) {
     // The last "(" that starts a character (a trail byte may be 0x28 in no CP932 pair, but
     // stepping by characters keeps this honest).

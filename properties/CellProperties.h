@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/TableRecord.h"
+#include "diagram/CTableSub.h"
 
 namespace tessaro {
 
@@ -18,16 +19,6 @@ struct CellRange {
     int lastRow = -1;
     bool IsSet() const { return table >= 0 && firstColumn >= 0 && lastColumn >= 0 && firstRow >= 0 && lastRow >= 0; }
 };
-
-// The merged block that holds cell (column, row): cells whose right (bottom) colour is -1 are
-// joined with their right (lower) neighbour. Only the cell's own row and column are walked.
-struct CellSpan {
-    int firstColumn = 0;
-    int lastColumn = 0;
-    int firstRow = 0;
-    int lastRow = 0;
-};
-CellSpan GetMergedCellSpan(const TableRecord& table, int column, int row);
 
 // A face and a size from the pane's font text "face(points)": the face before the last "(",
 // cut on a character boundary to fit the 32-byte field with its terminator (CP932); the size
