@@ -4,10 +4,22 @@
 
 namespace tessaro {
 
-DocumentMatcher::DocumentMatcher(DocumentData& doc, MatchOptions options) : doc_(doc), options_(options) {
+namespace {
+
+inline unsigned BytePairBit(unsigned char a, unsigned char b) {
+    return (((static_cast<std::uint32_t>(a) << 8) | b) * 2654435761u) >> 21;  // 11 bits
+}
+
+}  // namespace
+
+DocumentMatcher::DocumentMatcher(DocumentData& doc, MatchOptions options, bool manyPasses)
+    : doc_(doc), options_(options), keep_(manyPasses) {
     const int n = doc_.ObjectsInUse();
     inScope_.assign(static_cast<std::size_t>(n), 0);
-    normalised_.resize(static_cast<std::size_t>(n));
+    if (keep_) {
+        normalised_.resize(static_cast<std::size_t>(n));
+        bytePairs_.resize(static_cast<std::size_t>(n));
+    }
     for (int i = 0; i < n; ++i) TextChanged(i);
 }
 
@@ -18,12 +30,20 @@ void DocumentMatcher::TextChanged(int index) {
     const bool inScope = r.HasText() &&
                          (options_.scope != kScopeCurrentPage || r.Page == doc_.DocumentHeader.CurrentPage);
     inScope_[i] = inScope ? 1 : 0;
+    if (!keep_) return;
+    std::string& t = normalised_[i];
     if (!inScope) {
-        normalised_[i].clear();
+        t.clear();
         return;
     }
-    NormaliseSearchText(r.Text, normalised_[i]);
-    ApplyCaseRuleInPlace(normalised_[i], options_.matchCase);
+    PrepareSearchText(r.Text, options_.matchCase, t);
+    BytePairSet& set = bytePairs_[i];
+    set.fill(0);
+    const auto* b = reinterpret_cast<const unsigned char*>(t.data());
+    for (std::size_t k = 0; k + 1 < t.size(); ++k) {
+        const unsigned bit = BytePairBit(b[k], b[k + 1]);
+        set[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    }
 }
 
 int DocumentMatcher::ObjectsInScope() const {
@@ -32,16 +52,32 @@ int DocumentMatcher::ObjectsInScope() const {
     return n;
 }
 
+bool DocumentMatcher::Holds(std::size_t index, std::string_view phrase, const std::vector<unsigned>& pairBits) {
+    if (!keep_) {
+        PrepareSearchText(doc_.ObjectArray[index].Text, options_.matchCase, scratch_);
+        return FindPhrase(scratch_, phrase) != std::string_view::npos;
+    }
+    const BytePairSet& set = bytePairs_[index];
+    for (const unsigned bit : pairBits)
+        if (!(set[bit >> 6] & (std::uint64_t{1} << (bit & 63)))) return false;
+    return FindPhrase(normalised_[index], phrase) != std::string_view::npos;
+}
+
 DocumentMatcher::PassCounts DocumentMatcher::Run(std::string_view phraseCp932,
                                                  const std::function<bool(int)>& onHit) {
     PassCounts counts;
     const std::string phrase = ApplyCaseRule(phraseCp932, options_.matchCase);
+    // The byte pairs of the phrase (a few of them are enough to turn most texts away).
+    std::vector<unsigned> pairBits;
+    for (std::size_t k = 0; k + 1 < phrase.size() && pairBits.size() < 8; ++k)
+        pairBits.push_back(BytePairBit(static_cast<unsigned char>(phrase[k]), static_cast<unsigned char>(phrase[k + 1])));
     const int n = static_cast<int>(inScope_.size());
     for (int i = 0; i < n; ++i) {
-        if (!inScope_[static_cast<std::size_t>(i)]) continue;
+        const auto idx = static_cast<std::size_t>(i);
+        if (!inScope_[idx]) continue;
         ++counts.searched;
-        if (FindPhrase(normalised_[static_cast<std::size_t>(i)], phrase) == std::string_view::npos) continue;
-        ++counts.hits;
+        if (!Holds(idx, phrase, pairBits)) continue;
+    ++counts.hits;
         const bool go_on = onHit(i);
         if (counts.hits >= kSearchHitLimit) {
             counts.limitReached = true;
@@ -114,7 +150,7 @@ ReplaceResult ReplaceInDocument(DocumentData& doc, std::string_view fromCp932, s
 ReplaceResult ApplyDictionary(DocumentData& doc, const std::vector<PhrasePair>& pairs, bool reverse,
                               MatchOptions options) {
     ReplaceResult total;
-    DocumentMatcher matcher(doc, options);
+    DocumentMatcher matcher(doc, options, /*manyPasses=*/true);
     for (const PhrasePair& p : pairs) {
         const std::string& from = reverse ? p.after : p.before;
         const std::string& to = reverse ? p.before : p.after;

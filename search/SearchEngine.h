@@ -9,6 +9,7 @@
 // CR, LF and TAB taken out and through the same case rule. A replacement, though, changes only
 // exact occurrences in the stored text, so a hit that came from the normalisation or the case
 // rule alone is counted and left as it is.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,7 +37,9 @@ struct MatchOptions {
 // normalised again.
 class DocumentMatcher {
 public:
-    DocumentMatcher(DocumentData& doc, MatchOptions options);
+    // `manyPasses`: the prepared texts are kept for further passes; a single pass prepares
+    // each text as it comes and keeps nothing.
+    DocumentMatcher(DocumentData& doc, MatchOptions options, bool manyPasses = false);
 
     // One pass with `phraseCp932` (taken through the case rule here). `onHit` gets the object
     // index and returns false to end the pass. Counts the objects with text examined and the
@@ -57,11 +60,19 @@ public:
     DocumentData& Document() { return doc_; }
 
 private:
+    bool Holds(std::size_t index, std::string_view phrase, const std::vector<unsigned>& pairBits);
+
     DocumentData& doc_;
     MatchOptions options_;
+    bool keep_;
+    std::string scratch_;
     // Per object in array order: in scope with text, and its normalised, case-ruled text.
     std::vector<std::uint8_t> inScope_;
     std::vector<std::string> normalised_;
+    // Per object, the pairs of adjacent bytes of that text, hashed into 2,048 bits: a phrase
+    // with a pair the text lacks cannot occur in it, which spares most of a pass's searches.
+    using BytePairSet = std::array<std::uint64_t, 32>;
+    std::vector<BytePairSet> bytePairs_;
 };
 
 // ---- the operations ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstring>
 
 #include "diagram/ObjectTextDraw.h"
 #include "platform/ShiftJis.h"
@@ -30,6 +31,63 @@ void NormaliseSearchText(std::string_view text, std::string& out) {
         if (c != ' ' && c != '\r' && c != '\n' && c != '\t') out.push_back(static_cast<char>(c));
         ++pos;
     }
+}
+
+namespace {
+
+// Per byte value, for a byte that is a character of its own: what it becomes under each case
+// rule, and whether it is kept (blanks are not).
+struct SingleByteTables {
+    unsigned char exact[256];
+    unsigned char folded[256];
+    unsigned char keep[256];
+    unsigned char lead[256];
+    SingleByteTables() {
+        for (int c = 0; c < 256; ++c) {
+            exact[c] = static_cast<unsigned char>(c);
+            folded[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+            keep[c] = (c == ' ' || c == '\r' || c == '\n' || c == '\t') ? 0 : 1;
+            lead[c] = sjis::IsLeadByte(static_cast<unsigned char>(c)) ? 1 : 0;
+        }
+    }
+};
+
+const SingleByteTables& Tables() {
+    static const SingleByteTables t;
+    return t;
+}
+
+}  // namespace
+
+void PrepareSearchText(std::string_view text, bool matchCase, std::string& out) {
+    // Every text of the document goes through here once per command: one pass over the
+    // bytes, writing straight into the buffer with few branches.
+    const SingleByteTables& tb = Tables();
+    const unsigned char* single = matchCase ? tb.exact : tb.folded;
+    const std::size_t n = text.size();
+    out.resize(n + 1);  // a double-byte step always writes two bytes
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    auto* dst = reinterpret_cast<unsigned char*>(out.data());
+    std::size_t w = 0;
+    std::size_t pos = 0;
+    while (pos < n) {
+        const unsigned char c = in[pos];
+        if (tb.lead[c] && pos + 1 < n) {
+            unsigned char t = in[pos + 1];
+            const bool fold = !matchCase && c == 0x82 && t >= 0x60 && t <= 0x79;
+            t = static_cast<unsigned char>(t + (fold ? 0x21 : 0));
+            dst[w] = c;
+            dst[w + 1] = t;
+            // The full-width blank 0x81 0x40 is left out.
+            w += (c == 0x81 && t == 0x40) ? 0 : 2;
+            pos += 2;
+        } else {
+            dst[w] = single[c];
+            w += tb.keep[c];
+            ++pos;
+        }
+    }
+    out.resize(w);
 }
 
 std::string NormaliseSearchText(std::string_view text) {
@@ -66,7 +124,12 @@ std::size_t FindPhrase(std::string_view text, std::string_view phrase, std::size
     // the whole search stays linear in the text however many candidates there are.
     std::size_t start = from;
     std::size_t p = from;
-    while ((p = text.find(phrase, p)) != std::string_view::npos) {
+    for (;;) {
+        // glibc's memmem is much faster than a first-byte scan on CP932 text, where one lead
+        // byte (0x82 for all of hiragana) starts every other character.
+        const void* hit = ::memmem(text.data() + p, text.size() - p, phrase.data(), phrase.size());
+        if (hit == nullptr) break;
+        p = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
         while (start < p) start += CharLen(text, start);
         if (start == p) {
             // The match must also end on a boundary: a phrase ending in a lone lead byte

@@ -15,6 +15,9 @@ namespace tessaro {
 void NormaliseSearchText(std::string_view text, std::string& out);
 std::string NormaliseSearchText(std::string_view text);
 
+// NormaliseSearchText and the case rule in one step: the text as a pass compares it.
+void PrepareSearchText(std::string_view text, bool matchCase, std::string& out);
+
 // The case rule shared with the canvas highlight: with matchCase the text stays as it is,
 // otherwise ASCII and full-width Latin capitals become small letters.
 std::string ApplyCaseRule(std::string_view text, bool matchCase);

@@ -22,11 +22,16 @@ struct MatchCase {
     bool hit;
 };
 
-// Whether the search lists a one-object document holding `text` for `phrase`.
+// Whether the search lists a one-object document holding `text` for `phrase`. A dictionary
+// pass, which keeps its prepared texts and filters them by their byte pairs, must agree.
 bool SearchHits(const std::string& textCp932, const std::string& phraseCp932, bool matchCase) {
     auto doc = test::NewSearchDocument();
     test::AddText(*doc, textCp932);
-    return SearchDocument(*doc, phraseCp932, MatchOptions{kScopeAllPages, matchCase}).hits == 1;
+    const MatchOptions options{kScopeAllPages, matchCase};
+    const bool listed = SearchDocument(*doc, phraseCp932, options).hits == 1;
+    const bool applied = ApplyDictionary(*doc, {{phraseCp932, phraseCp932}}, false, options).hits == 1;
+    EXPECT_EQ(listed, applied);
+    return listed;
 }
 
 TEST(SearchText, TrailBytesAreNeverLettersAndTheCaseRuleMatchesTheHighlight) {
