@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Modifying the first pair into a new one keeps the count and puts it where the rule says.
     const tessaro::PhrasePair changed{first.before + "\x81\x40" + first.after, first.after};
-    if (tessaro::InsertPair(c, changed, &first) == tessaro::PairWriteOutcome::Written) {
+    // Only a pair that can be one line is ever written (the pair entry refuses the others).
+    if (tessaro::UnstorablePairByte(changed) < 0 &&
+        tessaro::InsertPair(c, changed, &first) == tessaro::PairWriteOutcome::Written) {
         const std::size_t at = tessaro::PairInsertPosition(c.pairs, changed.before);
         Check(at < c.pairs.size() && c.pairs[at] == changed);
         CheckRewrite(c);

@@ -137,6 +137,15 @@ PairEntry::Result PairEntry::Accept(const std::string& beforeUtf8, const std::st
         return Result::FocusAfter;
     }
     const PhrasePair pair{*sjis::FromUtf8(beforeUtf8), *sjis::FromUtf8(afterUtf8)};
+    // A TAB ends the before phrase and a line break the line: the pair would come back as
+    // another one.
+    if (const int bad = UnstorablePairByte(pair); bad >= 0) {
+        char code[16];
+        std::snprintf(code, sizeof code, "(0x%02X)", bad);
+        ShowMessage(30319, owner, std::string(code) + "\n", kError);
+        const bool inBefore = UnstorablePairByte(PhrasePair{pair.before, {}}) >= 0;
+        return inBefore ? Result::FocusBefore : Result::FocusAfter;
+    }
     if (pair.before == pair.after) {
         ShowMessage(30312, owner, {}, kError);
         return Result::FocusBefore;
@@ -150,6 +159,10 @@ PairEntry::Result PairEntry::Accept(const std::string& beforeUtf8, const std::st
 
 bool WritePairToDictionary(const std::string& folder, const std::string& name, const PhrasePair& pair,
                            const PhrasePair* replaced, MessageOwner owner) {
+    if (UnstorablePairByte(pair) >= 0) {
+        ShowMessage(30319, owner, {}, kError);
+        return false;
+    }
     DictionaryContent content;
     if (!ReadForRewrite(folder, name, content, owner)) return false;
     if (InsertPair(content, pair, replaced) == PairWriteOutcome::Duplicate) {

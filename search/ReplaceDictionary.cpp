@@ -51,6 +51,14 @@ std::string SerializeDictionary(const DictionaryContent& content) {
     return out;
 }
 
+int UnstorablePairByte(const PhrasePair& pair) {
+    for (const char c : pair.before)
+        if (c == '\0' || c == '\r' || c == '\n' || c == '\t') return static_cast<unsigned char>(c);
+    for (const char c : pair.after)
+        if (c == '\0' || c == '\r' || c == '\n') return static_cast<unsigned char>(c);
+    return -1;
+}
+
 std::size_t PairInsertPosition(const std::vector<PhrasePair>& pairs, std::string_view before) {
     for (std::size_t i = 0; i < pairs.size(); ++i)
         if (FindPhrase(before, pairs[i].before) != std::string_view::npos) return i;

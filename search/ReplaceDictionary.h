@@ -47,6 +47,11 @@ std::string SerializeDictionary(const DictionaryContent& content);
 // holds: the index of the first pair whose before phrase occurs in `before`, or the end.
 std::size_t PairInsertPosition(const std::vector<PhrasePair>& pairs, std::string_view before);
 
+// The first byte that keeps a pair from being one line of a dictionary: a NUL, CR or LF in
+// either phrase, or a TAB in the before phrase (the first TAB ends it). -1 when it can be
+// stored.
+int UnstorablePairByte(const PhrasePair& pair);
+
 enum class PairWriteOutcome { Written, Duplicate };
 
 // Adds `pair` by the ordering rule. `replaced` (a modification) is the pair being changed: it

@@ -225,6 +225,9 @@ TEST_F(DictionaryManagerTest, ThePairEntryChecksItsFieldsInOrder) {
         {"same", "same", PairEntry::Result::FocusBefore, 30312},
         {"😀", "x", PairEntry::Result::FocusBefore, 30319},
         {"x", "😀", PairEntry::Result::FocusAfter, 30319},
+        // A TAB would end the before phrase early, a line break the line.
+        {"a\tb", "x", PairEntry::Result::FocusBefore, 30319},
+        {"x", "y\nz", PairEntry::Result::FocusAfter, 30319},
     };
     for (const Case& c : cases) {
         sink.Clear();
@@ -238,6 +241,13 @@ TEST_F(DictionaryManagerTest, ThePairEntryChecksItsFieldsInOrder) {
     DictionaryContent c;
     ASSERT_EQ(ReadDictionaryFile(Folder(), "d", c), DictionaryFileStatus::Ok);
     EXPECT_TRUE(c.pairs.empty());
+
+    // A TAB in the after phrase is part of it.
+    sink.Clear();
+    sink.Answer(IDYES);
+    EXPECT_EQ(e.Accept("k", "x\ty", nullptr), PairEntry::Result::Accepted);
+    ASSERT_EQ(ReadDictionaryFile(Folder(), "d", c), DictionaryFileStatus::Ok);
+    EXPECT_EQ(c.pairs, (std::vector<PhrasePair>{{"k", "x\ty"}}));
 
     e.SetSelection(-1);
     EXPECT_EQ(e.Accept("a", "b", nullptr), PairEntry::Result::FocusList);
