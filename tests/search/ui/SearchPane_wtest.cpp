@@ -4,6 +4,7 @@
 // applied with the dictionary replace button.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -13,6 +14,9 @@
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -65,6 +69,31 @@ void Click(wxWindow* button) {
 
 void ClickIn(wxWindow* parent, int id) { Click(parent->FindWindow(id)); }
 
+void SendCtrlKey(wxWindow* w, int key) {
+    wxKeyEvent ev(wxEVT_KEY_DOWN);
+    ev.m_keyCode = key;
+    ev.SetControlDown(true);
+    ev.SetEventObject(w);
+    w->GetEventHandler()->ProcessEvent(ev);
+}
+
+std::string ClipboardText() {
+    std::string text;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data)) text = std::string(data.GetText().utf8_str());
+        wxTheClipboard->Close();
+    }
+    return text;
+}
+
+void SetClipboardText(const char* text) {
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject(text));
+        wxTheClipboard->Close();
+    }
+}
+
 // Runs the modal dialogs the code under test opens, one scripted step each, while they are
 // really shown: each step gets its dialog once its modal loop runs.
 class ScriptedDialogs : public wxModalDialogHook {
@@ -102,7 +131,7 @@ class SearchPaneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         profile = Profile::InMemory();
-        frame = new wxFrame(nullptr, wxID_ANY, "search", wxDefaultPosition, wxSize(360, 700));
+        frame = new wxFrame(nullptr, wxID_ANY, "search", wxDefaultPosition, wxSize(380, 560));
         pane = new CSearchWnd(frame, 317, host, *profile, dir / "dic");
         frame->Show();
         Pump(200);
@@ -142,6 +171,16 @@ TEST_F(SearchPaneTest, SearchListsTheHitsAndAResultShowsItsObject) {
     // The phrase went to the top of the box's list.
     EXPECT_EQ(std::string(pane->SearchBox()->GetString(0).utf8_str()), "東京");
 
+    if (std::getenv("TESSARO_WRITE_SCREENSHOTS") != nullptr) {
+        const wxSize size = pane->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        wxMemoryDC memory(bitmap);
+        wxClientDC client(pane);
+        memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+        memory.SelectObject(wxNullBitmap);
+        bitmap.ConvertToImage().SaveFile(std::string(TESSARO_SOURCE_DIR) + "/docs/search-pane.png", wxBITMAP_TYPE_PNG);
+    }
+
     // A double click on the second hit shows object 3; the toolbar's "next" goes round to 1.
     list->SetSelection(2);
     wxCommandEvent dbl(wxEVT_LISTBOX_DCLICK, list->GetId());
@@ -155,11 +194,26 @@ TEST_F(SearchPaneTest, SearchListsTheHitsAndAResultShowsItsObject) {
     EXPECT_EQ(host.shown, (std::vector<int>{3, 1}));
     EXPECT_TRUE(pane->ToolBar()->GetToolEnabled(kCmdShowPreviousHit));
 
+    // The phrase box's own clipboard keys: Ctrl+C copies the whole text whatever is selected,
+    // Ctrl+V replaces the whole text.
+    CGokuCombo* box = pane->SearchBox();
+    box->SetValue("xyz");
+    box->SetSelection(0, 1);
+    SendCtrlKey(box, 'C');
+    EXPECT_EQ(ClipboardText(), "xyz");
+    SetClipboardText("abc");
+    box->SetValue("xyz");
+    box->SetInsertionPoint(1);
+    SendCtrlKey(box, 'V');
+    EXPECT_EQ(box->GetValue(), "abc");
+    EXPECT_EQ(pane->Controller().SearchPhrase, "abc");
+
     // The face switches; a bulk replace asks, then replaces.
     Click(pane->Button(kCmdToggleSearchMode));
     Pump(100);
     EXPECT_TRUE(pane->ReplaceBox()->IsShown());
     EXPECT_FALSE(pane->Tabs()->IsShown());
+    box->SetValue(wxString::FromUTF8("東京"));
     pane->ReplaceBox()->SetValue(wxString::FromUTF8("京都"));
     sink.Answer(IDYES);
     Click(pane->Button(kCmdBulkReplace));
