@@ -1,7 +1,6 @@
 #include "search/SearchText.h"
 
 #include <charconv>
-#include <climits>
 #include <cstring>
 
 #include "diagram/ObjectTextDraw.h"
@@ -14,26 +13,6 @@ namespace {
 inline std::size_t CharLen(std::string_view s, std::size_t pos) {
     return sjis::IsLeadByte(static_cast<unsigned char>(s[pos])) && pos + 1 < s.size() ? 2 : 1;
 }
-
-}  // namespace
-
-void NormaliseSearchText(std::string_view text, std::string& out) {
-    out.clear();
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[pos]);
-        if (sjis::IsLeadByte(c) && pos + 1 < text.size()) {
-            // Full-width blank 0x81 0x40; any other double-byte character stays whole.
-            if (!(c == 0x81 && text[pos + 1] == '\x40')) out.append(text.data() + pos, 2);
-            pos += 2;
-            continue;
-        }
-        if (c != ' ' && c != '\r' && c != '\n' && c != '\t') out.push_back(static_cast<char>(c));
-        ++pos;
-    }
-}
-
-namespace {
 
 // Per byte value, for a byte that is a character of its own: what it becomes under each case
 // rule, and whether it is kept (blanks are not).
@@ -92,29 +71,12 @@ void PrepareSearchText(std::string_view text, bool matchCase, std::string& out) 
 
 std::string NormaliseSearchText(std::string_view text) {
     std::string out;
-    NormaliseSearchText(text, out);
+    PrepareSearchText(text, /*matchCase=*/true, out);
     return out;
 }
 
 std::string ApplyCaseRule(std::string_view text, bool matchCase) {
     return matchCase ? std::string(text) : LowerCaseCp932(text);
-}
-
-void ApplyCaseRuleInPlace(std::string& text, bool matchCase) {
-    if (matchCase) return;
-    // The same mapping as LowerCaseCp932, without a copy: passes fold every text of the
-    // document.
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t len = CharLen(text, pos);
-        auto& b0 = reinterpret_cast<unsigned char&>(text[pos]);
-        if (len == 1) {
-            if (b0 >= 'A' && b0 <= 'Z') b0 = static_cast<unsigned char>(b0 + ('a' - 'A'));
-        } else {
-            auto& b1 = reinterpret_cast<unsigned char&>(text[pos + 1]);
-            if (b0 == 0x82 && b1 >= 0x60 && b1 <= 0x79) b1 = static_cast<unsigned char>(b1 + 0x21);
-        }
-        pos += len;
-    }
 }
 
 std::size_t FindPhrase(std::string_view text, std::string_view phrase, std::size_t from) {

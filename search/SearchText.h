@@ -11,17 +11,15 @@
 namespace tessaro {
 
 // A text as the search compares it: every full-width blank, blank, CR, LF and TAB taken out.
-// `out` is reused so a pass over many texts does not allocate for each one.
-void NormaliseSearchText(std::string_view text, std::string& out);
 std::string NormaliseSearchText(std::string_view text);
 
-// NormaliseSearchText and the case rule in one step: the text as a pass compares it.
+// NormaliseSearchText and the case rule in one step: the text as a pass compares it. `out` is
+// reused so a pass over many texts does not allocate for each one.
 void PrepareSearchText(std::string_view text, bool matchCase, std::string& out);
 
 // The case rule shared with the canvas highlight: with matchCase the text stays as it is,
 // otherwise ASCII and full-width Latin capitals become small letters.
 std::string ApplyCaseRule(std::string_view text, bool matchCase);
-void ApplyCaseRuleInPlace(std::string& text, bool matchCase);
 
 // Position of the first occurrence of `phrase` in `text` at or after `from` (a character
 // start) that begins on a character start and ends on a character boundary; npos when there

@@ -240,7 +240,6 @@ void CSearchWnd::LayoutControls() {
     const int hBox = searchBox_->GetBestSize().y;
     const int hScope = scopeList_->GetBestSize().y;
     const int hCheck = caseBox_->GetBestSize().y;
-    const int hButton = bulkButton_->GetBestSize().y;
     auto place = [](wxWindow* w, int x, int y, int width = -1) {
         const wxSize best = w->GetBestSize();
         w->SetSize(x, y, width < 0 ? best.x : std::max(width, 20), best.y);
@@ -276,7 +275,6 @@ void CSearchWnd::LayoutControls() {
         place(dictionaryLabel_, 3, dictionaryButton_->GetRect().GetBottom() + 10);
         place(dictionaryList_, 3, dictionaryLabel_->GetPosition().y + h1, W - 10);
         place(managerButton_, 5, dictionaryList_->GetRect().GetBottom() + 8);
-        (void)hButton;
     }
 }
 
