@@ -81,6 +81,10 @@ public:
     virtual bool MatchCase() const = 0;
     // The replacement dictionary: sets its name and, when not empty, refills the pane's list.
     virtual void SetDictionary(const std::string& name) = 0;
+    // The pane's commands (search, replace, the result commands, clear) as the main window's
+    // command table runs them, and whether each may run now.
+    virtual void RunCommand(int command) = 0;
+    virtual bool IsCommandEnabled(int command) const = 0;
 };
 
 // A window's place in the application object for as long as the window exists: the slot

@@ -6,6 +6,7 @@
 #include "frame/RibbonLayout.h"
 #include "frame/VisualStyle.h"
 #include "output/OutputCommands.h"
+#include "search/SearchCommands.h"
 #include "view/CommandIds.h"
 #include "view/EditorCore.h"
 #include "view/TableCommands.h"
@@ -52,6 +53,7 @@ void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& 
     RegisterViewCommands(table, core);
     RegisterTableCommands(table, core);
     if (output != nullptr) RegisterOutputCommands(table, core, *output);
+    RegisterSearchCommands(table, core);
 
     // Everything else the user can see is present and disabled until its part exists.
     for (int id : RibbonCommandIds()) table.Reserve(id);

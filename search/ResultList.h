@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "view/CommandIds.h"
+
 namespace tessaro {
 
 inline constexpr int kResultListCount = 10;
@@ -20,13 +22,6 @@ inline constexpr int kHitCurrent = 0;
 inline constexpr int kHitNext = 1;
 inline constexpr int kHitPrevious = -1;
 
-// The result commands of the pane's toolbar and the lists' context menu.
-inline constexpr int kCmdShowCurrentHit = 324;
-inline constexpr int kCmdShowNextHit = 325;
-inline constexpr int kCmdShowPreviousHit = 326;
-inline constexpr int kCmdShowHitInFront = 327;
-inline constexpr int kCmdClearList = 328;
-inline constexpr int kCmdClearAllLists = 329;
 
 class ResultList {
 public:

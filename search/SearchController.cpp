@@ -80,9 +80,9 @@ void SearchController::SetDictionarySelection(int index) {
     dictionarySelection_ = (index >= 0 && index < static_cast<int>(dictionaryNames_.size())) ? index : -1;
 }
 
-void SearchController::PushHighlight() {
-    host_.SetSearchHighlight(sjis::FromUtf8(SearchPhrase).value_or(std::string()), MatchCase != 0);
-}
+std::string SearchController::HighlightPhrase() const { return sjis::FromUtf8(SearchPhrase).value_or(std::string()); }
+
+void SearchController::PushHighlight() { host_.SetSearchHighlight(HighlightPhrase(), MatchCase != 0); }
 
 void SearchController::ReloadHistories() {
     searchHistory_ = LoadPhraseHistory(profile_, kSearchPhraseHistory);
@@ -219,13 +219,15 @@ void SearchController::OnBulkReplace() {
     if (ShowMessage(30323, host_.Owner(), ask, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
 
     ReplaceCount = HitCount = SearchedCount = 0;
-    if (!host_.SaveUndoSnapshot()) return;
     // The replace pass finds what the count pass found, so its limit was told already.
-    const ReplaceResult r = ReplaceInDocument(doc, *from, to, options);
+    ReplaceResult r;
+    host_.ReplaceTexts([&] {
+        r = ReplaceInDocument(doc, *from, to, options);
+        return r.replacements > 0;
+    });
     ReplaceCount = r.replacements;
     HitCount = r.hits;
     SearchedCount = r.searched;
-    if (ReplaceCount > 0) host_.TextsReplaced();
     ShowMessage(30321, host_.Owner(),
                 "置換対象数 " + std::to_string(SearchedCount) + "件\n置換数 " + std::to_string(ReplaceCount) + "件\n\n",
                 kInfo);
@@ -259,17 +261,19 @@ void SearchController::OnDictionaryReplace() {
         return;
     }
     ReplaceCount = HitCount = SearchedCount = 0;
-    if (!host_.SaveUndoSnapshot()) return;
-    const ReplaceResult r = ApplyDictionary(host_.Document(), dictionary.pairs, reverse, MatchOptions{Scope, MatchCase != 0});
+    ReplaceResult r;
+    host_.ReplaceTexts([&] {
+        r = ApplyDictionary(host_.Document(), dictionary.pairs, reverse, MatchOptions{Scope, MatchCase != 0});
+        // The highlight ends, and search waits for the search box to be edited again; the
+        // redraw of the edit then shows the replaced texts without it.
+        SearchPhrase.clear();
+        PushHighlight();
+        return r.replacements > 0;
+    });
     ReplaceCount = r.replacements;
     HitCount = r.hits;
     SearchedCount = r.searched;
     if (r.limitReached) ShowMessage(30318, host_.Owner(), {}, kInfo);
-
-    // The highlight ends, and search waits for the search box to be edited again.
-    SearchPhrase.clear();
-    PushHighlight();
-    if (ReplaceCount > 0) host_.TextsReplaced();
     const int perPass = r.passes > 0 ? SearchedCount / r.passes : 0;
     ShowMessage(30321, host_.Owner(),
                 "置換対象数 " + std::to_string(perPass) + "件\n置換数 " + std::to_string(ReplaceCount) + "件\n\n",
@@ -282,6 +286,23 @@ void SearchController::OnClear() {
     for (auto& l : lists_) l.Clear();
     NotifyLists(-1);
     host_.RedrawCanvas();
+}
+
+bool SearchController::OnCommand(int command) {
+    switch (command) {
+        case kCmdToggleSearchMode: OnToggleMode(); return true;
+        case kCmdSearch: OnSearch(); return true;
+        case kCmdBulkReplace: OnBulkReplace(); return true;
+        case kCmdDictionaryReplace: OnDictionaryReplace(); return true;
+        case kCmdClearSearch: OnClear(); return true;
+        case kCmdShowCurrentHit:
+        case kCmdShowNextHit:
+        case kCmdShowPreviousHit:
+        case kCmdShowHitInFront:
+        case kCmdClearList:
+        case kCmdClearAllLists: OnResultCommand(command); return true;
+        default: return false;
+    }
 }
 
 // ---- dictionary list ---------------------------------------------------------------------------

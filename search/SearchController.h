@@ -11,6 +11,7 @@
 // Texts the user sees and types are UTF-8 here; phrases become CP932 (the document's text)
 // only when they are searched for or stored.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,15 +24,6 @@
 
 namespace tessaro {
 
-// Pane command ids.
-inline constexpr int kCmdToggleSearchMode = 424;
-inline constexpr int kCmdSearch = 318;
-inline constexpr int kCmdBulkReplace = 319;
-inline constexpr int kCmdDictionaryReplace = 320;
-inline constexpr int kCmdDictionaryManager = 321;
-// The main window's clear button (empties the phrase and every result list).
-inline constexpr int kCmdClearSearch = 461;
-
 // The faces of the pane.
 inline constexpr int kSearchFace = 1;
 inline constexpr int kReplaceFace = 0;
@@ -41,13 +33,11 @@ class SearchHost {
 public:
     virtual ~SearchHost() = default;
     virtual DocumentData& Document() = 0;
-    // One snapshot before the first replacement of a command, so one undo takes the whole
-    // replace back. False when it could not be taken (after its own message): nothing is
-    // replaced then.
-    virtual bool SaveUndoSnapshot() = 0;
-    // Texts were replaced: every text layout is reset, the document is marked modified and
-    // the canvas redrawn.
-    virtual void TextsReplaced() = 0;
+    // Runs the replacements of one command as one edit: an undo snapshot before the first
+    // replacement, so one undo takes the whole replace back, then `replace`, which returns
+    // whether it changed a text. When it did, every text layout is reset, the document is
+    // marked modified and the canvas and the thumbnails are drawn again.
+    virtual void ReplaceTexts(const std::function<bool()>& replace) = 0;
     // The phrase the canvas highlights in object texts (CP932; empty: none) and its case rule.
     virtual void SetSearchHighlight(const std::string& phraseCp932, bool matchCase) = 0;
     // Redraws the canvas now.
@@ -131,6 +121,13 @@ public:
     // The main window's clear command: the phrase and every result list emptied, the canvas
     // redrawn.
     void OnClear();
+    // The pane's commands by id (search, replace, the result commands on the active list,
+    // clear); the face button is kCmdToggleSearchMode. The dictionary manager is a dialog the
+    // window runs. False for an id that is not one of them.
+    bool OnCommand(int command);
+    // The phrase the canvas highlights, as the document's text (empty when none, or when the
+    // phrase holds a character the document's text cannot).
+    std::string HighlightPhrase() const;
 
     // Refills the dictionary list from the folder and selects the first name beginning with
     // DictionaryName (without regard to case). False when the folder does not exist.

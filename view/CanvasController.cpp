@@ -341,6 +341,7 @@ PageRenderParams CanvasController::CanvasParams() const {
     p.focusedPart = h.FocusedPart;
     p.attach = AttachCandidates;
     p.searchPhrase = SearchPhrase;
+    p.searchMatchCase = SearchMatchCase;
     return p;
 }
 

@@ -123,7 +123,10 @@ public:
     int EditedObject = -1;    // object in the in-place editor; 10,000 + t: a cell of table t
     Rect InPlaceEditRect;     // the editor's rectangle, zoomed page pixels (no scroll)
     std::array<AttachCandidate, 2> AttachCandidates{};
+    // The search pane's phrase (CP932; empty: none) and case rule: texts holding the phrase
+    // are highlighted.
     std::string SearchPhrase;
+    bool SearchMatchCase = false;
 
     // ---- document lifecycle ---------------------------------------------------------------
     // The view's part of a new document (after the header got its defaults): the slide times

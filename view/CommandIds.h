@@ -116,6 +116,23 @@ enum CommandId : int {
     kCmdShowAutoSettings = 630,
     kCmdShowSettings = 631,
 
+    // ---- search pane -----------------------------------------------------------------------------
+    // The pane's face button is 424 like the zoom console's "fit": the pane handles its own
+    // button before anything reaches the main window, and the table's 424 stays zoom fit.
+    kCmdToggleSearchMode = 424,
+    kCmdSearch = 318,
+    kCmdBulkReplace = 319,
+    kCmdDictionaryReplace = 320,
+    kCmdDictionaryManager = 321,
+    // The result commands: the pane's toolbar acts on the list of the active tab, a list's
+    // context menu on that list.
+    kCmdShowCurrentHit = 324,
+    kCmdShowNextHit = 325,
+    kCmdShowPreviousHit = 326,
+    kCmdShowHitInFront = 327,
+    kCmdClearList = 328,
+    kCmdClearAllLists = 329,
+
     // ---- zoom (the zoom console's menu and the view) -------------------------------------------
     kCmdToggleZoomConsole = 419,
     kCmdZoom100 = 420,

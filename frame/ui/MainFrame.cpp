@@ -29,6 +29,7 @@
 #include "platform/Profile.h"
 #include "platform/TempFolder.h"
 #include "properties/ui/CPropertiesWnd.h"
+#include "search/ui/CSearchWnd.h"
 #include "view/insertion/ObjectInsertion.h"
 #include "view/ui/CZ90417View.h"
 #include "view/ui/CommandBinding.h"
@@ -189,16 +190,8 @@ bool CMainFrame::CreateDockingWindows() {
         wxWindow* pane = nullptr;
         if (spec.id == kPropertyPaneId) {
             pane = CreatePropertiesPane(dockHost_, *core_, spec.id);
-        } else {
-            // The search pane fills this once it exists.
-            auto* placeholder = new wxPanel;
-            if (placeholder->Create(dockHost_, spec.id, wxDefaultPosition, spec.initial,
-                                    wxCLIP_CHILDREN | wxCLIP_SIBLINGS)) {
-                placeholder->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
-                pane = placeholder;
-            } else {
-                delete placeholder;
-            }
+        } else if (spec.id == kSearchPaneId) {
+            pane = searchWnd_ = new CSearchWnd(dockHost_, spec.id, *core_);
         }
         if (pane == nullptr) {
             ShowMessage(30038, nullptr, spec.caption, MB_ICONERROR);
@@ -256,6 +249,7 @@ void CMainFrame::OnApplicationLook(int id) {
     const VisualStyle style = VisualStyleFor(id, officeColour_);
     officeColour_ = OfficeColourAfter(id, officeColour_);
     if (ribbon_) ribbon_->ApplyStyle(style);
+    if (searchWnd_) searchWnd_->ApplyControlFont();
 
     wxAuiDockArt* art = dock_.GetArtProvider();
     if (art) {

@@ -17,6 +17,10 @@
 
 class wxPanel;
 
+namespace tessaro {
+class CSearchWnd;
+}
+
 namespace tessaro::frame {
 
 class CMainStatusBar;
@@ -42,6 +46,7 @@ public:
     CMySplitterWnd* Splitter() const { return splitter_; }
     wxAuiManager& DockManager() { return dock_; }
     wxWindow* SearchPane() const { return searchPane_; }
+    CSearchWnd* SearchWnd() const { return searchWnd_; }
     wxWindow* PropertiesPane() const { return propertiesPane_; }
     // The canvas window (row 0 of the splitter).
     wxWindow* Canvas() const;
@@ -99,6 +104,7 @@ private:
     CMainStatusBar* statusBar_ = nullptr;
     CMySplitterWnd* splitter_ = nullptr;
     wxWindow* searchPane_ = nullptr;
+    CSearchWnd* searchWnd_ = nullptr;
     wxWindow* propertiesPane_ = nullptr;
     int officeColour_;
     int savedCanvasHeight_ = 0;

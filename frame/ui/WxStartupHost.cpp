@@ -73,8 +73,8 @@ bool WxStartupHost::ActivateRibbonCategory(const std::string& savedPrefix) {
     return frame_ && frame_->Ribbon()->ActivateRibbonCategory(savedPrefix);
 }
 
-void WxStartupHost::SetSearchDictionary(const std::string&) {
-    // The search pane has no dictionary list yet; theApp.TheSearchPane stays null until it does.
+void WxStartupHost::SetSearchDictionary(const std::string& name) {
+    if (theApp.TheSearchPane != nullptr) theApp.TheSearchPane->SetDictionary(name);
 }
 
 void WxStartupHost::AbandonFrame() {

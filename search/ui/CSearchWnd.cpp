@@ -13,9 +13,11 @@
 #include <wx/toolbar.h>
 
 #include "platform/FontFaces.h"
+#include "search/EditorSearchHost.h"
 #include "search/ui/CGokuCombo.h"
 #include "search/ui/CRepDicDlg.h"
 #include "search/ui/CResultList.h"
+#include "view/EditorCore.h"
 
 namespace tessaro {
 
@@ -96,10 +98,23 @@ const ToolSpec kTools[] = {
 
 }  // namespace
 
+CSearchWnd::CSearchWnd(wxWindow* parent, wxWindowID id, EditorCore& core)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN),
+      ownHost_(std::make_unique<EditorSearchHost>(core)),
+      controller_(std::make_unique<SearchController>(*ownHost_, AppProfile(), DefaultDictionaryFolder())) {
+    ownHost_->SetOwner(static_cast<wxWindow*>(this));
+    slot_.emplace(core.App().TheSearchPane, this);
+    Init();
+}
+
 CSearchWnd::CSearchWnd(wxWindow* parent, wxWindowID id, SearchHost& host, Profile& profile,
                        std::string dictionaryFolder)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxCLIP_CHILDREN),
       controller_(std::make_unique<SearchController>(host, profile, std::move(dictionaryFolder))) {
+    Init();
+}
+
+void CSearchWnd::Init() {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     controller_->OnCreate();
     CreateControls();
@@ -115,7 +130,11 @@ CSearchWnd::CSearchWnd(wxWindow* parent, wxWindowID id, SearchHost& host, Profil
     tabs_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &CSearchWnd::OnTabChanged, this);
 }
 
-CSearchWnd::~CSearchWnd() { controller_->SetObserver(nullptr); }
+CSearchWnd::~CSearchWnd() {
+    // The application object no longer reaches the pane once it starts to go.
+    slot_.reset();
+    controller_->SetObserver(nullptr);
+}
 
 void CSearchWnd::CreateControls() {
     phraseLabel_ = new wxStaticText(this, kIdPhraseLabel, U("検索語句："), wxDefaultPosition, wxSize(100, -1));
@@ -336,21 +355,28 @@ void CSearchWnd::OnTabChanged(wxAuiNotebookEvent& event) {
     event.Skip();
 }
 
+void CSearchWnd::RunCommand(int command) {
+    if (command == kCmdDictionaryManager) {
+        RunDictionaryManager();
+        return;
+    }
+    // Tabs can be moved: the toolbar's commands act on the list the active tab shows now.
+    UpdateActiveList();
+    controller_->OnCommand(command);
+}
+
 void CSearchWnd::OnButton(wxCommandEvent& event) {
     switch (event.GetId()) {
-        case kCmdToggleSearchMode: controller_->OnToggleMode(); break;
-        case kCmdSearch: controller_->OnSearch(); break;
-        case kCmdBulkReplace: controller_->OnBulkReplace(); break;
-        case kCmdDictionaryReplace: controller_->OnDictionaryReplace(); break;
-        case kCmdDictionaryManager: RunDictionaryManager(); break;
+        case kCmdToggleSearchMode:
+        case kCmdSearch:
+        case kCmdBulkReplace:
+        case kCmdDictionaryReplace:
+        case kCmdDictionaryManager: RunCommand(event.GetId()); break;
         default: event.Skip(); break;
     }
 }
 
-void CSearchWnd::OnTool(wxCommandEvent& event) {
-    UpdateActiveList();
-    controller_->OnResultCommand(event.GetId());
-}
+void CSearchWnd::OnTool(wxCommandEvent& event) { RunCommand(event.GetId()); }
 
 void CSearchWnd::OnUpdateCommand(wxUpdateUIEvent& event) {
     const int id = event.GetId();

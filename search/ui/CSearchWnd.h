@@ -6,13 +6,18 @@
 // and the case box are in both.
 //
 // The window only reports what the user does to the controller and shows what the controller
-// holds; the document and the canvas are reached through the SearchHost it is given.
+// holds; the document and the canvas are reached through the SearchHost it is given. In the
+// main window that is the editing core's (EditorSearchHost), and the pane enters itself in the
+// application object as its SearchPane: start-up hands it the dictionary, and the main
+// window's command table runs its commands through it.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <wx/panel.h>
 
+#include "app/WindowInterfaces.h"
 #include "platform/Profile.h"
 #include "search/SearchController.h"
 
@@ -28,6 +33,8 @@ namespace tessaro {
 
 class CGokuCombo;
 class CResultList;
+class EditorCore;
+class EditorSearchHost;
 
 // Window ids of the pane's controls.
 inline constexpr int kIdPhraseLabel = 330;
@@ -43,10 +50,21 @@ inline constexpr int kIdDictionaryList = 334;
 inline constexpr int kIdResultTabs = 1;
 inline constexpr int kIdResultToolBar = 388;
 
-class CSearchWnd : public wxPanel, public SearchPaneObserver {
+class CSearchWnd : public wxPanel, public SearchPane, public SearchPaneObserver {
 public:
+    // The main window's pane: the document and the canvas of `core`, the program's settings
+    // and the user's dictionary folder.
+    CSearchWnd(wxWindow* parent, wxWindowID id, EditorCore& core);
+    // A pane over any host (tests).
     CSearchWnd(wxWindow* parent, wxWindowID id, SearchHost& host, Profile& profile, std::string dictionaryFolder);
     ~CSearchWnd() override;
+
+    // ---- SearchPane -------------------------------------------------------------------------
+    std::string SearchPhrase() const override { return controller_->HighlightPhrase(); }
+    bool MatchCase() const override { return controller_->MatchCase != 0; }
+    void SetDictionary(const std::string& name) override { controller_->SetStartupDictionary(name); }
+    void RunCommand(int command) override;
+    bool IsCommandEnabled(int command) const override { return controller_->IsCommandEnabled(command); }
 
     SearchController& Controller() { return *controller_; }
 
@@ -79,6 +97,7 @@ private:
     void DictionaryListChanged() override;
     void FaceChanged() override;
 
+    void Init();
     void CreateControls();
     void CreateResultToolBar();
     void FillFromController();
@@ -92,7 +111,10 @@ private:
     void OnTabChanged(wxAuiNotebookEvent& event);
     void OnSize(wxSizeEvent& event);
 
+    // The host the main window's pane makes for itself; null for a pane given its host.
+    std::unique_ptr<EditorSearchHost> ownHost_;
     std::unique_ptr<SearchController> controller_;
+    std::optional<WindowSlot<SearchPane>> slot_;
     // Set while the window shows the controller's state: the controls' own change
     // notifications are not the user's doing then.
     bool showing_ = false;

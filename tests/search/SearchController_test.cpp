@@ -21,11 +21,11 @@ class FakeHost : public SearchHost {
 public:
     FakeHost() : doc(test::NewSearchDocument(2)) {}
     DocumentData& Document() override { return *doc; }
-    bool SaveUndoSnapshot() override {
+    // One edit per replace command: its undo step, then the change.
+    void ReplaceTexts(const std::function<bool()>& replace) override {
         ++snapshots;
-        return snapshotWorks;
+        if (replace()) ++textsReplaced;
     }
-    void TextsReplaced() override { ++textsReplaced; }
     void SetSearchHighlight(const std::string& phrase, bool matchCase) override {
         highlight = phrase;
         highlightCase = matchCase;
@@ -35,7 +35,6 @@ public:
     void BringSelectionToFront() override { ++toFront; }
 
     std::unique_ptr<DocumentData> doc;
-    bool snapshotWorks = true;
     int snapshots = 0;
     int textsReplaced = 0;
     int redraws = 0;
@@ -168,11 +167,6 @@ TEST_F(SearchControllerTest, BulkReplaceTellsTheHitLimitOnce) {
     controller->OnBulkReplace();
     EXPECT_EQ(Count(30318), 1);
     EXPECT_EQ(controller->ReplaceCount, 1000);
-    // No snapshot, no replacement.
-    host.snapshotWorks = false;
-    host.doc->ObjectArray[0].Text = "q";
-    controller->OnBulkReplace();
-    EXPECT_EQ(host.doc->ObjectArray[0].Text, "q");
 }
 
 TEST_F(SearchControllerTest, DictionaryReplaceCountsPerPairAndEndsTheHighlight) {

@@ -44,11 +44,11 @@ class FakeHost : public SearchHost {
 public:
     FakeHost() : doc(test::NewSearchDocument(2)) {}
     DocumentData& Document() override { return *doc; }
-    bool SaveUndoSnapshot() override {
+    // One edit per replace command: its undo step, then the change.
+    void ReplaceTexts(const std::function<bool()>& replace) override {
         ++snapshots;
-        return true;
+        if (replace()) ++textsReplaced;
     }
-    void TextsReplaced() override { ++textsReplaced; }
     void SetSearchHighlight(const std::string& phrase, bool) override { highlight = phrase; }
     void RedrawCanvas() override {}
     void GoToObject(int id) override { shown.push_back(id); }
