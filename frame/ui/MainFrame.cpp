@@ -1,5 +1,7 @@
 #include "frame/ui/MainFrame.h"
 
+#include <algorithm>
+
 #include <wx/accel.h>
 #include <wx/aui/dockart.h>
 #include <wx/filedlg.h>
@@ -120,6 +122,9 @@ bool CMainFrame::CreateFrame() {
     sizer->Add(ribbon_, 0, wxEXPAND);
     sizer->Add(dockHost_, 1, wxEXPAND);
     SetSizer(sizer);
+    // The docks take their widths from the first layout: the host must have its real size by
+    // then, or the panes start at their minimum width.
+    Layout();
 
     dock_.SetManagedWindow(dockHost_);
     if (!OnCreateClient()) return false;
@@ -198,13 +203,17 @@ bool CMainFrame::CreateDockingWindows() {
             return false;
         }
         (spec.id == kSearchPaneId ? searchPane_ : propertiesPane_) = pane;
-        dock_.AddPane(pane, wxAuiPaneInfo()
+        wxAuiPaneInfo info;
+        // The search pane's result lists need height below its controls: it takes two thirds
+        // of the column it shares with the property pane.
+        if (spec.id == kSearchPaneId) info.dock_proportion = 200000;
+        dock_.AddPane(pane, info
                                 .Name(spec.name)
                                 .Caption(U(spec.caption))
                                 .Right()
                                 .Layer(1)
                                 .Position(spec.id == kSearchPaneId ? 1 : 0)
-                                .BestSize(260, 320)
+                                .BestSize(std::max(260, pane->GetBestSize().x), 320)
                                 .MinSize(160, 120)
                                 .Gripper(true)
                                 .Floatable(false)

@@ -297,6 +297,14 @@ void CSearchWnd::LayoutControls() {
     }
 }
 
+wxSize CSearchWnd::DoGetBestClientSize() const {
+    if (!tabs_) return wxPanel::DoGetBestClientSize();
+    const int searchRow = destinationLabel_->GetBestSize().x + 3 + destinationList_->GetBestSize().x + 10 +
+                          searchButton_->GetBestSize().x + 7;
+    const int replaceRow = std::max(bulkButton_->GetBestSize().x, dictionaryButton_->GetBestSize().x) + 5 + 7;
+    return wxSize(std::max(searchRow, replaceRow), 320);
+}
+
 // ---- observer ------------------------------------------------------------------------------------
 
 void CSearchWnd::PhraseBoxesChanged() {

@@ -89,6 +89,11 @@ public:
     wxToolBar* ToolBar() const { return toolBar_; }
     CResultList* ResultListWindow(int index) const { return lists_[static_cast<std::size_t>(index)]; }
 
+protected:
+    // Wide enough for the widest row of either face: the destination list with the search
+    // button beside it, or the replace buttons.
+    wxSize DoGetBestClientSize() const override;
+
 private:
     // ---- SearchPaneObserver ---------------------------------------------------------------------
     void PhraseBoxesChanged() override;
