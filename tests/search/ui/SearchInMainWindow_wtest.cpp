@@ -8,10 +8,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/ribbon/buttonbar.h>
@@ -72,6 +74,11 @@ protected:
         ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
         TempFolder::SetRootForTesting(dir_.string());
         SetAppProfile(Profile::FromIniFile((dir_ / "Tessaro.ini").string()));
+        // Start-up hands the pane the dictionary the last run used.
+        const std::filesystem::path dic = dir_ / "data" / "MorviSoft" / "Tessaro" / "dic";
+        std::filesystem::create_directories(dic);
+        std::ofstream(dic / "towers", std::ios::binary) << "tower\tspire\r\n";
+        AppProfile().WriteString("Search", "RepDic", "Tow");
         path_ = (dir_ / "towers.tqn").string();
         DocumentData empty;
         empty.ResetToNewDocument();
@@ -103,6 +110,8 @@ protected:
         ASSERT_NE(pane_, nullptr);
         ASSERT_EQ(theApp.TheSearchPane, static_cast<SearchPane*>(pane_));
         ASSERT_TRUE(pane_->IsShownOnScreen());
+        ASSERT_EQ(pane_->DictionaryList()->GetCount(), 1u);
+        EXPECT_EQ(pane_->DictionaryList()->GetSelection(), 0);
     }
     void TearDown() override {
         if (frame_) {
