@@ -1,6 +1,7 @@
 // Search and replace over a full document: 10,000 objects with 200-byte texts of kana, kanji,
 // letters and blanks. One search lists the hits of a phrase; a dictionary replace applies 500
-// pairs, one pass each, to the texts as the earlier pairs left them.
+// pairs, one pass each, to the texts as the earlier pairs left them, by itself and as one edit
+// of the editor.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,7 +11,12 @@
 #include "app/DocumentData.h"
 #include "platform/MsvcRandom.h"
 #include "platform/ShiftJis.h"
+#include "app/CZ90417App.h"
+#include "platform/Profile.h"
+#include "platform/TempFolder.h"
+#include "search/EditorSearchHost.h"
 #include "search/SearchEngine.h"
+#include "view/EditorCore.h"
 
 namespace tessaro {
 namespace {
@@ -104,6 +110,33 @@ void BM_DictionaryReplace(benchmark::State& state) {
     state.counters["replacements"] = static_cast<double>(replacements);
 }
 BENCHMARK(BM_DictionaryReplace)->Unit(benchmark::kMillisecond);
+
+// The same replace as the pane runs it in the editor: the undo snapshot of the whole document
+// before it, and after it the texts laid out anew, the arcs recomputed and the panes told.
+void BM_DictionaryReplaceInEditor(benchmark::State& state) {
+    SetAppProfile(Profile::InMemory());
+    const auto texts = Texts();
+    const auto pairs = Dictionary();
+    CZ90417App app;
+    app.Document() = std::move(*DocumentWith(texts));
+    EditorCore core(app);
+    EditorSearchHost host(core);
+    std::int64_t replacements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < kObjects; ++i)
+            app.Document().ObjectArray[static_cast<std::size_t>(i)].Text = texts[static_cast<std::size_t>(i)];
+        state.ResumeTiming();
+        host.ReplaceTexts([&] {
+            replacements = ApplyDictionary(app.Document(), pairs, false, MatchOptions{kScopeAllPages, false}).replacements;
+            return replacements > 0;
+        });
+        benchmark::DoNotOptimize(replacements);
+    }
+    state.counters["replacements"] = static_cast<double>(replacements);
+    TempFolder::RemoveProcessFolder();
+}
+BENCHMARK(BM_DictionaryReplaceInEditor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tessaro
