@@ -180,7 +180,7 @@ TEST_F(SearchInMainWindowTest, AResultTakesTheCanvasToItsObjectAndAReplaceIsUndo
     EXPECT_GT(core.Canvas().ScrollPosition().y, 0);
     EXPECT_EQ(core.Canvas().CanvasParams().searchPhrase, "tower");
     EXPECT_GT(HighlightPixels(core), 0);
-    if (const char* docs = std::getenv("TESSARO_WRITE_DOCS"); docs != nullptr && std::string(docs) == "1") {
+    if (std::getenv("TESSARO_WRITE_SCREENSHOTS") != nullptr) {
         Pump(300);
         const wxRect r = frame_->GetScreenRect();
         wxBitmap shot(r.width, r.height, 24);

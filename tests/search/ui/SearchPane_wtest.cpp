@@ -171,7 +171,7 @@ TEST_F(SearchPaneTest, SearchListsTheHitsAndAResultShowsItsObject) {
     // The phrase went to the top of the box's list.
     EXPECT_EQ(std::string(pane->SearchBox()->GetString(0).utf8_str()), "東京");
 
-    if (const char* docs = std::getenv("TESSARO_WRITE_DOCS"); docs != nullptr && std::string(docs) == "1") {
+    if (std::getenv("TESSARO_WRITE_SCREENSHOTS") != nullptr) {
         const wxSize size = pane->GetClientSize();
         wxBitmap bitmap(size.x, size.y, 24);
         wxMemoryDC memory(bitmap);
