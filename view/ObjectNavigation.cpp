@@ -1,9 +1,8 @@
 #include "view/ObjectNavigation.h"
 
-#include <algorithm>
-
 #include "app/Geometry.h"
 #include "view/EditorCore.h"
+#include "view/TableEditing.h"
 
 namespace tessaro {
 
@@ -32,6 +31,9 @@ bool GoToObject(EditorCore& core, int objectId) {
     DocumentData& doc = core.Document();
     const int index = FindObjectByKey(doc, objectId);
     if (index < 0) return false;
+    // An open editor stores its text before the canvas leaves what it edits; one that must
+    // stay open (its text cannot be stored) keeps the canvas where it is.
+    if (!EndInPlaceEdit(core)) return false;
     const ObjectRecord& r = doc.ObjectArray[static_cast<std::size_t>(index)];
     DocumentHeader& h = doc.DocumentHeader;
     CanvasController& canvas = core.Canvas();
@@ -49,12 +51,10 @@ bool GoToObject(EditorCore& core, int objectId) {
                              ? Point{static_cast<int>((static_cast<long long>(r.StartPoint.x) + r.EndPoint.x) / 2),
                                      static_cast<int>((static_cast<long long>(r.StartPoint.y) + r.EndPoint.y) / 2)}
                              : r.Centre;
+    core.DeselectAll();
     ObjectWorkArray& work = core.Work();
-    const int n = std::min(doc.ObjectsInUse(), static_cast<int>(work.size()));
-    for (int i = 0; i < n; ++i) work[static_cast<std::size_t>(i)].Selected = 0;
-    if (index < n) work[static_cast<std::size_t>(index)].Selected = 1;
+    if (static_cast<std::size_t>(index) < work.size()) work[static_cast<std::size_t>(index)].Selected = 1;
     h.FocusedObject = index;
-    canvas.TextMode = false;
 
     // A scroll draws the canvas; without one it is drawn here.
     const double zoom = canvas.Zoom();

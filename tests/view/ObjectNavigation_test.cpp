@@ -39,6 +39,8 @@ TEST_F(ObjectNavigationTest, GoesToThePageCentresAndSelectsOnlyTheObject) {
     const int arc = Add(30, 2, {100, 100}, Point{900, 900});
     Doc().ObjectArray[static_cast<std::size_t>(arc)].Centre = {0, 0};
     Core().Work()[static_cast<std::size_t>(first)].Selected = 1;
+    Header().TableCount = 1;
+    Core().Canvas().Renderer().TableWorks()[0].Selected = 1;
     Header().FocusedObject = first;
     listener_.changes.clear();
 
@@ -46,6 +48,7 @@ TEST_F(ObjectNavigationTest, GoesToThePageCentresAndSelectsOnlyTheObject) {
     EXPECT_EQ(Header().CurrentPage, 2);
     EXPECT_EQ(Header().FocusedObject, node);
     EXPECT_EQ(Core().Work()[static_cast<std::size_t>(first)].Selected, 0);
+    EXPECT_EQ(Core().Canvas().Renderer().TableWorks()[0].Selected, 0);
     EXPECT_NE(Core().Work()[static_cast<std::size_t>(node)].Selected, 0);
     // Client 800 x 600 at zoom 1: (600, 400) moves to the middle.
     EXPECT_EQ(Core().Canvas().ScrollPosition(), (Point{200, 100}));

@@ -8,6 +8,7 @@
 #include "platform/ShiftJis.h"
 #include "view/CommandIds.h"
 #include "view/EditorFixture.h"
+#include "view/ObjectNavigation.h"
 #include "view/TableCommands.h"
 #include "view/interaction/CanvasInteraction.h"
 
@@ -128,6 +129,33 @@ TEST_F(TableEditingTest, ClickOnACellOpensTheEditorAndAPressBesideStoresIt) {
     EXPECT_EQ(Table(t).Cell(1, 1).TextString(), Sj("日本\n語"));
     ASSERT_TRUE(Core().UndoRedo(true));
     EXPECT_EQ(Table(t).Cell(1, 1).TextString(), "");
+}
+
+TEST_F(TableEditingTest, GoingToAnObjectStoresTheOpenCellFirst) {
+    const int t = InsertByBand({100, 100}, {420, 260});
+    ObjectRecord& r = Doc().ObjectArray[static_cast<std::size_t>(Header().ObjectCount++)];
+    r = ObjectRecord{};
+    r.ObjectId = 7;
+    r.ObjectType = kObjectTypeNode;
+    r.NodeKind = 2;
+    r.HalfSize = {20, 20};
+    r.Centre = {600, 400};
+    Click({150, 130});
+    ASSERT_TRUE(editor_.open);
+
+    // Text the document cannot store keeps the editor and the canvas where they are.
+    editor_.text = "表😀";
+    EXPECT_FALSE(GoToObject(Core(), 7));
+    EXPECT_TRUE(editor_.open);
+    EXPECT_NE(Header().FocusedObject, 0);
+
+    editor_.text = "A";
+    ASSERT_TRUE(GoToObject(Core(), 7));
+    EXPECT_FALSE(editor_.open);
+    EXPECT_EQ(Core().Canvas().EditedObject, -1);
+    EXPECT_EQ(Table(t).Cell(1, 1).TextString(), "A");
+    EXPECT_EQ(Header().FocusedObject, 0);
+    EXPECT_EQ(Work(t).Selected, 0);
 }
 
 TEST_F(TableEditingTest, EditorFrameHandleResizesTheEditor) {
