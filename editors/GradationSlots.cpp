@@ -10,6 +10,7 @@
 #include "diagram/FaceFill.h"
 #include "platform/ImageSurface.h"
 #include "platform/Painter.h"
+#include "platform/SafeFile.h"
 #include "platform/UserDataFolder.h"
 
 namespace tessaro {
@@ -130,8 +131,8 @@ GradationSlots::SaveResult GradationSlots::Save(int slot, const SlotGradation& g
     if (EncodeImageFile(raster, ImageFormat::Jpeg, PicturePath(slot), options) != CodecStatus::Ok)
         return SaveResult::Failed;
     const std::string text = FormatGradationSlot(g);
-    if (WriteFileAtomically(TextPath(slot), reinterpret_cast<const std::uint8_t*>(text.data()), text.size()) !=
-        CodecStatus::Ok)
+    if (WriteFileSafely(TextPath(slot), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) !=
+        SafeWriteStatus::Ok)
         return SaveResult::Failed;
     LoadPreview(slot);
     return SaveResult::Saved;
