@@ -81,6 +81,12 @@ protected:
         frame_ = host_.Frame();
         ASSERT_NE(frame_, nullptr);
         frame_->Raise();
+        // The user closes the search pane so that the property pane has the whole column and
+        // its rows and drop-down lists fit on the screen.
+        wxAuiPaneInfo& search = frame_->DockManager().GetPane(frame_->SearchPane());
+        ASSERT_TRUE(search.IsOk());
+        search.Hide();
+        frame_->DockManager().Update();
         Pump(400);
         pane_ = dynamic_cast<CPropertiesWnd*>(frame_->PropertiesPane());
         ASSERT_NE(pane_, nullptr);
