@@ -9,6 +9,7 @@
 #include "platform/Profile.h"
 #include "platform/ShiftJis.h"
 #include "platform/TempFolder.h"
+#include "platform/UserDataFolder.h"
 
 namespace tessaro {
 
@@ -33,6 +34,8 @@ constexpr DisplaySetting kDisplaySettings[] = {
 };
 
 constexpr const char* kPageClipboardName = "Copy.tmp";
+// Held shared by every running editor (see RunningInstances).
+constexpr const char* kRunningLockName = "running.lock";
 
 void RemoveFileQuietly(const std::string& path) {
     if (path.empty()) return;
@@ -51,7 +54,8 @@ CZ90417App::~CZ90417App() {
         FreeObjectStrings();
         document_.reset();
     }
-    RemoveFileQuietly(PageClipboardPath);
+    // Another running editor may still paste the page copied last.
+    if (instances_.Leave()) RemoveFileQuietly(PageClipboardPath);
 }
 
 bool CZ90417App::AllocDocumentArrays() {
@@ -145,8 +149,14 @@ bool CZ90417App::InitInstance(StartupHost& host, const std::string& commandLineP
         ShowMessage(30002, nullptr, {}, MB_ICONERROR);
         return false;
     }
-    PageClipboardPath = temp + "/" + kPageClipboardName;
-    RemoveFileQuietly(PageClipboardPath);  // a page clipboard left by an earlier run
+    // The page clipboard is shared by the user's running editors; one left behind when none
+    // was running goes.
+    const std::string shared = UserDataFolder::Path();
+    PageClipboardPath.clear();
+    if (!shared.empty()) {
+        PageClipboardPath = shared + "/" + kPageClipboardName;
+        if (instances_.Join(shared + "/" + kRunningLockName)) RemoveFileQuietly(PageClipboardPath);
+    }
 
     Profile& profile = AppProfile();
     const std::string category = profile.GetString("Last", "Category", "");

@@ -16,6 +16,7 @@
 #include "app/DocumentData.h"
 #include "app/StatusBarText.h"
 #include "app/WindowInterfaces.h"
+#include "platform/RunningInstances.h"
 
 namespace tessaro {
 
@@ -107,7 +108,10 @@ public:
     SearchPane* TheSearchPane = nullptr;
     // Every change of the open document is announced here (app/DocumentChanges.h).
     DocumentChanges Changes;
-    std::string PageClipboardPath;  // "Copy.tmp" in the program's temporary folder
+    // The page clipboard file "Copy.tmp" in the persistent per-user folder, shared by every
+    // running editor of the user; empty when that folder cannot be had. A file left when no
+    // editor ran is removed at start-up, and the last editor to end removes it.
+    std::string PageClipboardPath;
     int InsertKind = 0;             // 0 edit mode
 
     // The display settings of `SYS` (defaults as below until start-up reads them).
@@ -138,6 +142,7 @@ private:
     std::unique_ptr<DocumentData> document_;
     std::unique_ptr<CZ90417Doc> doc_;
     bool displaySettingsRead_ = false;
+    RunningInstances instances_;
 };
 
 // The program's application object.

@@ -112,6 +112,62 @@ std::string Where(const char* record, std::size_t index, const char* field) {
     return std::string(record) + " " + std::to_string(index) + ": " + field;
 }
 
+std::optional<std::string> CheckObjectFields(const ObjectRecord& r) {
+    if (r.ObjectType == kObjectTypeNode) {
+        if (!IsNodeKind(r.NodeKind)) return "NodeKind";
+    } else if (r.ObjectType == kObjectTypeArc) {
+        if (!InRange(r.ArcKind, 0, kArcKindCount - 1)) return "ArcKind";
+        for (const ArcEnd* e : {&r.StartArcEnd, &r.EndArcEnd}) {
+            if (!InRange(e->Kind, 0, kArcEndKindCount - 1)) return "ArcEnd.Kind";
+            if (!IsLineStyle(e->FrameStyle)) return "ArcEnd.FrameStyle";
+        }
+    } else {
+        return "ObjectType";
+    }
+    if (!InRange(r.PointCount, 0, kMaxObjectPoints)) return "PointCount";
+    if (!IsLineStyle(r.LineStyle)) return "LineStyle";
+    if (!IsLineStyle(r.TextRectLineStyle)) return "TextRectLineStyle";
+    if (!InRange(r.ShadowLight, 0, kLightDirectionCount - 1)) return "ShadowLight";
+    if (!InRange(r.TextRectLight, 0, kLightDirectionCount - 1)) return "TextRectLight";
+    if (!IsGradationType(r.Gradation.Type)) return "Gradation.Type";
+    if (!Terminated(r.FontName)) return "FontName";
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckTableFields(const TableRecord& t) {
+    if (!InRange(t.Columns, 1, kTableMaxColumns)) return "Columns";
+    if (!InRange(t.Rows, 1, kTableMaxRows)) return "Rows";
+    if (!IsLineStyle(t.FrameStyle)) return "FrameStyle";
+    for (const TableCell& c : t.Cells) {
+        if (!IsLineStyle(c.DiagonalStyle) || !IsLineStyle(c.RightStyle) || !IsLineStyle(c.BottomStyle))
+            return "Cell.Style";
+        if (!Terminated(c.Text)) return "Cell.Text";
+        if (!Terminated(c.FontName)) return "Cell.FontName";
+    }
+    return std::nullopt;
+}
+
+// Every object image of the section: its page when `pageCount` > 0, then its fields.
+std::optional<std::string> FindBadObject(const std::vector<const std::uint8_t*>& images, int pageCount) {
+    auto object = std::make_unique<ObjectRecord>();
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        codec::DecodeObjectRecord(codec::ConstObjectImage(images[i], codec::kObjectRecordSize), *object);
+        if (pageCount > 0 && !InRange(object->Page, 0, pageCount - 1)) return Where("Object", i, "Page");
+        if (const auto bad = CheckObjectFields(*object)) return Where("Object", i, bad->c_str());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FindBadTable(const std::vector<const std::uint8_t*>& images, int pageCount) {
+    auto scratch = std::make_unique<TableRecord>();
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        codec::DecodeTableRecord(codec::ConstTableImage(images[i], codec::kTableRecordSize), *scratch);
+        if (pageCount > 0 && !InRange(scratch->Page, 0, pageCount - 1)) return Where("Table", i, "Page");
+        if (const auto bad = CheckTableFields(*scratch)) return Where("Table", i, bad->c_str());
+    }
+    return std::nullopt;
+}
+
 // Checks every value that later code uses as an index, count, size or divisor. Returns the
 // place of the first bad value, or nothing when the document is sound.
 std::optional<std::string> FindBadValue(const Staging& s) {
@@ -123,47 +179,8 @@ std::optional<std::string> FindBadValue(const Staging& s) {
     if (!std::isfinite(h.ZoomFactor) || !(h.ZoomFactor > 0.0f)) return "Header: ZoomFactor";
     if (!IsGradationType(h.PageBackgroundType)) return "Header: PageBackgroundType";
     if (!Terminated(h.SlideshowSettings.EndMessage)) return "Header: EndMessage";
-
-    auto object = std::make_unique<ObjectRecord>();
-    for (std::size_t i = 0; i < s.object_images.size(); ++i) {
-        codec::DecodeObjectRecord(codec::ConstObjectImage(s.object_images[i], codec::kObjectRecordSize), *object);
-        const ObjectRecord& r = *object;
-        if (!InRange(r.Page, 0, h.PageCount - 1)) return Where("Object", i, "Page");
-        if (r.ObjectType == kObjectTypeNode) {
-            if (!IsNodeKind(r.NodeKind)) return Where("Object", i, "NodeKind");
-        } else if (r.ObjectType == kObjectTypeArc) {
-            if (!InRange(r.ArcKind, 0, kArcKindCount - 1)) return Where("Object", i, "ArcKind");
-            for (const ArcEnd* e : {&r.StartArcEnd, &r.EndArcEnd}) {
-                if (!InRange(e->Kind, 0, kArcEndKindCount - 1)) return Where("Object", i, "ArcEnd.Kind");
-                if (!IsLineStyle(e->FrameStyle)) return Where("Object", i, "ArcEnd.FrameStyle");
-            }
-        } else {
-            return Where("Object", i, "ObjectType");
-        }
-        if (!InRange(r.PointCount, 0, kMaxObjectPoints)) return Where("Object", i, "PointCount");
-        if (!IsLineStyle(r.LineStyle)) return Where("Object", i, "LineStyle");
-        if (!IsLineStyle(r.TextRectLineStyle)) return Where("Object", i, "TextRectLineStyle");
-        if (!InRange(r.ShadowLight, 0, kLightDirectionCount - 1)) return Where("Object", i, "ShadowLight");
-        if (!InRange(r.TextRectLight, 0, kLightDirectionCount - 1)) return Where("Object", i, "TextRectLight");
-        if (!IsGradationType(r.Gradation.Type)) return Where("Object", i, "Gradation.Type");
-        if (!Terminated(r.FontName)) return Where("Object", i, "FontName");
-    }
-
-    auto scratch = std::make_unique<TableRecord>();
-    for (std::size_t i = 0; i < s.table_images.size(); ++i) {
-        codec::DecodeTableRecord(codec::ConstTableImage(s.table_images[i], codec::kTableRecordSize), *scratch);
-        const TableRecord& t = *scratch;
-        if (!InRange(t.Page, 0, h.PageCount - 1)) return Where("Table", i, "Page");
-        if (!InRange(t.Columns, 1, kTableMaxColumns)) return Where("Table", i, "Columns");
-        if (!InRange(t.Rows, 1, kTableMaxRows)) return Where("Table", i, "Rows");
-        if (!IsLineStyle(t.FrameStyle)) return Where("Table", i, "FrameStyle");
-        for (const TableCell& c : t.Cells) {
-            if (!IsLineStyle(c.DiagonalStyle) || !IsLineStyle(c.RightStyle) || !IsLineStyle(c.BottomStyle))
-                return Where("Table", i, "Cell.Style");
-            if (!Terminated(c.Text)) return Where("Table", i, "Cell.Text");
-            if (!Terminated(c.FontName)) return Where("Table", i, "Cell.FontName");
-        }
-    }
+    if (const auto bad = FindBadObject(s.object_images, h.PageCount)) return bad;
+    if (const auto bad = FindBadTable(s.table_images, h.PageCount)) return bad;
 
     for (std::size_t i = 0; i < s.plus.size(); ++i) {
         const PlusObjectDef& d = s.plus[i];
@@ -203,6 +220,51 @@ std::string TextFromBytes(const std::uint8_t* p, std::size_t n) {
     return std::string(reinterpret_cast<const char*>(p), n);
 }
 
+// N object images, then the pictures, texts and links of those that have them (the object
+// section of the stream). The images stay where they are in the stream; every length is
+// checked against what remains before anything is taken.
+bool ParseObjectSection(ByteReader& in, std::uint32_t n, std::vector<const std::uint8_t*>& images,
+                        std::vector<OwnedParts>& owned, MessageOwner owner) {
+    if (in.Remaining() / codec::kObjectRecordSize < n) return Refuse(owner, "Objects");
+    images.resize(n);
+    owned.resize(n);
+    std::vector<codec::ObjectImageSlots> slots(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        images[i] = in.Take(codec::kObjectRecordSize);
+        slots[i] = codec::ReadObjectImageSlots(codec::ConstObjectImage(images[i], codec::kObjectRecordSize));
+    }
+
+    // Pictures. A blob whose bytes cannot be decoded is kept as it is, so saving the document
+    // again writes it back unchanged; an empty blob means no picture.
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (!slots[i].HasPicture) continue;
+        const auto length = in.TakeBigEndian32();
+        if (!length) return Refuse(owner, Where("Object", i, "Picture"));
+        const std::uint8_t* bytes = in.Take(*length);
+        if (bytes == nullptr) return Refuse(owner, Where("Object", i, "Picture"));
+        if (*length > 0) owned[i].picture = Picture::FromEncoded(std::vector<std::uint8_t>(bytes, bytes + *length));
+    }
+
+    // Texts, then links.
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::int32_t length = slots[i].TextLength;
+        if (length < 0) return Refuse(owner, Where("Object", i, "TextLength"));
+        if (length == 0) continue;
+        const std::uint8_t* bytes = in.Take(static_cast<std::size_t>(length));
+        if (bytes == nullptr) return Refuse(owner, Where("Object", i, "Text"));
+        owned[i].text = TextFromBytes(bytes, static_cast<std::size_t>(length));
+    }
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::int32_t length = slots[i].LinkLength;
+        if (length < 0) return Refuse(owner, Where("Object", i, "LinkLength"));
+        if (length == 0) continue;
+        const std::uint8_t* bytes = in.Take(static_cast<std::size_t>(length));
+        if (bytes == nullptr) return Refuse(owner, Where("Object", i, "Link"));
+        owned[i].link = TextFromBytes(bytes, static_cast<std::size_t>(length));
+    }
+    return true;
+}
+
 bool ParseStream(std::span<const std::uint8_t> stream, Staging& s, MessageOwner owner) {
     ByteReader in(stream);
 
@@ -231,47 +293,11 @@ bool ParseStream(std::span<const std::uint8_t> stream, Staging& s, MessageOwner 
     if (header == nullptr) return Refuse(owner, "Header");
     codec::DecodeDocumentHeader(codec::ConstHeaderImage(header, codec::kDocumentHeaderSize), s.header);
 
-    // 5: object records.
+    // 5-7: object records, their pictures, texts and links.
     const auto n = in.TakeBigEndian32();
     if (!n) return Refuse(owner, "ObjectCount");
     if (*n > static_cast<std::uint32_t>(kMaxObjects)) return TooMany(owner, *n, kMaxObjects, "");
-    if (in.Remaining() / codec::kObjectRecordSize < *n) return Refuse(owner, "Objects");
-    s.object_images.resize(*n);
-    s.owned.resize(*n);
-    std::vector<codec::ObjectImageSlots> slots(*n);
-    for (std::uint32_t i = 0; i < *n; ++i) {
-        s.object_images[i] = in.Take(codec::kObjectRecordSize);
-        slots[i] = codec::ReadObjectImageSlots(codec::ConstObjectImage(s.object_images[i], codec::kObjectRecordSize));
-    }
-
-    // 6: pictures. A blob whose bytes cannot be decoded is kept as it is, so saving the document
-    // again writes it back unchanged; an empty blob means no picture.
-    for (std::uint32_t i = 0; i < *n; ++i) {
-        if (!slots[i].HasPicture) continue;
-        const auto length = in.TakeBigEndian32();
-        if (!length) return Refuse(owner, Where("Object", i, "Picture"));
-        const std::uint8_t* bytes = in.Take(*length);
-        if (bytes == nullptr) return Refuse(owner, Where("Object", i, "Picture"));
-        if (*length > 0) s.owned[i].picture = Picture::FromEncoded(std::vector<std::uint8_t>(bytes, bytes + *length));
-    }
-
-    // 7: texts, then links.
-    for (std::uint32_t i = 0; i < *n; ++i) {
-        const std::int32_t length = slots[i].TextLength;
-        if (length < 0) return Refuse(owner, Where("Object", i, "TextLength"));
-        if (length == 0) continue;
-        const std::uint8_t* bytes = in.Take(static_cast<std::size_t>(length));
-        if (bytes == nullptr) return Refuse(owner, Where("Object", i, "Text"));
-        s.owned[i].text = TextFromBytes(bytes, static_cast<std::size_t>(length));
-    }
-    for (std::uint32_t i = 0; i < *n; ++i) {
-        const std::int32_t length = slots[i].LinkLength;
-        if (length < 0) return Refuse(owner, Where("Object", i, "LinkLength"));
-        if (length == 0) continue;
-        const std::uint8_t* bytes = in.Take(static_cast<std::size_t>(length));
-        if (bytes == nullptr) return Refuse(owner, Where("Object", i, "Link"));
-        s.owned[i].link = TextFromBytes(bytes, static_cast<std::size_t>(length));
-    }
+    if (!ParseObjectSection(in, *n, s.object_images, s.owned, owner)) return false;
 
     // 8: tables.
     const auto t = in.TakeBigEndian32();
@@ -444,6 +470,94 @@ bool ReadDocumentData(std::span<const std::uint8_t> stream, DocumentData& doc, M
     const auto p = static_cast<int>(staged.plus.size());
     std::move(staged.plus.begin(), staged.plus.end(), doc.PlusObjectDefArray.begin());
     for (int i = p; i < old_plus; ++i) doc.PlusObjectDefArray[i] = PlusObjectDef{};
+    return true;
+}
+
+bool WritePageSection(const DocumentData& doc, int page, StreamSink& sink) {
+    std::vector<int> objects;
+    std::vector<int> tables;
+    for (int i = 0; i < doc.ObjectsInUse(); ++i)
+        if (doc.ObjectArray[static_cast<std::size_t>(i)].Page == page) objects.push_back(i);
+    for (int i = 0; i < doc.TablesInUse(); ++i)
+        if (doc.TableArray[static_cast<std::size_t>(i)].Page == page) tables.push_back(i);
+
+    if (!WriteCount(sink, static_cast<std::int64_t>(objects.size()), kMaxObjects)) return false;
+    if (!WriteCount(sink, static_cast<std::int64_t>(tables.size()), kMaxTables)) return false;
+    std::vector<std::uint8_t> image(std::max(codec::kObjectRecordSize, codec::kTableRecordSize));
+    for (int i : objects) {
+        codec::EncodeObjectRecord(doc.ObjectArray[static_cast<std::size_t>(i)],
+                                  codec::ObjectImage(image.data(), codec::kObjectRecordSize));
+        if (!sink.Write(image.data(), codec::kObjectRecordSize)) return false;
+    }
+    for (int i : objects) {
+        const PicturePtr& picture = doc.ObjectArray[static_cast<std::size_t>(i)].Picture;
+        if (picture == nullptr || picture->Encoded().empty()) continue;
+        const std::vector<std::uint8_t>& bytes = picture->Encoded();
+        std::uint8_t be[4];
+        if (!EncodeBigEndian32(be, static_cast<std::int64_t>(bytes.size()))) return false;
+        if (!sink.Write(be, 4) || !sink.Write(bytes.data(), bytes.size())) return false;
+    }
+    for (int i : objects) {
+        const std::string& text = doc.ObjectArray[static_cast<std::size_t>(i)].Text;
+        if (!text.empty() && !sink.Write(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
+            return false;
+    }
+    for (int i : objects) {
+        const std::string& link = doc.ObjectArray[static_cast<std::size_t>(i)].Link;
+        if (!link.empty() && !sink.Write(reinterpret_cast<const std::uint8_t*>(link.data()), link.size()))
+            return false;
+    }
+    for (int i : tables) {
+        codec::EncodeTableRecord(doc.TableArray[static_cast<std::size_t>(i)],
+                                 codec::TableImage(image.data(), codec::kTableRecordSize));
+        if (!sink.Write(image.data(), codec::kTableRecordSize)) return false;
+    }
+    return true;
+}
+
+bool ReadPageSection(std::span<const std::uint8_t> bytes, PageSection& out, const PageSectionRoom& room,
+                     MessageOwner owner) {
+    ByteReader in(bytes);
+    const auto n = in.TakeBigEndian32();
+    if (!n) return Refuse(owner, "ObjectCount");
+    const auto t = in.TakeBigEndian32();
+    if (!t) return Refuse(owner, "TableCount");
+    // The room first: a section that cannot go in is refused before anything is taken.
+    const std::int64_t objects = static_cast<std::int64_t>(std::max(room.objectsInUse, 0)) + *n;
+    if (*n > 0 && objects > kMaxObjects) {
+        ShowMessage(kMsgTooMany, owner, std::to_string(objects) + " > " + std::to_string(kMaxObjects) + "\n",
+                    MB_ICONERROR);
+        return false;
+    }
+    const std::int64_t tables = static_cast<std::int64_t>(std::max(room.tablesInUse, 0)) + *t;
+    if (*t > 0 && tables > kMaxTables) {
+        ShowMessage(kMsgTooMany, owner, std::to_string(tables) + " > " + std::to_string(kMaxTables) + "\n表",
+                    MB_ICONERROR);
+        return false;
+    }
+
+    std::vector<const std::uint8_t*> objectImages;
+    std::vector<OwnedParts> owned;
+    if (!ParseObjectSection(in, *n, objectImages, owned, owner)) return false;
+    if (in.Remaining() / codec::kTableRecordSize < *t) return Refuse(owner, "Tables");
+    std::vector<const std::uint8_t*> tableImages(*t);
+    for (std::uint32_t i = 0; i < *t; ++i) tableImages[i] = in.Take(codec::kTableRecordSize);
+    if (const auto bad = FindBadObject(objectImages, 0)) return Refuse(owner, *bad);
+    if (const auto bad = FindBadTable(tableImages, 0)) return Refuse(owner, *bad);
+
+    PageSection staged;
+    staged.objects.resize(*n);
+    for (std::uint32_t i = 0; i < *n; ++i) {
+        ObjectRecord& r = staged.objects[i];
+        codec::DecodeObjectRecord(codec::ConstObjectImage(objectImages[i], codec::kObjectRecordSize), r);
+        r.Text = std::move(owned[i].text);
+        r.Link = std::move(owned[i].link);
+        r.Picture = std::move(owned[i].picture);
+    }
+    staged.tables.resize(*t);
+    for (std::uint32_t i = 0; i < *t; ++i)
+        codec::DecodeTableRecord(codec::ConstTableImage(tableImages[i], codec::kTableRecordSize), staged.tables[i]);
+    out = std::move(staged);
     return true;
 }
 

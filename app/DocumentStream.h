@@ -76,6 +76,38 @@ bool WriteDocumentData(const DocumentData& doc, std::vector<std::uint8_t>& out);
 bool ReadDocumentData(std::span<const std::uint8_t> stream, DocumentData& doc,
                       MessageOwner owner = nullptr);
 
+// ---- the records of one page ------------------------------------------------------------------
+// The objects and tables of one page without the document around them (what the page clipboard
+// file carries):
+//
+//   N (4, big-endian) | T (4, big-endian) | N x object image (608) | picture blobs | texts
+//   | links | T x table image (86,600)
+//
+// The part after the counts up to the tables is the object section of the document stream
+// restricted to the page, in the same layout.
+struct PageSection {
+    std::vector<ObjectRecord> objects;  // array order (z-order), with their texts, links, pictures
+    std::vector<TableRecord> tables;    // array order
+};
+
+// Writes the objects and tables of `page`. False at the first failed write.
+bool WritePageSection(const DocumentData& doc, int page, StreamSink& sink);
+
+// What the document a section goes into already holds.
+struct PageSectionRoom {
+    int objectsInUse = 0;
+    int tablesInUse = 0;
+};
+
+// Reads a section into `out`, which is replaced only when everything was read and checked,
+// with the checks the stream reader makes of every record (not of the page index: the records
+// take the page they go to). Refusals are shown (error icon, owner `owner`): 30043 when the
+// document would hold more than 10,000 objects ("%d > %d\n" with the sum first) or 100 tables
+// (the same with "表" after it), checked before anything is taken; 30045 when the section ends
+// early, holds an impossible length or a value no document can have (the place first).
+bool ReadPageSection(std::span<const std::uint8_t> bytes, PageSection& out, const PageSectionRoom& room,
+                     MessageOwner owner = nullptr);
+
 // Snapshot helpers: the stream as a file of its own. Writing fails (false, no message) when the
 // file cannot be written; reading fails silently when the file cannot be read, and with the
 // messages above when its content is refused.

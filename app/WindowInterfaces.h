@@ -7,6 +7,7 @@
 //
 // Panes that show something of the document learn of its changes through DocumentChanges
 // (app/DocumentChanges.h), not through these interfaces.
+#include <optional>
 #include <string>
 
 #include "app/Geometry.h"
@@ -44,7 +45,16 @@ public:
     virtual void SetInformation(const std::string& text) = 0;
 };
 
-// The page list: its thumbnails, which the canvas renders into, and its layout.
+// A point on a page's thumbnail: the page, and where on it as fractions of its width and
+// height (0 up to 1); page -1 when the point lies on no thumbnail.
+struct ThumbnailHit {
+    int page = -1;
+    float fx = 0.0f;
+    float fy = 0.0f;
+};
+
+// The page list: its thumbnails, which the canvas renders into, its layout, and what the
+// canvas asks of it while objects are dragged onto another page.
 class PageListWindow {
 public:
     virtual ~PageListWindow() = default;
@@ -61,6 +71,19 @@ public:
     virtual ImageSurface* ThumbnailSurface(int page) { return nullptr; }
     // Repaint the list now.
     virtual void RedrawNow() {}
+    // After CurrentPage changed: an open in-place editor is closed (or the selection
+    // cleared), the current thumbnail is scrolled into view, both views are redrawn, the
+    // property pane shows the view and the status bar is refreshed.
+    virtual void ShowCurrentPage() {}
+    // A point of the canvas window's client area in the list's client pixels, or nothing when
+    // the list does not lie there.
+    virtual std::optional<Point> ListPointFromCanvas(Point canvasClient) { return std::nullopt; }
+    // While the canvas drags objects over the list (list client pixels): the list scrolls
+    // near its edges and the page under the point becomes the current page (both views
+    // redrawn, nothing deselected). False when no thumbnail lies under the point.
+    virtual bool TrackPageUnderCursor(Point listClient) { return false; }
+    // The thumbnail under a point of the list's client area.
+    virtual ThumbnailHit HitTestThumbnail(Point listClient) { return {}; }
 };
 
 // The property pane.

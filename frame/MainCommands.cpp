@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/CZ90417App.h"
+#include "frame/PageListCommands.h"
 #include "frame/RibbonLayout.h"
 #include "frame/VisualStyle.h"
 #include "output/OutputCommands.h"
@@ -21,7 +22,8 @@ void Plain(CommandTable& table, int id, std::function<void()> run, std::function
 
 }  // namespace
 
-void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& frame, OutputWindows* output) {
+void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& frame, OutputWindows* output,
+                           PageListController* pageList) {
     Plain(table, kCmdFileNew, [&frame] { frame.NewDocument(); });
     Plain(table, kCmdFileOpen, [&frame] { frame.OpenDocument(); });
     Plain(table, kCmdFileSave, [&frame] { frame.SaveDocument(false); });
@@ -54,6 +56,7 @@ void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& 
     RegisterTableCommands(table, core);
     if (output != nullptr) RegisterOutputCommands(table, core, *output);
     RegisterSearchCommands(table, core);
+    if (pageList != nullptr) RegisterPageListCommands(table, core, *pageList);
 
     // Everything else the user can see is present and disabled until its part exists.
     for (int id : RibbonCommandIds()) table.Reserve(id);

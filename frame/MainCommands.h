@@ -14,6 +14,8 @@ class OutputWindows;
 
 namespace tessaro::frame {
 
+class PageListController;
+
 // What only the main window can do for its commands (implemented by CMainFrame).
 class FrameActions {
 public:
@@ -38,9 +40,10 @@ public:
     virtual void ApplyLook(int id) = 0;
 };
 
-// Fills `table` for the main window. Without `output` the slideshow commands stay reserved.
+// Fills `table` for the main window. Without `output` the slideshow commands stay reserved;
+// without `pageList` the page list's.
 void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& frame,
-                           OutputWindows* output = nullptr);
+                           OutputWindows* output = nullptr, PageListController* pageList = nullptr);
 
 // A key of the main window: a letter ('A'..'Z') or one of the special keys, with or without Ctrl.
 struct Accelerator {

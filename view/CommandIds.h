@@ -183,6 +183,26 @@ enum CommandId : int {
     kCmdCellPasteText = 692,
     kCmdCellDeleteText = 696,
 
+    // ---- the page list (its context menu and keys) ---------------------------------------------
+    kCmdPagePaste = 341,           // paste a page at the right-clicked gap, or at the end
+    kCmdPageAppend = 342,          // a new page at the end
+    kCmdPageListBackColor = 343,   // background colour of the page list
+    kCmdPageAddHere = 348,         // a new page at the right-clicked gap
+    kCmdPagePasteBefore = 353,     // Ctrl+V: paste a page before the current page
+    kCmdPageCentreHere = 431,      // the canvas centred on the clicked point of a thumbnail
+    kCmdPageNext = 608,            // Ctrl+N in the page list
+    kCmdPagePrevious = 609,        // Ctrl+P
+    kCmdPageFirst = 610,           // Ctrl+Home
+    kCmdPageLast = 611,            // Ctrl+End
+    kCmdTransitionFirst = 647,     // slide transition of the current page, 647..654
+    kCmdTransitionLast = 654,
+    kCmdPageMoveHere = 701,        // the current page to the right-clicked gap
+    kCmdPageListFrameColor = 702,  // frame colour of the current page in the page list
+    // The page list's copy (Ctrl+C) and delete (Delete) have ids of their own: 346 and 347 are
+    // the canvas's select-all commands, and one table holds every command.
+    kCmdPageCopy = 33346,
+    kCmdPageDelete = 33347,
+
     // ---- person-icon settings ------------------------------------------------------------------
     kCmdIconColourFirst = 901,     // IconCol = id - 901 (0..13)
     kCmdIconColourLast = 914,

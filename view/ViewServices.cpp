@@ -24,6 +24,24 @@ void RefreshAfterEdit(CanvasController& view, PageThumbnails* pageList) {
     pageList->RedrawNow();
 }
 
+bool TrackOverPageList(PageThumbnails* pageList, Point canvasClient) {
+    if (pageList == nullptr) return false;
+    const std::optional<Point> p = pageList->ListPointFromCanvas(canvasClient);
+    return p && pageList->TrackPageUnderCursor(*p);
+}
+
+std::optional<Point> DropPointOnThumbnail(PageThumbnails* pageList, const DocumentHeader& header, double zoom,
+                                          Point canvasClient) {
+    if (pageList == nullptr) return std::nullopt;
+    const std::optional<Point> p = pageList->ListPointFromCanvas(canvasClient);
+    if (!p) return std::nullopt;
+    const ThumbnailHit hit = pageList->HitTestThumbnail(*p);
+    if (hit.page < 0) return std::nullopt;
+    const int x = TruncToInt(static_cast<double>(hit.fx) * header.PageWidth);
+    const int y = TruncToInt(static_cast<double>(hit.fy) * header.PageHeight);
+    return Point{TruncToInt(x * zoom), TruncToInt(y * zoom)};
+}
+
 std::optional<PickedColor> PickImageColorAt(CanvasController& view, int x, int y) {
     DocumentData& doc = view.Document();
     const DocumentHeader& h = doc.DocumentHeader;

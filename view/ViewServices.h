@@ -23,6 +23,16 @@ inline constexpr int kMinThumbnailPaneHeight = 50;
 // zoom and frame colour are parameters of the render, so nothing of the header changes).
 void RefreshAfterEdit(CanvasController& view, PageThumbnails* pageList);
 
+// Dragging objects out of the canvas onto another page. Over a thumbnail of the page list (the
+// canvas's client point `canvasClient`), that page becomes the current page; true then, and
+// the caller erases its drag feedback. False when the point lies on no thumbnail.
+bool TrackOverPageList(PageThumbnails* pageList, Point canvasClient);
+// Where dragged objects land when released over a thumbnail: the same relative place of that
+// page, in zoomed page pixels (the page is the current one already, made so while dragging).
+// Nothing when the release is not over a thumbnail.
+std::optional<Point> DropPointOnThumbnail(PageThumbnails* pageList, const DocumentHeader& header,
+                                          double zoom, Point canvasClient);
+
 // The focused image node of the current page under (x, y) (zoomed page coordinates) and the
 // colour of the composed canvas frame there.
 struct PickedColor {

@@ -25,6 +25,7 @@
 #include "frame/ui/MainStatusBar.h"
 #include "frame/ui/MyRibbonBar.h"
 #include "frame/ui/MySplitterWnd.h"
+#include "frame/ui/PageView.h"
 #include "frame/ui/RibbonIcons.h"
 #include "output/ui/WxOutputWindows.h"
 #include "platform/Messages.h"
@@ -101,7 +102,8 @@ bool CMainFrame::CreateFrame() {
         return dlg.ShowModal() == wxID_OK ? dlg.GetPath().utf8_string() : std::string();
     };
     output_ = MakeOutputWindows(this, *core_);
-    BuildMainCommandTable(commands_, *core_, *this, output_.get());
+    pageList_ = std::make_unique<PageListController>(*core_);
+    BuildMainCommandTable(commands_, *core_, *this, output_.get(), pageList_.get());
 
     CreateQuickAccessBar();
 
@@ -178,12 +180,10 @@ bool CMainFrame::OnCreateClient() {
     const int cyCur = AppProfile().GetInt("Last", "cyCur", kDefaultCanvasRowHeight);
     savedCanvasHeight_ = cyCur;
     splitter_ = new CMySplitterWnd(dockHost_, wxID_ANY);
-    // The page list comes with its own window; until then a plain panel holds its place.
     // No initial sizes: a window's initial size is also its minimum, and the splitter honours
     // minimums, which would keep the page list from collapsing.
     wxWindow* canvas = CreateCanvasView(splitter_, *core_);
-    auto* pageList = new wxPanel(splitter_, wxID_ANY);
-    pageList->SetBackgroundColour(wxColour(232, 232, 232));
+    auto* pageList = new CPageView(splitter_, *pageList_, canvas);
     splitter_->SplitRowsWith(canvas, pageList, cyCur);
     splitter_->InitSplitterTooltip();
     dock_.AddPane(splitter_, wxAuiPaneInfo().Name("client").CenterPane().PaneBorder(false));
@@ -350,6 +350,7 @@ bool CMainFrame::SaveModified() {
 }
 
 wxWindow* CMainFrame::Canvas() const { return splitter_ ? splitter_->GetWindow1() : nullptr; }
+wxWindow* CMainFrame::PageListView() const { return splitter_ ? splitter_->GetWindow2() : nullptr; }
 
 wxWindow* CMainFrame::PaneWindow(Pane pane) const {
     return pane == Pane::Search ? searchPane_ : propertiesPane_;

@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 
 #include "frame/MainCommands.h"
+#include "frame/PageListController.h"
 #include "view/CommandTable.h"
 #include "view/EditorCore.h"
 
@@ -50,6 +51,9 @@ public:
     wxWindow* PropertiesPane() const { return propertiesPane_; }
     // The canvas window (row 0 of the splitter).
     wxWindow* Canvas() const;
+    // The page list (row 1 of the splitter) and its rules.
+    wxWindow* PageListView() const;
+    PageListController& PageList() { return *pageList_; }
     // The editing core of the open document and the command table every command runs through.
     EditorCore& Core() { return *core_; }
     const CommandTable& Commands() const { return commands_; }
@@ -97,6 +101,8 @@ private:
 
     std::unique_ptr<EditorCore> core_;
     std::unique_ptr<OutputWindows> output_;
+    // The page list's rules; its window (row 1 of the splitter) forwards to it.
+    std::unique_ptr<PageListController> pageList_;
     CommandTable commands_;
     wxAuiManager dock_;
     wxPanel* dockHost_ = nullptr;

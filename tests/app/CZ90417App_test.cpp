@@ -11,7 +11,9 @@
 
 #include "app/StartupRules.h"
 #include "platform/Profile.h"
+#include "platform/RunningInstances.h"
 #include "platform/TempFolder.h"
+#include "platform/UserDataFolder.h"
 #include "support/RecordingMessageSink.h"
 
 namespace tessaro {
@@ -55,8 +57,10 @@ protected:
         root_ = std::filesystem::temp_directory_path() / ("tessaro-app-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_);
         TempFolder::SetRootForTesting(root_.string());
+        UserDataFolder::SetRootForTesting((root_ / "data").string());
     }
     static void TearDownTestSuite() {
+        UserDataFolder::SetRootForTesting("");
         TempFolder::RemoveProcessFolder();
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
@@ -79,7 +83,7 @@ TEST_F(StartupTest, RunsItsStepsInOrderAndEndsReady) {
                                         "ActivateRibbonCategory 矢印", "SetSearchDictionary 略語"));
     EXPECT_TRUE(app.HasDocument());
     EXPECT_EQ(app.DataFolder, "/home/u/Documents/");
-    EXPECT_EQ(app.PageClipboardPath, TempFolder::ProcessFolder() + "/Copy.tmp");
+    EXPECT_EQ(app.PageClipboardPath, UserDataFolder::Path() + "/Copy.tmp");
     EXPECT_TRUE(sink_.empty());
 }
 
@@ -160,19 +164,36 @@ TEST_F(StartupTest, DocumentThatCannotBeOpenedFromTheCommandLineEndsStartUp) {
     EXPECT_EQ(host.calls.back(), "OpenDocument /nowhere/missing.tqn");
 }
 
-TEST_F(StartupTest, PageClipboardLeftByAnEarlierRunIsDeleted) {
-    const std::string leftover = TempFolder::ProcessFolder() + "/Copy.tmp";
-    std::ofstream(leftover) << "old pages";
-    ASSERT_TRUE(std::filesystem::exists(leftover));
+TEST_F(StartupTest, PageClipboardIsClearedOnlyWhenNoOtherEditorUsesIt) {
+    const std::string clipboard = UserDataFolder::Path() + "/Copy.tmp";
+    const std::string lock = UserDataFolder::Path() + "/running.lock";
+
+    // Left behind while no editor ran: the first editor to start removes it.
+    std::ofstream(clipboard) << "old pages";
     {
         CZ90417App app;
         FakeHost host;
         ASSERT_TRUE(app.InitInstance(host, ""));
-        EXPECT_FALSE(std::filesystem::exists(leftover));
-        // Made again during the run, it goes with the application object.
-        std::ofstream(leftover) << "pages of this run";
+        EXPECT_EQ(app.PageClipboardPath, clipboard);
+        EXPECT_FALSE(std::filesystem::exists(clipboard));
+        // Copied during the run; the last editor to end takes it along.
+        std::ofstream(clipboard) << "pages of this run";
     }
-    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_FALSE(std::filesystem::exists(clipboard));
+
+    // Another editor runs: its copy survives this editor's start and end.
+    RunningInstances other;
+    EXPECT_TRUE(other.Join(lock));
+    std::ofstream(clipboard) << "pages of the other editor";
+    {
+        CZ90417App app;
+        FakeHost host;
+        ASSERT_TRUE(app.InitInstance(host, ""));
+        EXPECT_TRUE(std::filesystem::exists(clipboard));
+    }
+    EXPECT_TRUE(std::filesystem::exists(clipboard));
+    EXPECT_TRUE(other.Leave());
+    std::filesystem::remove(clipboard);
 }
 
 TEST_F(StartupTest, AFolderPlantedUnderTheTemporaryFolderNameDoesNotStopTheStart) {

@@ -1,0 +1,166 @@
+// The page list in the main window under a real X server, as a user works it with the mouse:
+// a page added from its context menu, its thumbnail dragged before the first one, a click on
+// another thumbnail, and the canvas showing whichever page is current.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/uiaction.h>
+#include <wx/wx.h>
+
+#include "app/CZ90417App.h"
+#include "app/DocumentFile.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/MySplitterWnd.h"
+#include "frame/ui/WxStartupHost.h"
+#include "platform/Profile.h"
+#include "platform/TempFolder.h"
+#include "platform/UserDataFolder.h"
+#include "support/RecordingMessageSink.h"
+#include "support/WxTestApp.h"
+#include "view/ViewFixtures.h"
+
+namespace tessaro::frame {
+namespace {
+
+using test::Pump;
+
+template <class Pred>
+bool PumpUntil(Pred done) {
+    for (int i = 0; i < 150 && !done(); ++i) Pump(20);
+    return done();
+}
+
+// Pixels of pure red (the node's fill) in the window as it is on screen.
+int RedPixels(wxWindow* w) {
+    const wxSize size = w->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    wxMemoryDC memory(bitmap);
+    wxClientDC client(w);
+    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    const wxImage img = bitmap.ConvertToImage();
+    int n = 0;
+    for (int y = 0; y < img.GetHeight(); y += 2)
+        for (int x = 0; x < img.GetWidth(); x += 2)
+            if (img.GetRed(x, y) == 255 && img.GetGreen(x, y) == 0 && img.GetBlue(x, y) == 0) ++n;
+    return n;
+}
+
+class PageListWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("tessaro-pagelist-wtest-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        TempFolder::SetRootForTesting(dir_.string());
+        UserDataFolder::SetRootForTesting((dir_ / "data").string());
+        SetAppProfile(Profile::FromIniFile((dir_ / "Tessaro.ini").string()));
+        path_ = (dir_ / "pages.tqn").string();
+        DocumentData data;
+        data.ResetToNewDocument();
+        // A big red node on the only page, in the canvas's view at any zoom.
+        test::AddNode(data, 0, 2, {300, 250}, {250, 200}, 0x0000FF);
+        ASSERT_TRUE(SaveDocumentFile(path_, data));
+        ASSERT_TRUE(theApp.InitInstance(host_, path_));
+        frame_ = host_.Frame();
+        ASSERT_NE(frame_, nullptr);
+        frame_->Raise();
+        Pump(400);
+        // The page list row 120 pixels high.
+        CMySplitterWnd* splitter = frame_->Splitter();
+        const SplitRows rows = splitter->Rows();
+        splitter->SetRows(SplitRows{rows.canvas + rows.pageList - 120, 120});
+        Pump(400);
+    }
+    void TearDown() override {
+        if (frame_) {
+            theApp.Doc().SetModifiedFlag(false);
+            frame_->Close(true);
+            for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
+        }
+        SetAppProfile(Profile::InMemory());
+        UserDataFolder::SetRootForTesting("");
+        TempFolder::RemoveProcessFolder();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    const DocumentHeader& Header() { return theApp.Document().DocumentHeader; }
+    wxWindow* List() { return frame_->PageListView(); }
+    // Screen point of thumbnail i's centre.
+    wxPoint ThumbnailCentre(int i) {
+        PageListController& list = frame_->PageList();
+        const Rect r = list.ToClient(list.Layout().ThumbnailRect(i));
+        return List()->ClientToScreen(wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    }
+
+    std::filesystem::path dir_;
+    std::string path_;
+    test::ScopedRecordingSink sink_;
+    WxStartupHost host_;
+    CMainFrame* frame_ = nullptr;
+    wxUIActionSimulator ui_;
+};
+
+TEST_F(PageListWindowTest, AddAPageFromTheMenuDragItsThumbnailAndTheCanvasFollows) {
+    PageListController& list = frame_->PageList();
+    ASSERT_GE(list.PaneHeight(), 50);
+    ASSERT_EQ(list.ThumbnailCount(), 1);
+    ASSERT_GT(RedPixels(frame_->Canvas()), 0);
+
+    // Right click right of the only thumbnail: the list's menu; its "add a new page" item is
+    // chosen by its key while the menu is open.
+    const Rect first = list.ToClient(list.Layout().ThumbnailRect(0));
+    ui_.MouseMove(List()->ClientToScreen(wxPoint(first.right + 80, (first.top + first.bottom) / 2)));
+    Pump(150);
+    bool menuShown = false;
+    wxTimer chooser;
+    chooser.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        menuShown = true;
+        ui_.Char('a');
+    });
+    chooser.StartOnce(600);
+    ui_.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(PumpUntil([&] { return Header().PageCount == 2; }));
+    EXPECT_TRUE(menuShown);
+    EXPECT_EQ(Header().CurrentPage, 1);
+    Pump(300);
+    EXPECT_EQ(list.ThumbnailCount(), 2);
+    // The canvas shows the new, empty page.
+    EXPECT_EQ(RedPixels(frame_->Canvas()), 0);
+
+    // The new page's thumbnail dragged to the gap before the first one.
+    ui_.MouseMove(ThumbnailCentre(1));
+    Pump(150);
+    ui_.MouseDown();
+    Pump(100);
+    const wxPoint start = ThumbnailCentre(1);
+    const wxPoint target = List()->ClientToScreen(wxPoint(list.Layout().gap / 2 + 1, first.top + 20));
+    for (int k = 1; k <= 5; ++k) {
+        ui_.MouseMove(wxPoint(start.x + (target.x - start.x) * k / 5, start.y + (target.y - start.y) * k / 5));
+        Pump(60);
+    }
+    ui_.MouseUp();
+    ASSERT_TRUE(PumpUntil([] { return theApp.Document().ObjectArray[0].Page == 1; }));
+    EXPECT_EQ(Header().PageCount, 2);
+    EXPECT_EQ(Header().CurrentPage, 0);
+    EXPECT_TRUE(theApp.Doc().IsModified());
+    Pump(300);
+    EXPECT_EQ(RedPixels(frame_->Canvas()), 0);
+
+    // A click on the second thumbnail: the node's page is current and on the canvas.
+    ui_.MouseMove(ThumbnailCentre(1));
+    Pump(150);
+    ui_.MouseClick();
+    ASSERT_TRUE(PumpUntil([this] { return Header().CurrentPage == 1; }));
+    Pump(300);
+    EXPECT_GT(RedPixels(frame_->Canvas()), 0);
+}
+
+}  // namespace
+}  // namespace tessaro::frame
