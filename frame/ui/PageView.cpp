@@ -69,7 +69,9 @@ CPageView::CPageView(wxWindow* parent, PageListController& list, wxWindow* canva
     Bind(wxEVT_RIGHT_DOWN, &CPageView::OnMouse, this);
     Bind(wxEVT_RIGHT_UP, &CPageView::OnRightUp, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CPageView::OnCaptureLost, this);
-    Bind(wxEVT_KEY_DOWN, &CPageView::OnKeyDown, this);
+    // The list's keys come before the main window's (Ctrl+N and Ctrl+P step through the pages
+    // here): the hook reaches the focused window before any accelerator.
+    Bind(wxEVT_CHAR_HOOK, &CPageView::OnKeyDown, this);
     settleTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { list_.OnResizeSettled(); });
     waitTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         if (busy_) wxEndBusyCursor();

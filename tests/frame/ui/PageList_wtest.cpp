@@ -1,6 +1,6 @@
 // The page list in the main window under a real X server, as a user works it with the mouse:
 // a page added from its context menu, its thumbnail dragged before the first one, a click on
-// another thumbnail, and the canvas showing whichever page is current.
+// another thumbnail, the canvas showing whichever page is current, and the list's keys.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -160,6 +160,22 @@ TEST_F(PageListWindowTest, AddAPageFromTheMenuDragItsThumbnailAndTheCanvasFollow
     ASSERT_TRUE(PumpUntil([this] { return Header().CurrentPage == 1; }));
     Pump(300);
     EXPECT_GT(RedPixels(frame_->Canvas()), 0);
+
+    // The list has the keyboard: Ctrl+C copies that page, Ctrl+Home goes to the first page,
+    // Ctrl+V pastes the copy before it, and Ctrl+N steps on (not the main window's new document).
+    ui_.Char('c', wxMOD_CONTROL);
+    Pump(200);
+    ui_.Char(WXK_HOME, wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([this] { return Header().CurrentPage == 0; }));
+    ui_.Char('v', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([this] { return Header().PageCount == 3; }));
+    EXPECT_EQ(Header().CurrentPage, 0);
+    ASSERT_EQ(Header().ObjectCount, 2);
+    EXPECT_EQ(theApp.Document().ObjectArray[1].Page, 0);
+    EXPECT_EQ(theApp.Document().ObjectArray[0].Page, 2);
+    ui_.Char('n', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([this] { return Header().CurrentPage == 1; }));
+    EXPECT_EQ(Header().PageCount, 3);
 }
 
 }  // namespace
