@@ -11,7 +11,6 @@
 
 #include "CrowdedDocument.h"
 #include "app/CZ90417App.h"
-#include "app/DocumentStream.h"
 #include "frame/PageListController.h"
 #include "platform/Profile.h"
 #include "view/EditorCore.h"
@@ -30,10 +29,7 @@ struct Editor {
 
     Editor() {
         SetAppProfile(Profile::InMemory());
-        auto doc = bench::CrowdedDocument(100, 100, true);
-        std::vector<std::uint8_t> bytes;
-        WriteDocumentData(*doc, bytes);
-        ReadDocumentData(bytes, app.Document());
+        app.Document() = std::move(*bench::CrowdedDocument(100, 100, true));
         core = std::make_unique<EditorCore>(app);
         list = std::make_unique<frame::PageListController>(*core);
         slot = std::make_unique<WindowSlot<PageListWindow>>(app.ThePageList, list.get());
