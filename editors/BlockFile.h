@@ -1,0 +1,44 @@
+#pragma once
+// Block files (.block): one block of a plus-object outline as plain digits, so that a part
+// drawn in one plus object can be reused in another.
+//
+//   "nnn" (point count, three digits) then per point "xxxyyy" (three digits each)
+//
+// 3 + 6n bytes, no header, separators or line end. A file written here always holds complete
+// blocks. The reader accepts exactly that - a UTF-8 byte-order mark before it and blanks or
+// line ends after it are tolerated - and refuses everything else before anything is changed.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/Geometry.h"
+#include "platform/Messages.h"
+
+namespace tessaro {
+
+class ObjectEditor;
+
+// Larger files are refused unread: 240 points need 1,443 bytes.
+inline constexpr std::size_t kBlockFileMaxBytes = 4096;
+
+// The text of a block file for the points (each coordinate held to 0..999).
+std::string FormatBlockFile(std::span<const Point> points);
+
+// The points of a block file, or nothing with `error` saying why: not digits, a length other
+// than 3 + 6n, a count of 0 or above 240, or points that do not form complete blocks.
+std::optional<std::vector<Point>> ParseBlockFile(std::string_view bytes, std::string* error = nullptr);
+
+// Writes the selected block to `path` (asking 30056 first when the file exists, 30303 when it
+// cannot be written, 30069 when done: Yes shows the folder). False without a selected block,
+// when the user declines or the file could not be written.
+bool ExportBlockFile(ObjectEditor& editor, const std::string& path);
+
+// Appends the block of the file at `path` (30326 at 30 blocks before reading; 30026, 30045
+// and the reader's refusals with the reason; 30073 or 30326 when the blocks do not fit).
+// Returns the number of points appended, 0 when nothing changed.
+int ImportBlockFile(ObjectEditor& editor, const std::string& path);
+
+}  // namespace tessaro
