@@ -163,8 +163,15 @@ std::optional<GlyphFont> FindGlyphFont(std::string_view face, bool bold, bool it
         int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
         FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
         FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-        f.emboldened = bold && weight < FC_WEIGHT_DEMIBOLD;
-        f.slanted = italic && slant == FC_SLANT_ROMAN;
+        // Fontconfig's own rules may already ask for a synthetic style (and then report the
+        // requested weight and slant); otherwise the file's weight and slant tell.
+        FcBool embolden = FcFalse;
+        FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+        FcMatrix* matrix = nullptr;
+        const bool sheared = FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix != nullptr &&
+                             matrix->xy != 0.0;
+        f.emboldened = bold && (embolden || weight < FC_WEIGHT_DEMIBOLD);
+        f.slanted = italic && (sheared || slant == FC_SLANT_ROMAN);
         out = f;
     }
     FcPatternDestroy(match);

@@ -1,5 +1,6 @@
 #include "editors/TracingImage.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/ImageFiles.h"
@@ -10,16 +11,25 @@
 namespace tessaro {
 namespace {
 
-// An opaque copy of the picture on white, or an invalid surface when memory is short.
+// An opaque copy of the picture's area (srcX, srcY, width x height) on white; the part of the
+// area outside the picture stays white. Invalid when memory is short.
 ImageSurface Flatten(const ImageSurface& picture, int width, int height, int srcX = 0, int srcY = 0) {
     ImageSurface out = ImageSurface::Create(width, height, PixelFormat::Rgb24);
     if (!out.IsValid()) return out;
     out.Fill(0xFFFFFF);
-    Painter p(out);
-    p.SetAntialias(false);
-    p.DrawImage(picture, PaintRect{srcX, srcY, srcX + width, srcY + height}, PaintRect{0, 0, width, height},
-                ImageFilter::Nearest);
-    p.Flush();
+    const int l = std::max(srcX, 0), t = std::max(srcY, 0);
+    const int r = std::min(static_cast<long long>(srcX) + width, static_cast<long long>(picture.Width())) > l
+                      ? static_cast<int>(std::min(static_cast<long long>(srcX) + width, static_cast<long long>(picture.Width())))
+                      : l;
+    const int b = std::min(static_cast<long long>(srcY) + height, static_cast<long long>(picture.Height())) > t
+                      ? static_cast<int>(std::min(static_cast<long long>(srcY) + height, static_cast<long long>(picture.Height())))
+                      : t;
+    if (r > l && b > t) {
+        Painter p(out);
+        p.SetAntialias(false);
+        p.DrawImage(picture, PaintRect{l, t, r, b}, PaintRect{l - srcX, t - srcY, r - srcX, b - srcY}, ImageFilter::Nearest);
+        p.Flush();
+    }
     return out;
 }
 
