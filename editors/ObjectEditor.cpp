@@ -267,6 +267,15 @@ bool ObjectEditor::AcceptName(std::string_view name) {
     return true;
 }
 
+bool ObjectEditor::AcceptNameText(std::string_view utf8) {
+    const std::optional<std::string> cp932 = sjis::FromUtf8(utf8);
+    if (!cp932) {
+        ShowMessage(30316, Owner, {}, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return AcceptName(*cp932);
+}
+
 int ObjectEditor::AskCancel() {
     if (undoCount_ == 0 && redoCount_ == 0) return IDCANCEL;
     switch (ShowMessage(30113, Owner, {}, MB_YESNOCANCEL | MB_ICONQUESTION)) {

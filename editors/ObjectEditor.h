@@ -162,6 +162,9 @@ public:
     // OK with the text of the name field (CP932): refused with 30311 (empty) or 30315 (over
     // 20 bytes); otherwise the name is taken and true returned.
     bool AcceptName(std::string_view name);
+    // The same for the name as typed (UTF-8); a character CP932 cannot hold is refused with
+    // 30316, since the name also names the definition's exported file.
+    bool AcceptNameText(std::string_view utf8);
     // Cancel: IDCANCEL to close without saving, IDOK to run OK, 0 to stay. Asks 30113 when
     // there are undo or redo steps.
     int AskCancel();

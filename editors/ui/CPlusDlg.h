@@ -1,0 +1,63 @@
+#pragma once
+// The plus-object library's window ("プラスオブジェクトの挿入・作成"): the 10 x 10 grid of
+// previews, new and modify through the shape editor, delete, delete all, import from files
+// and from the catalogue, export. The rules are PlusLibrary's; this window shows them.
+//
+// Modal run: wxID_OK ("ビューへ挿入", or a double click on a definition) or wxID_CANCEL;
+// after wxID_OK the caller inserts SelectedIndex() when it names a definition.
+#include <functional>
+
+#include <wx/dialog.h>
+
+#include "editors/PlusLibrary.h"
+
+class wxButton;
+class wxPanel;
+class wxStaticText;
+
+namespace tessaro::editors {
+
+class CObjEditDlg;
+
+enum PlusDlgCommand : int {
+    kPlusImport = 1007, kPlusExport = 1009, kPlusNew = 1004, kPlusModify = 1006, kPlusDelete = 1005,
+    kPlusDeleteAll = 1010, kPlusImportFile = 32953,
+    // First command of each catalogue popup: "一括インポート", then 30 entries.
+    kPlusCatalogFirst = 32954,
+};
+// The command of catalogue entry j of category c, and of the whole category.
+constexpr int PlusCatalogCommand(int category, int entry) { return kPlusCatalogFirst + 31 * category + 1 + entry; }
+constexpr int PlusCatalogCategoryCommand(int category) { return kPlusCatalogFirst + 31 * category; }
+
+class CPlusDlg : public wxDialog {
+public:
+    CPlusDlg(wxWindow* parent, DocumentData& doc);
+
+    int SelectedIndex() const { return library_.SelectedIndex; }
+    PlusLibrary& Library() { return library_; }
+    wxWindow* GridWindow() const;
+
+    // Shows the first object that uses a definition (the dialog stays open).
+    std::function<void(int objectIndex)> GoToObject;
+    // The document was changed (marks it modified).
+    std::function<void()> Modified;
+    // Runs the shape editor; tests replace it to drive the editor window themselves.
+    std::function<int(CObjEditDlg&)> RunEditor;
+
+    void RunCommand(int id);
+    void RefreshLibrary();
+
+private:
+    void OnGridMouse(wxMouseEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void ShowImportMenu();
+    void NewDefinition();
+    void ModifyDefinition();
+
+    PlusLibrary library_;
+    wxPanel* grid_ = nullptr;
+    wxStaticText* countLabel_ = nullptr;
+    wxButton* buttons_[6] = {};  // export, new, modify, delete, delete all, import
+};
+
+}  // namespace tessaro::editors
