@@ -109,7 +109,9 @@ TEST_F(ShapeTransformsTest, RatioTextsAreAcceptedStrictlyBetweenZeroAndTen) {
         const auto r = AcceptRatioText(c.text);
         EXPECT_EQ(r.has_value(), c.accepted) << c.text;
         EXPECT_EQ(sink.ShowedId(30074), !c.accepted) << c.text;
-        if (!c.accepted) EXPECT_EQ(sink.last().text.rfind(std::string(c.text) + "\n", 0), 0u);
+        if (!c.accepted) {
+            EXPECT_EQ(sink.last().text.rfind(std::string(c.text) + "\n", 0), 0u);
+        }
     }
     EXPECT_FLOAT_EQ(*AcceptRatioText("0.01"), 0.01f);
 }
