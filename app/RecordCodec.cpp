@@ -1,5 +1,6 @@
 #include "app/RecordCodec.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>

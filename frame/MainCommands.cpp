@@ -6,6 +6,7 @@
 #include "frame/PageListCommands.h"
 #include "frame/RibbonLayout.h"
 #include "frame/VisualStyle.h"
+#include "editors/PlusCommands.h"
 #include "output/OutputCommands.h"
 #include "search/SearchCommands.h"
 #include "view/CommandIds.h"
@@ -57,6 +58,7 @@ void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& 
     if (output != nullptr) RegisterOutputCommands(table, core, *output);
     RegisterSearchCommands(table, core);
     if (pageList != nullptr) RegisterPageListCommands(table, core, *pageList);
+    RegisterEditorCommands(table, core, [&frame](EditorCore&) { return frame.RunPlusLibrary(); });
 
     // Everything else the user can see is present and disabled until its part exists.
     for (int id : RibbonCommandIds()) table.Reserve(id);

@@ -38,6 +38,8 @@ public:
     virtual void ToggleRibbonPanels() = 0;
     // Applies and stores a visual style (205..219).
     virtual void ApplyLook(int id) = 0;
+    // Runs the plus-object library; the definition to insert, or -1.
+    virtual int RunPlusLibrary() { return -1; }
 };
 
 // Fills `table` for the main window. Without `output` the slideshow commands stay reserved;

@@ -21,7 +21,10 @@ EditorCore::EditorCore(CZ90417App& app, std::unique_ptr<UndoHistory> undo)
       interaction_(std::make_unique<CanvasInteraction>(*this)) {
     InsertPersonIcon = [this](int insertKind, Point centre) { return tessaro::InsertPersonIcon(*this, insertKind, centre); };
     CZ90417Doc& doc = app_.Doc();
-    doc.SetNewDocumentHook([this](DocumentData&) { canvas_.InitNewDocument(); });
+    doc.SetNewDocumentHook([this](DocumentData& data) {
+        canvas_.InitNewDocument();
+        if (LoadBuiltInPlusObjects) LoadBuiltInPlusObjects(data);
+    });
     doc.SetScrollPositionSource([this] { return canvas_.ScrollPosition(); });
     InsertTable = [this](int kind, Rect pageRect) { return InsertTableAt(*this, kind, pageRect); };
     // The status bar shows an arc by the first and last point of its route on the canvas.

@@ -98,6 +98,8 @@ public:
     // was a range (the objects are then left alone).
     std::function<bool()> DeleteCellRangeText;
     ImageFileChooser ChooseImageFile;
+    // Fills a new document's plus-object library (after the header got its new-document values).
+    std::function<void(DocumentData&)> LoadBuiltInPlusObjects;
     TableInserter InsertTable;  // the table engine (view/TableEditing.h)
     // The in-place editor's text control, set by the canvas window while it exists.
     InPlaceEditorWindow* InPlaceEditor = nullptr;

@@ -19,6 +19,8 @@
 #include "app/ui/AboutDlg.h"
 #include "app/ui/DocumentProgressBox.h"
 #include "editors/ui/CGradeDlg.h"
+#include "editors/PlusCommands.h"
+#include "editors/ui/CPlusDlg.h"
 #include "frame/RibbonLayout.h"
 #include "frame/SplitRows.h"
 #include "frame/VisualStyle.h"
@@ -101,6 +103,7 @@ bool CMainFrame::CreateFrame() {
                          wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         return dlg.ShowModal() == wxID_OK ? dlg.GetPath().utf8_string() : std::string();
     };
+    InstallPlusObjectCatalogue(*core_);
     output_ = MakeOutputWindows(this, *core_);
     pageList_ = std::make_unique<PageListController>(*core_);
     BuildMainCommandTable(commands_, *core_, *this, output_.get(), pageList_.get());
@@ -289,6 +292,14 @@ void CMainFrame::RestoreSplitterHeight() {
 }
 
 void CMainFrame::UpdateTitle() { SetTitle(U(FrameTitle(theApp.Doc().GetPathName()))); }
+
+int CMainFrame::RunPlusLibrary() {
+    editors::CPlusDlg library(this, core_->Document());
+    library.Modified = [this] { PlusLibraryChanged(*core_); };
+    library.GoToObject = [this](int index) { ShowObjectInView(*core_, index); };
+    if (library.ShowModal() != wxID_OK) return -1;
+    return library.SelectedIndex();
+}
 
 bool CMainFrame::NewDocumentNow() {
     CZ90417Doc& doc = theApp.Doc();

@@ -86,6 +86,7 @@ public:
     bool IsStatusBarShown() override;
     void ToggleRibbonPanels() override;
     void ApplyLook(int id) override { OnApplicationLook(id); }
+    int RunPlusLibrary() override;
 
 private:
     bool CreateDockingWindows();

@@ -412,10 +412,18 @@ TEST_F(DocumentStreamTest, ValuesAtTheEdgesOfTheirRangesAreRead) {
     doc->PlusObjectDefArray[0].BlockFill[0] = 7;
     // A name of 20 bytes: its zero lies in the first spare byte after the name area.
     doc->PlusObjectDefArray[0].SetName("abcdefghijklmnopqrst");
+    // A plus-object name of the full 20 bytes: its zero goes into the first spare byte.
+    const std::string twenty = *sjis::FromUtf8("あいうえおかきくけこ");
+    doc->PlusObjectDefArray[0].SetName(twenty);
+    const Bytes stream = Stream(*doc);
+    const std::size_t record = stream.size() - codec::kPlusObjectDefSize;
+    EXPECT_EQ(stream[record + 0x13], static_cast<std::uint8_t>(twenty[19]));
+    EXPECT_EQ(stream[record + 0x14], 0);
     DocumentData back;
-    EXPECT_TRUE(ReadDocumentData(Stream(*doc), back));
+    EXPECT_TRUE(ReadDocumentData(stream, back));
     EXPECT_TRUE(sink.empty());
     EXPECT_EQ(back.PlusObjectDefArray[0].NameString(), "abcdefghijklmnopqrst");
+    EXPECT_EQ(back.PlusObjectDefArray[0].NameString(), twenty);
 }
 
 TEST_F(DocumentStreamTest, ViewStateIsMadeConsistentQuietly) {

@@ -55,7 +55,7 @@ TEST_F(MainCommandsTest, EveryRibbonAndKeyCommandHasItsEntryAndUnbuiltOnesStayDi
     for (const Accelerator& a : MainAccelerators()) EXPECT_TRUE(table_.Contains(a.command)) << a.command;
 
     // Not built yet: present, disabled, and running them does nothing.
-    for (int id : std::vector<int>{kCmdFilePrint, kCmdInsertPlus, kCmdShowStartMenu, kCmdGridMenu, kCmdAlignLeft, kCmdDspGuide,
+    for (int id : std::vector<int>{kCmdFilePrint, kCmdShowStartMenu, kCmdGridMenu, kCmdAlignLeft, kCmdDspGuide,
                    kCmdSelectAllText, kCmdHelp}) {
         EXPECT_TRUE(table_.Contains(id)) << id;
         EXPECT_FALSE(table_.IsEnabled(id)) << id;
@@ -63,7 +63,7 @@ TEST_F(MainCommandsTest, EveryRibbonAndKeyCommandHasItsEntryAndUnbuiltOnesStayDi
     }
     // Built: enabled.
     for (int id : std::vector<int>{kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdEditMode, 1641, 1701, 1806, kCmdPersonHead,
-                   kCmdIconColourFirst, kCmdZoom200, kCmdCancelMode, kCmdStyleMenu})
+                   kCmdIconColourFirst, kCmdZoom200, kCmdCancelMode, kCmdStyleMenu, kCmdInsertPlus})
         EXPECT_TRUE(table_.IsEnabled(id)) << id;
     EXPECT_TRUE(frame_.calls.empty());
 
