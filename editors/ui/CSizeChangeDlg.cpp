@@ -1,6 +1,7 @@
 #include "editors/ui/CSizeChangeDlg.h"
 
 #include <wx/button.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -13,19 +14,27 @@ wxString U(const std::string& s) { return wxString::FromUTF8(s); }
 }  // namespace
 
 CSizeChangeDlg::CSizeChangeDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, U("率を指定して拡縮")) {
-    auto P = [this](int x, int y) { return ConvertDialogToPixels(wxPoint(x, y)); };
-    auto S = [this](int w, int h) { return ConvertDialogToPixels(wxSize(w, h)); };
-    new wxStaticText(this, wxID_ANY, U("拡大または縮小する率を指定して「実行」をクリックしてください。"), P(5, 5));
-    new wxStaticText(this, wxID_ANY, U("水平方向："), P(5, 22));
-    h_ = new wxTextCtrl(this, 1000, U(AppProfile().GetString("Last", "RituH", "")), P(45, 20), S(40, 13), wxTE_CENTRE);
-    new wxStaticText(this, wxID_ANY, U("垂直方向："), P(95, 22));
-    v_ = new wxTextCtrl(this, 1007, U(AppProfile().GetString("Last", "RituV", "")), P(135, 20), S(40, 13), wxTE_CENTRE);
-    new wxStaticText(this, wxID_ANY, U("※ 0.00 < 拡縮率 <10.00"), P(5, 38));
-    auto* ok = new wxButton(this, wxID_OK, U("実行(&G)"), P(100, 36), S(40, 15));
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(new wxStaticText(this, wxID_ANY, U("拡大または縮小する率を指定して「実行」をクリックしてください。")), 0, wxALL, 6);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(this, wxID_ANY, U("水平方向：")), 0, wxALIGN_CENTER_VERTICAL);
+    h_ = new wxTextCtrl(this, 1000, U(AppProfile().GetString("Last", "RituH", "")), wxDefaultPosition, wxSize(80, -1), wxTE_CENTRE);
+    row->Add(h_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    row->Add(new wxStaticText(this, wxID_ANY, U("垂直方向：")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 12);
+    v_ = new wxTextCtrl(this, 1007, U(AppProfile().GetString("Last", "RituV", "")), wxDefaultPosition, wxSize(80, -1), wxTE_CENTRE);
+    row->Add(v_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+    top->Add(row, 0, wxLEFT | wxRIGHT, 6);
+    auto* bottom = new wxBoxSizer(wxHORIZONTAL);
+    bottom->Add(new wxStaticText(this, wxID_ANY, U("※ 0.00 < 拡縮率 <10.00")), 0, wxALIGN_CENTER_VERTICAL);
+    bottom->AddStretchSpacer();
+    auto* ok = new wxButton(this, wxID_OK, U("実行(&G)"));
     ok->SetToolTip(U("設定内容を適用して終了します"));
-    auto* cancel = new wxButton(this, wxID_CANCEL, U("中止(&C)"), P(142, 36), S(40, 15));
+    auto* cancel = new wxButton(this, wxID_CANCEL, U("中止(&C)"));
     cancel->SetToolTip(U("処理を中止して戻ります"));
-    SetClientSize(P(190, 56).x, P(190, 56).y);
+    bottom->Add(ok, 0, wxLEFT, 4);
+    bottom->Add(cancel, 0, wxLEFT, 4);
+    top->Add(bottom, 0, wxEXPAND | wxALL, 6);
+    SetSizerAndFit(top);
     ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (Accept()) EndModal(wxID_OK);
     });
