@@ -7,6 +7,7 @@
 #include "app/Utility.h"
 #include "editors/ObjectEditor.h"
 #include "editors/PlusBlocks.h"
+#include "platform/SafeFile.h"
 #include "platform/ImageCodec.h"
 
 namespace tessaro {
@@ -65,7 +66,7 @@ bool ExportBlockFile(ObjectEditor& editor, const std::string& path) {
         ShowMessage(30056, editor.Owner, {}, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     const std::string text = FormatBlockFile(points);
-    if (WriteFileAtomically(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size()) != CodecStatus::Ok) {
+    if (WriteFileSafely(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) != SafeWriteStatus::Ok) {
         ShowMessage(30303, editor.Owner, {}, MB_OK | MB_ICONERROR);
         return false;
     }

@@ -8,6 +8,7 @@
 #include "app/Utility.h"
 #include "editors/ObjectEditor.h"
 #include "editors/PlusBlocks.h"
+#include "platform/SafeFile.h"
 #include "platform/ImageCodec.h"
 #include "platform/MsvcRandom.h"
 #include "platform/ShiftJis.h"
@@ -164,7 +165,7 @@ bool ExportPlusObjectFile(const PlusObjectDef& def, const std::string& path, Mes
     if (std::filesystem::exists(path, ec) && ShowMessage(30056, owner, {}, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     const std::string text = FormatPlusObjectFile(def);
-    if (WriteFileAtomically(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size()) != CodecStatus::Ok) {
+    if (WriteFileSafely(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) != SafeWriteStatus::Ok) {
         ShowMessage(30303, owner, {}, MB_OK | MB_ICONERROR);
         return false;
     }
