@@ -4,28 +4,25 @@
 
 namespace tessaro {
 
-DocumentData::DocumentData()
-    : ObjectArray(kObjectArraySize), TableArray(kTableArraySize), PlusObjectDefArray(kPlusObjectArraySize) {}
+// Slots never used hold nothing: only the records made so far are visited.
 
 void DocumentData::ReleaseObjectPictures() {
-    for (ObjectRecord& r : ObjectArray) r.Picture.reset();
+    ObjectArray.ForEachMade([](std::size_t, ObjectRecord& r) { r.Picture.reset(); });
 }
 
 void DocumentData::FreeObjectStrings() {
-    for (ObjectRecord& r : ObjectArray) {
+    ObjectArray.ForEachMade([](std::size_t, ObjectRecord& r) {
         r.Text.clear();
         r.Text.shrink_to_fit();
         r.Link.clear();
         r.Link.shrink_to_fit();
-    }
+    });
 }
 
 void DocumentData::ClearRecords() {
-    // Move-assigning fresh records frees the old texts' storage too (a copy of an empty string
-    // would keep it).
-    for (ObjectRecord& r : ObjectArray) r = ObjectRecord{};
-    std::fill(TableArray.begin(), TableArray.end(), TableRecord{});
-    std::fill(PlusObjectDefArray.begin(), PlusObjectDefArray.end(), PlusObjectDef{});
+    ObjectArray.Reset();
+    TableArray.Reset();
+    PlusObjectDefArray.Reset();
 }
 
 void DocumentData::ResetToNewDocument() {

@@ -441,12 +441,8 @@ bool ReadDocumentData(std::span<const std::uint8_t> stream, DocumentData& doc, M
     Staging staged;
     if (!ParseStream(stream, staged, owner)) return false;
 
-    // Everything was read: the old document goes and the new one moves in. Slots the old
-    // document used beyond the new counts go back to their defaults; every other slot past the
-    // counts at least lets go of any text, link or picture it may still hold.
-    const int old_objects = doc.ObjectsInUse();
-    const int old_tables = doc.TablesInUse();
-    const int old_plus = doc.PlusObjectsInUse();
+    // Everything was read: the old document goes and the new one moves in. Every slot past the
+    // new counts goes back to its default (releasing what it held and the storage it used).
     doc.DocumentHeader = staged.header;
     const auto n = static_cast<int>(staged.object_images.size());
     for (int i = 0; i < n; ++i) {
@@ -456,20 +452,14 @@ bool ReadDocumentData(std::span<const std::uint8_t> stream, DocumentData& doc, M
         r.Link = std::move(staged.owned[i].link);
         r.Picture = std::move(staged.owned[i].picture);
     }
-    for (int i = n; i < kObjectArraySize; ++i) {
-        ObjectRecord& r = doc.ObjectArray[i];
-        if (i < old_objects)
-            r = ObjectRecord{};
-        else if (r.HasText() || r.HasLink() || r.Picture)
-            r.ReleaseOwned();
-    }
+    doc.ObjectArray.ResetFrom(static_cast<std::size_t>(n));
     const auto t = static_cast<int>(staged.table_images.size());
     for (int i = 0; i < t; ++i)
         codec::DecodeTableRecord(codec::ConstTableImage(staged.table_images[i], codec::kTableRecordSize), doc.TableArray[i]);
-    for (int i = t; i < old_tables; ++i) doc.TableArray[i] = TableRecord{};
+    doc.TableArray.ResetFrom(static_cast<std::size_t>(t));
     const auto p = static_cast<int>(staged.plus.size());
-    std::move(staged.plus.begin(), staged.plus.end(), doc.PlusObjectDefArray.begin());
-    for (int i = p; i < old_plus; ++i) doc.PlusObjectDefArray[i] = PlusObjectDef{};
+    for (int i = 0; i < p; ++i) doc.PlusObjectDefArray[i] = staged.plus[static_cast<std::size_t>(i)];
+    doc.PlusObjectDefArray.ResetFrom(static_cast<std::size_t>(p));
     return true;
 }
 

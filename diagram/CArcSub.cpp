@@ -85,10 +85,9 @@ void FillMarker(Painter& painter, ColorRef brush, Point p, int half, bool round)
 ArcDocument MakeArcDocument(DocumentData& data, ObjectWorkArray& work) {
     ArcDocument doc;
     const std::size_t n = std::min(static_cast<std::size_t>(data.ObjectsInUse()), work.size());
-    doc.records = std::span<ObjectRecord>(data.ObjectArray.data(), n);
-    doc.work = std::span<ObjectWork>(work.data(), n);
-    doc.plusObjects = std::span<const PlusObjectDef>(data.PlusObjectDefArray.data(),
-                                                     static_cast<std::size_t>(data.PlusObjectsInUse()));
+    doc.records = data.ObjectArray.first(n);
+    doc.work = work.first(n);
+    doc.plusObjects = data.PlusObjectDefArray.first(static_cast<std::size_t>(data.PlusObjectsInUse()));
     const DocumentHeader& h = data.DocumentHeader;
     doc.zoom = static_cast<double>(h.ZoomFactor);
     doc.pageWidth = h.PageWidth;

@@ -12,9 +12,10 @@
 // thumbnail never disturbs what the canvas's hit tests use.
 #include <array>
 #include <cstdint>
-#include <vector>
 
+#include "app/DocumentData.h"
 #include "app/Geometry.h"
+#include "app/LazyArray.h"
 
 namespace tessaro {
 
@@ -69,7 +70,8 @@ struct ObjectWork {
     friend bool operator==(const ObjectWork&, const ObjectWork&) = default;
 };
 
-// The work array, parallel to the object array and of the same capacity.
-using ObjectWorkArray = std::vector<ObjectWork>;
+// The work array, parallel to the object array and of the same capacity. A work record's
+// default is all zero bytes, so the slots of objects that do not exist cost nothing.
+using ObjectWorkArray = LazyArray<ObjectWork, kObjectArraySize>;
 
 }  // namespace tessaro

@@ -175,7 +175,7 @@ void CanvasController::AfterZoomChange() {
     eraseOnce_ = true;
     // Every text is laid out again for the new font size.
     const int n = doc_.ObjectsInUse();
-    ResetTextLayoutCache(std::span<ObjectWork>(Work().data(), static_cast<std::size_t>(n)), -1);
+    ResetTextLayoutCache(Work().first(static_cast<std::size_t>(n)), -1);
     if (TextPainter* t = renderer_.Text()) t->ResetLayouts();
     Redraw();
     if (host_) {
@@ -254,7 +254,7 @@ void CanvasController::InitNewDocument() {
     // The per-page slide times and transitions are left as they are: a new document inherits
     // them from the one before.
     consoleDisplayed_ = h.ZoomConsoleShown != 0;
-    std::fill(Work().begin(), Work().end(), ObjectWork{});
+    Work().Reset();
     UpdateScrollSizes();
     InvalidateFrame();
     if (host_ && host_->HasPageList()) host_->UpdateStatusBar(true);
