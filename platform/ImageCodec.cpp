@@ -331,44 +331,70 @@ CodecStatus ProbeJpeg(const std::uint8_t* data, std::size_t size, ImageInfo& inf
     return st;
 }
 
-struct JpegEncoder {
-    jpeg_compress_struct cinfo{};
-    JpegError err{};
-    bool created = false;
-    unsigned char* buffer = nullptr;
-    unsigned long length = 0;
-    ~JpegEncoder() {
-        if (created) jpeg_destroy_compress(&cinfo);
-        std::free(buffer);
+// Scanlines go to libjpeg straight from the caller's rows: B, G, R and a fourth byte it skips.
+class JpegRowWriter final : public ImageRowWriter {
+public:
+    ~JpegRowWriter() override {
+        if (created_) jpeg_destroy_compress(&cinfo_);
+        std::free(buffer_);
     }
-};
 
-CodecStatus JpegCompress(JpegEncoder& e, const Raster& r, int quality) {
-    SetupJpegError(e.err);
-    e.cinfo.err = &e.err.mgr;
-    if (setjmp(e.err.jump)) return CodecStatus::NoMemory;
-    jpeg_create_compress(&e.cinfo);
-    e.created = true;
-    jpeg_mem_dest(&e.cinfo, &e.buffer, &e.length);
-    e.cinfo.image_width = static_cast<JDIMENSION>(r.width);
-    e.cinfo.image_height = static_cast<JDIMENSION>(r.height);
-    e.cinfo.input_components = 4;
-    e.cinfo.in_color_space = JCS_EXT_BGRX;
-    jpeg_set_defaults(&e.cinfo);
-    jpeg_set_quality(&e.cinfo, quality, TRUE);
-    e.cinfo.density_unit = 1;  // dots per inch
-    e.cinfo.X_density = 96;
-    e.cinfo.Y_density = 96;
-    jpeg_start_compress(&e.cinfo, TRUE);
-    while (e.cinfo.next_scanline < e.cinfo.image_height) {
-        // libjpeg takes non-const rows but only reads them.
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(
-            const_cast<std::uint32_t*>(&r.argb[static_cast<std::size_t>(e.cinfo.next_scanline) * r.width]));
-        jpeg_write_scanlines(&e.cinfo, &row, 1);
+    CodecStatus Start(int width, int height, int quality) {
+        SetupJpegError(err_);
+        cinfo_.err = &err_.mgr;
+        if (setjmp(err_.jump)) return Fail(CodecStatus::NoMemory);
+        jpeg_create_compress(&cinfo_);
+        created_ = true;
+        jpeg_mem_dest(&cinfo_, &buffer_, &length_);
+        cinfo_.image_width = static_cast<JDIMENSION>(width);
+        cinfo_.image_height = static_cast<JDIMENSION>(height);
+        cinfo_.input_components = 4;
+        cinfo_.in_color_space = JCS_EXT_BGRX;
+        jpeg_set_defaults(&cinfo_);
+        jpeg_set_quality(&cinfo_, quality, TRUE);
+        cinfo_.density_unit = 1;  // dots per inch
+        cinfo_.X_density = 96;
+        cinfo_.Y_density = 96;
+        jpeg_start_compress(&cinfo_, TRUE);
+        return CodecStatus::Ok;
     }
-    jpeg_finish_compress(&e.cinfo);
-    return CodecStatus::Ok;
-}
+
+    CodecStatus WriteRows(const std::uint8_t* rows, std::size_t stride, int count) override {
+        if (status_ != CodecStatus::Ok) return status_;
+        if (count < 0 || rows == nullptr || static_cast<JDIMENSION>(count) > cinfo_.image_height - cinfo_.next_scanline)
+            return Fail(CodecStatus::BadArgument);
+        if (setjmp(err_.jump)) return Fail(CodecStatus::NoMemory);
+        for (written_ = 0; written_ < count;) {
+            // libjpeg takes non-const rows but only reads them.
+            JSAMPROW batch[16];
+            const int n = std::min(count - written_, 16);
+            for (int k = 0; k < n; ++k)
+                batch[k] = const_cast<JSAMPROW>(rows + static_cast<std::size_t>(written_ + k) * stride);
+            written_ += static_cast<int>(jpeg_write_scanlines(&cinfo_, batch, static_cast<JDIMENSION>(n)));
+        }
+        return CodecStatus::Ok;
+    }
+
+    CodecStatus Finish(std::vector<std::uint8_t>& out) override {
+        if (status_ != CodecStatus::Ok) return status_;
+        if (cinfo_.next_scanline != cinfo_.image_height) return Fail(CodecStatus::BadArgument);
+        if (setjmp(err_.jump)) return Fail(CodecStatus::NoMemory);
+        jpeg_finish_compress(&cinfo_);
+        out.assign(buffer_, buffer_ + length_);
+        return CodecStatus::Ok;
+    }
+
+private:
+    CodecStatus Fail(CodecStatus st) { return status_ = st; }
+
+    jpeg_compress_struct cinfo_{};
+    JpegError err_{};
+    bool created_ = false;
+    unsigned char* buffer_ = nullptr;
+    unsigned long length_ = 0;
+    int written_ = 0;  // a member: it must keep its value across a longjmp
+    CodecStatus status_ = CodecStatus::Ok;
+};
 
 // ---------------------------------------------------------------------------------------------
 // PNG (libpng), with the same setjmp discipline.
@@ -518,47 +544,109 @@ CodecStatus DecodePng(const std::uint8_t* data, std::size_t size, DecodedImage& 
     return PngReadPixels(*d, out.raster);
 }
 
-struct PngEncoder {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    std::vector<std::uint8_t>* out = nullptr;
-    bool noMemory = false;
-    std::vector<png_bytep> rows;
-    ~PngEncoder() {
-        if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+// Settings of the PNG writer, chosen by measuring rendered pages (a page of 5,000 labelled boxes,
+// a gradation, the node gallery) and a photograph: every row filtered "up" and zlib level 2
+// write a page about five times faster than level 3 with the adaptive choice among all five
+// filters, for files up to an eighth larger; photographs are larger by a few percent. Without
+// filtering, photographs would double in size.
+constexpr int kPngCompressionLevel = 2;
+constexpr int kPngRowFilters = PNG_FILTER_UP;
+
+// The fourth byte of a row's pixels as an encoder with alpha takes it: 255 for opaque rows, the
+// pixel's own alpha otherwise, 0 wherever the colour is the transparent colour.
+void RowWithAlpha(const std::uint8_t* src, int width, RowAlpha alpha, bool keyed, std::uint32_t key,
+                  std::uint8_t* dst) {
+    for (int x = 0; x < width; ++x, src += 4, dst += 4) {
+        std::uint32_t p;
+        std::memcpy(&p, src, 4);
+        std::uint32_t a = alpha == RowAlpha::Opaque ? 255u : p >> 24;
+        if (keyed && (p & 0x00FFFFFFu) == key) a = 0;
+        p = (p & 0x00FFFFFFu) | (a << 24);
+        std::memcpy(dst, &p, 4);
     }
+}
+
+class PngRowWriter final : public ImageRowWriter {
+public:
+    ~PngRowWriter() override {
+        if (png_) png_destroy_write_struct(&png_, info_ ? &info_ : nullptr);
+    }
+
+    CodecStatus Start(int width, int height, RowAlpha alpha, bool alphaOut, bool keyed, std::uint32_t key) {
+        width_ = width;
+        height_ = height;
+        alpha_ = alpha;
+        keyed_ = keyed;
+        key_ = key;
+        // Rows go through a buffer only where the fourth byte must be made.
+        convert_ = alphaOut && (alpha == RowAlpha::Opaque || keyed);
+        if (convert_) row_.resize(static_cast<std::size_t>(width) * 4);
+        png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorFn, PngSilentWarning);
+        if (!png_) return Fail(CodecStatus::NoMemory);
+        info_ = png_create_info_struct(png_);
+        if (!info_) return Fail(CodecStatus::NoMemory);
+        if (setjmp(png_jmpbuf(png_))) return Fail(CodecStatus::NoMemory);
+        png_set_write_fn(png_, this, Write, Flush);
+        png_set_IHDR(png_, info_, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                     alphaOut ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_pHYs(png_, info_, 3780, 3780, PNG_RESOLUTION_METER);  // 96 dpi
+        png_set_compression_level(png_, kPngCompressionLevel);
+        png_set_filter(png_, PNG_FILTER_TYPE_BASE, kPngRowFilters);
+        png_write_info(png_, info_);
+        png_set_bgr(png_);
+        if (!alphaOut) png_set_filler(png_, 0, PNG_FILLER_AFTER);  // drops the fourth byte
+        return CodecStatus::Ok;
+    }
+
+    CodecStatus WriteRows(const std::uint8_t* rows, std::size_t stride, int count) override {
+        if (status_ != CodecStatus::Ok) return status_;
+        if (count < 0 || rows == nullptr || count > height_ - next_) return Fail(CodecStatus::BadArgument);
+        if (setjmp(png_jmpbuf(png_))) return Fail(noMemory_ ? CodecStatus::NoMemory : CodecStatus::Damaged);
+        for (done_ = 0; done_ < count; ++done_) {
+            const std::uint8_t* src = rows + static_cast<std::size_t>(done_) * stride;
+            if (convert_) {
+                RowWithAlpha(src, width_, alpha_, keyed_, key_, row_.data());
+                src = row_.data();
+            }
+            // libpng takes a non-const row but only reads it.
+            png_write_row(png_, const_cast<png_bytep>(src));
+            ++next_;
+        }
+        return CodecStatus::Ok;
+    }
+
+    CodecStatus Finish(std::vector<std::uint8_t>& out) override {
+        if (status_ != CodecStatus::Ok) return status_;
+        if (next_ != height_) return Fail(CodecStatus::BadArgument);
+        if (setjmp(png_jmpbuf(png_))) return Fail(noMemory_ ? CodecStatus::NoMemory : CodecStatus::Damaged);
+        png_write_end(png_, nullptr);
+        out = std::move(bytes_);
+        return CodecStatus::Ok;
+    }
+
+private:
+    static void Write(png_structp png, png_bytep data, png_size_t length) {
+        auto* w = static_cast<PngRowWriter*>(png_get_io_ptr(png));
+        if (!AppendNoThrow(w->bytes_, data, length)) {
+            w->noMemory_ = true;
+            png_error(png, "no memory");
+        }
+    }
+    static void Flush(png_structp) {}
+    CodecStatus Fail(CodecStatus st) { return status_ = st; }
+
+    png_structp png_ = nullptr;
+    png_infop info_ = nullptr;
+    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint8_t> row_;
+    int width_ = 0, height_ = 0;
+    int next_ = 0, done_ = 0;  // members: they keep their values across a longjmp
+    RowAlpha alpha_ = RowAlpha::Opaque;
+    bool keyed_ = false, convert_ = false, noMemory_ = false;
+    std::uint32_t key_ = 0;
+    CodecStatus status_ = CodecStatus::Ok;
 };
-
-void PngWrite(png_structp png, png_bytep data, png_size_t length) {
-    auto* e = static_cast<PngEncoder*>(png_get_io_ptr(png));
-    if (!AppendNoThrow(*e->out, data, length)) {
-        e->noMemory = true;
-        png_error(png, "no memory");
-    }
-}
-void PngFlush(png_structp) {}
-
-CodecStatus PngCompress(PngEncoder& e, const Raster& r, bool alpha) {
-    e.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorFn, PngSilentWarning);
-    if (!e.png) return CodecStatus::NoMemory;
-    e.info = png_create_info_struct(e.png);
-    if (!e.info) return CodecStatus::NoMemory;
-    if (setjmp(png_jmpbuf(e.png))) return CodecStatus::NoMemory;
-    png_set_write_fn(e.png, &e, PngWrite, PngFlush);
-    png_set_IHDR(e.png, e.info, static_cast<png_uint_32>(r.width), static_cast<png_uint_32>(r.height),
-                 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_pHYs(e.png, e.info, 3780, 3780, PNG_RESOLUTION_METER);  // 96 dpi
-    // Level 3 compresses photographs within a few percent of the default level at about a
-    // third of its time.
-    png_set_compression_level(e.png, 3);
-    png_write_info(e.png, e.info);
-    png_set_bgr(e.png);
-    if (!alpha) png_set_filler(e.png, 0, PNG_FILLER_AFTER);  // drops the fourth byte
-    png_write_image(e.png, e.rows.data());
-    png_write_end(e.png, nullptr);
-    return CodecStatus::Ok;
-}
 
 // ---------------------------------------------------------------------------------------------
 // GIF (giflib): error codes, no jumps.
@@ -910,46 +998,87 @@ CodecStatus DecodeTiff(const std::uint8_t* data, std::size_t size, DecodedImage&
     return CodecStatus::Ok;
 }
 
-CodecStatus TiffCompress(const Raster& r, std::vector<std::uint8_t>& out, bool alpha) {
-    TiffMemory mem;
-    mem.wdata = &out;
-    auto tif = TiffOpen(mem, "w", 0);
-    if (!tif) return mem.noMemory ? CodecStatus::NoMemory : CodecStatus::Damaged;
-    const std::uint16_t spp = alpha ? 4 : 3;
-    TIFF* t = tif.get();
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(r.width));
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(r.height));
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, spp);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    TIFFSetField(t, TIFFTAG_XRESOLUTION, 96.0f);
-    TIFFSetField(t, TIFFTAG_YRESOLUTION, 96.0f);
-    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    if (alpha) {
-        const std::uint16_t types[1] = {EXTRASAMPLE_UNASSALPHA};
-        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, types);
-    }
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
-    std::vector<std::uint8_t> line(static_cast<std::size_t>(r.width) * spp);
-    for (int y = 0; y < r.height; ++y) {
-        const std::uint32_t* src = &r.argb[static_cast<std::size_t>(y) * r.width];
-        for (int x = 0; x < r.width; ++x) {
-            std::uint8_t* d = &line[static_cast<std::size_t>(x) * spp];
-            d[0] = static_cast<std::uint8_t>(RedOf(src[x]));
-            d[1] = static_cast<std::uint8_t>(GreenOf(src[x]));
-            d[2] = static_cast<std::uint8_t>(BlueOf(src[x]));
-            if (alpha) d[3] = static_cast<std::uint8_t>(AlphaOf(src[x]));
+class TiffRowWriter final : public ImageRowWriter {
+public:
+    CodecStatus Start(int width, int height, RowAlpha alpha, bool alphaOut, bool keyed, std::uint32_t key) {
+        width_ = width;
+        height_ = height;
+        alpha_ = alpha;
+        alphaOut_ = alphaOut;
+        keyed_ = keyed;
+        key_ = key;
+        mem_.wdata = &bytes_;
+        tif_ = TiffOpen(mem_, "w", 0);
+        if (!tif_) return Fail(mem_.noMemory ? CodecStatus::NoMemory : CodecStatus::Damaged);
+        const std::uint16_t spp = alphaOut ? 4 : 3;
+        TIFF* t = tif_.get();
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(height));
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, spp);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+        TIFFSetField(t, TIFFTAG_XRESOLUTION, 96.0f);
+        TIFFSetField(t, TIFFTAG_YRESOLUTION, 96.0f);
+        TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        if (alphaOut) {
+            const std::uint16_t types[1] = {EXTRASAMPLE_UNASSALPHA};
+            TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, types);
         }
-        if (TIFFWriteScanline(t, line.data(), static_cast<std::uint32_t>(y), 0) < 0)
-            return mem.noMemory ? CodecStatus::NoMemory : CodecStatus::Damaged;
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+        line_.resize(static_cast<std::size_t>(width) * spp);
+        if (keyed || (alphaOut && alpha == RowAlpha::Opaque)) withAlpha_.resize(static_cast<std::size_t>(width) * 4);
+        return CodecStatus::Ok;
     }
-    if (!TIFFFlush(t)) return mem.noMemory ? CodecStatus::NoMemory : CodecStatus::Damaged;
-    tif.reset();
-    return CodecStatus::Ok;
-}
+
+    CodecStatus WriteRows(const std::uint8_t* rows, std::size_t stride, int count) override {
+        if (status_ != CodecStatus::Ok) return status_;
+        if (count < 0 || rows == nullptr || count > height_ - next_) return Fail(CodecStatus::BadArgument);
+        const int spp = alphaOut_ ? 4 : 3;
+        for (int k = 0; k < count; ++k, ++next_) {
+            const std::uint8_t* src = rows + static_cast<std::size_t>(k) * stride;
+            if (!withAlpha_.empty()) {
+                RowWithAlpha(src, width_, alpha_, keyed_, key_, withAlpha_.data());
+                src = withAlpha_.data();
+            }
+            // B, G, R, A in memory to the file's R, G, B (, A).
+            std::uint8_t* d = line_.data();
+            for (int x = 0; x < width_; ++x, src += 4, d += spp) {
+                d[0] = src[2];
+                d[1] = src[1];
+                d[2] = src[0];
+                if (alphaOut_) d[3] = src[3];
+            }
+            if (TIFFWriteScanline(tif_.get(), line_.data(), static_cast<std::uint32_t>(next_), 0) < 0)
+                return Fail(mem_.noMemory ? CodecStatus::NoMemory : CodecStatus::Damaged);
+        }
+        return CodecStatus::Ok;
+    }
+
+    CodecStatus Finish(std::vector<std::uint8_t>& out) override {
+        if (status_ != CodecStatus::Ok) return status_;
+        if (next_ != height_) return Fail(CodecStatus::BadArgument);
+        if (!TIFFFlush(tif_.get())) return Fail(mem_.noMemory ? CodecStatus::NoMemory : CodecStatus::Damaged);
+        tif_.reset();
+        out = std::move(bytes_);
+        return CodecStatus::Ok;
+    }
+
+private:
+    CodecStatus Fail(CodecStatus st) { return status_ = st; }
+
+    std::vector<std::uint8_t> bytes_;
+    TiffMemory mem_;
+    std::unique_ptr<TIFF, TiffCloser> tif_;
+    std::vector<std::uint8_t> line_, withAlpha_;
+    int width_ = 0, height_ = 0, next_ = 0;
+    RowAlpha alpha_ = RowAlpha::Opaque;
+    bool alphaOut_ = false, keyed_ = false;
+    std::uint32_t key_ = 0;
+    CodecStatus status_ = CodecStatus::Ok;
+};
 
 template <typename F>
 CodecStatus Guarded(F&& f) {
@@ -1018,33 +1147,82 @@ CodecStatus DecodeImageReduced(const std::uint8_t* data, std::size_t size, int m
     });
 }
 
-CodecStatus EncodeJpeg(const Raster& raster, int quality, std::vector<std::uint8_t>& out) {
-    if (!ValidRaster(raster) || raster.width > 65500 || raster.height > 65500)
+bool CanWriteRows(ImageFormat format) {
+    return format == ImageFormat::Png || format == ImageFormat::Jpeg || format == ImageFormat::Tiff;
+}
+
+CodecStatus MakeImageRowWriter(ImageFormat format, int width, int height, RowAlpha alpha,
+                               const EncodeOptions& options, std::int32_t transparentColor,
+                               std::unique_ptr<ImageRowWriter>& out) {
+    if (width <= 0 || height <= 0 || static_cast<std::uint64_t>(width) * height > kMaxRasterPixels)
         return CodecStatus::BadArgument;
+    const bool keyed = transparentColor != -1;
+    const std::uint32_t key = ArgbFromColorRef(transparentColor, 0) & 0x00FFFFFFu;
+    const bool alphaOut = alpha == RowAlpha::Straight || options.alphaChannel || keyed;
     return Guarded([&] {
-        auto e = std::make_unique<JpegEncoder>();
-        const CodecStatus st = JpegCompress(*e, raster, std::clamp(quality, 1, 100));
-        if (st != CodecStatus::Ok) return st;
-        out.assign(e->buffer, e->buffer + e->length);
-        return CodecStatus::Ok;
+        CodecStatus st = CodecStatus::BadArgument;
+        std::unique_ptr<ImageRowWriter> writer;
+        switch (format) {
+            case ImageFormat::Jpeg: {
+                if (width > 65500 || height > 65500) return CodecStatus::BadArgument;
+                auto w = std::make_unique<JpegRowWriter>();
+                st = w->Start(width, height, std::clamp(options.jpegQuality, 1, 100));
+                writer = std::move(w);
+                break;
+            }
+            case ImageFormat::Png: {
+                auto w = std::make_unique<PngRowWriter>();
+                st = w->Start(width, height, alpha, alphaOut, keyed, key);
+                writer = std::move(w);
+                break;
+            }
+            case ImageFormat::Tiff: {
+                auto w = std::make_unique<TiffRowWriter>();
+                st = w->Start(width, height, alpha, alphaOut, keyed, key);
+                writer = std::move(w);
+                break;
+            }
+            default: break;
+        }
+        if (st == CodecStatus::Ok) out = std::move(writer);
+        return st;
     });
 }
 
-CodecStatus EncodePng(const Raster& raster, std::vector<std::uint8_t>& out, bool alphaChannel) {
+namespace {
+
+// A whole raster through its format's row writer.
+CodecStatus EncodeByRows(const Raster& raster, ImageFormat format, const EncodeOptions& options,
+                         std::vector<std::uint8_t>& out) {
     if (!ValidRaster(raster)) return CodecStatus::BadArgument;
+    // JPEG drops the alpha anyway: no need to look for it.
+    const RowAlpha alpha = format != ImageFormat::Jpeg && !AllOpaque(raster) ? RowAlpha::Straight : RowAlpha::Opaque;
+    std::unique_ptr<ImageRowWriter> writer;
+    CodecStatus st = MakeImageRowWriter(format, raster.width, raster.height, alpha, options, -1, writer);
+    if (st != CodecStatus::Ok) return st;
     return Guarded([&] {
+        CodecStatus s = writer->WriteRows(reinterpret_cast<const std::uint8_t*>(raster.argb.data()),
+                                          static_cast<std::size_t>(raster.width) * 4, raster.height);
+        if (s != CodecStatus::Ok) return s;
         std::vector<std::uint8_t> staged;
-        auto e = std::make_unique<PngEncoder>();
-        e->out = &staged;
-        e->rows.resize(raster.height);
-        for (int y = 0; y < raster.height; ++y)
-            e->rows[y] = reinterpret_cast<png_bytep>(
-                const_cast<std::uint32_t*>(&raster.argb[static_cast<std::size_t>(y) * raster.width]));
-        const CodecStatus st = PngCompress(*e, raster, alphaChannel || !AllOpaque(raster));
-        if (st != CodecStatus::Ok) return st;
-        out = std::move(staged);
-        return CodecStatus::Ok;
+        s = writer->Finish(staged);
+        if (s == CodecStatus::Ok) out = std::move(staged);
+        return s;
     });
+}
+
+}  // namespace
+
+CodecStatus EncodeJpeg(const Raster& raster, int quality, std::vector<std::uint8_t>& out) {
+    EncodeOptions options;
+    options.jpegQuality = quality;
+    return EncodeByRows(raster, ImageFormat::Jpeg, options, out);
+}
+
+CodecStatus EncodePng(const Raster& raster, std::vector<std::uint8_t>& out, bool alphaChannel) {
+    EncodeOptions options;
+    options.alphaChannel = alphaChannel;
+    return EncodeByRows(raster, ImageFormat::Png, options, out);
 }
 
 CodecStatus EncodeGif(const Raster& raster, std::vector<std::uint8_t>& out) {
@@ -1058,13 +1236,9 @@ CodecStatus EncodeGif(const Raster& raster, std::vector<std::uint8_t>& out) {
 }
 
 CodecStatus EncodeTiff(const Raster& raster, std::vector<std::uint8_t>& out, bool alphaChannel) {
-    if (!ValidRaster(raster)) return CodecStatus::BadArgument;
-    return Guarded([&] {
-        std::vector<std::uint8_t> staged;
-        const CodecStatus st = TiffCompress(raster, staged, alphaChannel || !AllOpaque(raster));
-        if (st == CodecStatus::Ok) out = std::move(staged);
-        return st;
-    });
+    EncodeOptions options;
+    options.alphaChannel = alphaChannel;
+    return EncodeByRows(raster, ImageFormat::Tiff, options, out);
 }
 
 CodecStatus EncodeImage(const Raster& raster, ImageFormat format, std::vector<std::uint8_t>& out,

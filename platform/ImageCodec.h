@@ -12,6 +12,7 @@
 // below convert between the two.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,6 +135,38 @@ CodecStatus EncodePng(const Raster& raster, std::vector<std::uint8_t>& out,
 CodecStatus EncodeGif(const Raster& raster, std::vector<std::uint8_t>& out);
 CodecStatus EncodeTiff(const Raster& raster, std::vector<std::uint8_t>& out,
                        bool alphaChannel = false);
+
+// ---- writing row by row ----------------------------------------------------------------------
+//
+// An image that is made a band of rows at a time (a page drawn in bands) goes to the encoder as
+// it is made, so it never has to exist whole. Rows lie in memory as Cairo's image surfaces and
+// Rasters hold them: 4 bytes a pixel in memory order B, G, R, A. PNG, JPEG and TIFF are written
+// this way, top row first; the result is byte for byte what the whole-image encoders above give
+// for the same pixels (they are built on these writers).
+enum class RowAlpha {
+    Opaque,    // the fourth byte is ignored (Cairo's RGB24): every pixel is opaque
+    Straight,  // the fourth byte is the pixel's alpha, not premultiplied (a Raster's rows)
+};
+
+class ImageRowWriter {
+public:
+    virtual ~ImageRowWriter() = default;
+    // The next `count` rows, the first at `rows`, each `stride` bytes after the one before.
+    // BadArgument past the last row; after a failure every later call fails the same way.
+    virtual CodecStatus WriteRows(const std::uint8_t* rows, std::size_t stride, int count) = 0;
+    // After the last row: the file's bytes.
+    virtual CodecStatus Finish(std::vector<std::uint8_t>& out) = 0;
+};
+
+// True for the formats written row by row.
+bool CanWriteRows(ImageFormat format);
+
+// A writer of a width x height image. PNG and TIFF carry an alpha channel when the rows do
+// (Straight), when options.alphaChannel asks for one, or with a transparent colour; JPEG never
+// does. `transparentColor` (0x00BBGGRR, -1 none): pixels of exactly that colour get alpha 0.
+CodecStatus MakeImageRowWriter(ImageFormat format, int width, int height, RowAlpha alpha,
+                               const EncodeOptions& options, std::int32_t transparentColor,
+                               std::unique_ptr<ImageRowWriter>& out);
 
 // Files. Reading refuses files above `maxBytes`; writing goes through WriteFileSafely
 // (SafeFile.h), so a failed write never damages an existing file.
