@@ -73,6 +73,19 @@ void AnchorToDevice(cairo_t* cr, cairo_pattern_t* pattern, PaintPoint origin) {
 
 }  // namespace
 
+void PaintInk::Add(double l, double t, double r, double b) {
+    if (!(l <= r) || !(t <= b)) return;  // NaN or an inverted box adds nothing
+    if (!any) {
+        left = l, top = t, right = r, bottom = b;
+        any = true;
+        return;
+    }
+    left = std::min(left, l);
+    top = std::min(top, t);
+    right = std::max(right, r);
+    bottom = std::max(bottom, b);
+}
+
 bool Brush::IsVisible() const {
     switch (kind) {
     case BrushKind::Solid:
@@ -135,6 +148,47 @@ Painter::~Painter() {
 bool Painter::IsValid() const { return cairo_status(cr_) == CAIRO_STATUS_SUCCESS; }
 
 void Painter::Flush() { cairo_surface_flush(cairo_get_target(cr_)); }
+
+// ---- ink --------------------------------------------------------------------------------
+
+void Painter::NoteUserBoxInk(double l, double t, double r, double b) {
+    if (ink_ == nullptr) return;
+    const double xs[4] = {l, r, r, l}, ys[4] = {t, t, b, b};
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int i = 0; i < 4; ++i) {
+        double x = xs[i], y = ys[i];
+        cairo_user_to_device(cr_, &x, &y);
+        minX = i == 0 ? x : std::min(minX, x);
+        maxX = i == 0 ? x : std::max(maxX, x);
+        minY = i == 0 ? y : std::min(minY, y);
+        maxY = i == 0 ? y : std::max(maxY, y);
+    }
+    // A pixel more each way for the antialiased edge, whose partly covered pixels may lie
+    // outside the geometry's own box.
+    ink_->Add(minX - 1.0, minY - 1.0, maxX + 1.0, maxY + 1.0);
+}
+
+void Painter::NotePathInk(double grow) {
+    if (ink_ == nullptr || !cairo_has_current_point(cr_)) return;
+    double l = 0, t = 0, r = 0, b = 0;
+    cairo_path_extents(cr_, &l, &t, &r, &b);
+    NoteUserBoxInk(l - grow, t - grow, r + grow, b + grow);
+}
+
+void Painter::NoteStrokeInk() {
+    if (ink_ == nullptr) return;
+    // Half the width reaches out from the path, a square end by the half diagonal of its
+    // square. A mitred corner may reach out up to the miter limit times the half width: there
+    // Cairo measures the stroke itself.
+    if (cairo_get_line_join(cr_) == CAIRO_LINE_JOIN_MITER && cairo_get_miter_limit(cr_) > std::sqrt(2.0)) {
+        if (!cairo_has_current_point(cr_)) return;
+        double l = 0, t = 0, r = 0, b = 0;
+        cairo_stroke_extents(cr_, &l, &t, &r, &b);
+        NoteUserBoxInk(l, t, r, b);
+        return;
+    }
+    NotePathInk(cairo_get_line_width(cr_) / 2.0 * std::sqrt(2.0));
+}
 
 // ---- state ------------------------------------------------------------------------------
 
@@ -290,6 +344,7 @@ void Painter::StrokePath() {
         return;
     }
     ApplyPen();
+    NoteStrokeInk();
     cairo_stroke(cr_);
 }
 
@@ -301,6 +356,7 @@ void Painter::FillPathWith(const Brush& brush, bool preserve) {
         if (!preserve) cairo_new_path(cr_);
         return;
     }
+    NoteFillInk();
     switch (brush.kind) {
     case BrushKind::Solid:
         SetSourceColor(cr_, brush.color);
@@ -603,6 +659,7 @@ void Painter::ClearRect(const PaintRect& rect) {
     cairo_new_path(cr_);
     cairo_rectangle(cr_, r.left, r.top, r.Width(), r.Height());
     cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
+    NoteFillInk();
     cairo_fill(cr_);
     cairo_restore(cr_);
 }
@@ -617,6 +674,7 @@ void Painter::FrameRect(const PaintRect& rect, ColorRef color) {
         cairo_rectangle(cr_, r.left + 1, r.top + 1, r.Width() - 2, r.Height() - 2);
     cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
     SetSourceColor(cr_, color);
+    NoteFillInk();
     cairo_fill(cr_);
     cairo_restore(cr_);
 }
@@ -646,6 +704,7 @@ void Painter::GradientFillRects(const GradientVertex* vertices, int vertexCount,
         const int span = horizontal ? r.Width() : r.Height();
         cairo_new_path(cr_);
         cairo_rectangle(cr_, r.left, r.top, r.Width(), r.Height());
+        NoteFillInk();
         if (span == 1) {
             SetSourceColor(cr_, a.color);
             cairo_fill(cr_);
@@ -708,6 +767,7 @@ void Painter::GradientFillTriangles(const GradientVertex* vertices, int vertexCo
         cairo_new_path(cr_);
         cairo_rectangle(cr_, minX, minY, maxX - minX, maxY - minY);
         cairo_set_source(cr_, mesh);
+        NoteFillInk();
         cairo_fill(cr_);
     }
     cairo_pattern_destroy(mesh);
@@ -736,6 +796,7 @@ bool Painter::PaintSurface(cairo_surface_t* surface, int surfaceWidth, int surfa
     cairo_save(cr_);
     cairo_new_path(cr_);
     cairo_rectangle(cr_, clip.left, clip.top, clip.Width(), clip.Height());
+    NoteFillInk();
     cairo_clip(cr_);
     // A destination given right-to-left or bottom-to-top mirrors the picture, as a stretching
     // blit with negative extents does.
@@ -798,6 +859,7 @@ bool Painter::DrawImage(const PixelImage& image, const PaintRect& destination,
 }
 
 ColorRef Painter::GetPixel(int x, int y) const {
+    ++pixelReads_;
     if (!IsValid()) return kColorRefNone;
     cairo_surface_t* target = cairo_get_target(cr_);
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return kColorRefNone;

@@ -26,6 +26,7 @@
 #include "platform/Picture.h"
 
 typedef struct _cairo cairo_t;
+typedef struct _PangoRectangle PangoRectangle;
 
 namespace tessaro {
 
@@ -195,6 +196,17 @@ struct ShapedTextPlacement {
     ColorRef color = 0;
 };
 
+// The device-space box that drawing may have changed: the drawn geometry grown by the pen and
+// a pixel of antialiasing, whatever the clip and the size of the target. Device space is user
+// space through the context's transform.
+struct PaintInk {
+    bool any = false;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    void Add(double l, double t, double r, double b);
+    // True when the box reaches into the rows [top, bottom).
+    bool MeetsRows(double rowTop, double rowBottom) const { return any && top < rowBottom && bottom > rowTop; }
+};
+
 class Painter {
 public:
     // Draws on the surface (keeps a reference to it while the Painter lives).
@@ -350,6 +362,13 @@ public:
 
     void Flush();
 
+    // While set, every drawing operation adds what it may change to `ink` (null stops it).
+    // Outputs that draw a page in bands note once where each object draws.
+    void SetInkRecorder(PaintInk* ink) { ink_ = ink; }
+    // How many times GetPixel read the target: drawing that depends on what the target
+    // already shows.
+    int PixelReads() const { return pixelReads_; }
+
 private:
     struct State {
         Pen pen = Pen::Cosmetic(0);  // the default pen of a device context
@@ -387,7 +406,18 @@ private:
     bool PrepareText();
     void DestroyText();
 
+    // Ink of the current path (grown by `grow` user units each way), of a user-space box, of a
+    // stroke of the current path with the current pen, of text shown at the current point
+    // (its ink and logical rectangles in Pango units relative to that point).
+    void NotePathInk(double grow);
+    void NoteUserBoxInk(double l, double t, double r, double b);
+    void NoteStrokeInk();
+    void NoteFillInk() { NotePathInk(0.0); }
+    void NoteTextInk(const PangoRectangle& ink, const PangoRectangle& logical);
+
     cairo_t* cr_ = nullptr;
+    PaintInk* ink_ = nullptr;
+    mutable int pixelReads_ = 0;
     bool ownsContext_ = false;
     std::vector<State> states_;
     TextEngine* text_ = nullptr;  // made on first use of text (PainterText.cpp)

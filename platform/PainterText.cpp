@@ -76,6 +76,20 @@ struct Painter::TextEngine {
     bool vertical = false;
 };
 
+void Painter::NoteTextInk(const PangoRectangle& ink, const PangoRectangle& logical) {
+    if (ink_ == nullptr || !cairo_has_current_point(cr_)) return;
+    double x = 0, y = 0;
+    cairo_get_current_point(cr_, &x, &y);
+    const double s = PANGO_SCALE;
+    const double l = std::min(ink.x, logical.x) / s, t = std::min(ink.y, logical.y) / s;
+    const double r = std::max(ink.x + ink.width, logical.x + logical.width) / s;
+    const double b = std::max(ink.y + ink.height, logical.y + logical.height) / s;
+    // Hinting and synthetic styles may put a glyph's pixels a little outside the font's own
+    // figures: a generous margin costs only an object drawn in a band in vain.
+    const double grow = std::max(2.0, (b - t) / 4.0);
+    NoteUserBoxInk(x + l - grow, y + t - grow, x + r + grow, y + b + grow);
+}
+
 void Painter::DestroyText() {
     if (text_ != nullptr && text_->layout != nullptr) g_object_unref(text_->layout);
     delete text_;
@@ -207,6 +221,7 @@ PaintRect Painter::TextOut(int x, int y, std::string_view utf8) {
         cairo_new_path(cr_);
         cairo_rectangle(cr_, dx, dy, w, h);
         SetColor(cr_, st.bkColor);
+        NoteFillInk();
         cairo_fill(cr_);
     }
     if (st.textColor != kColorRefNone && !line.empty()) {
@@ -216,6 +231,11 @@ PaintRect Painter::TextOut(int x, int y, std::string_view utf8) {
         // middle of the column.
         const double baselineAt = text_->vertical ? dy + h / 2.0 : dy + a;
         cairo_move_to(cr_, dx - logical.x, baselineAt - baseline);
+        if (ink_ != nullptr) {
+            PangoRectangle inked, cell;
+            pango_layout_get_extents(text_->layout, &inked, &cell);
+            NoteTextInk(inked, cell);
+        }
         pango_cairo_show_layout(cr_, text_->layout);
         cairo_new_path(cr_);
     }
@@ -296,12 +316,18 @@ int Painter::DrawTextInRect(const PaintRect& rect, std::string_view utf8, unsign
             cairo_new_path(cr_);
             cairo_rectangle(cr_, x, top + (single ? 0 : lineTop), lw, lineHeight);
             SetColor(cr_, st.bkColor);
+            NoteFillInk();
             cairo_fill(cr_);
         }
         if (st.textColor != kColorRefNone) {
             cairo_new_path(cr_);
             SetColor(cr_, st.textColor);
             cairo_move_to(cr_, x - logical.x / double(PANGO_SCALE), top + baseline);
+            if (ink_ != nullptr) {
+                PangoRectangle inked, cell;
+                pango_layout_line_get_extents(line, &inked, &cell);
+                NoteTextInk(inked, cell);
+            }
             pango_cairo_show_layout_line(cr_, line);
             cairo_new_path(cr_);
         }
@@ -355,6 +381,15 @@ std::shared_ptr<const ShapedText> Painter::ShapeText(std::string_view utf8) {
 
 void Painter::DrawShapedTexts(const ShapedTextPlacement* items, int count) {
     if (!IsValid() || items == nullptr || count <= 0) return;
+    if (ink_ != nullptr) {
+        for (int i = 0; i < count; ++i) {
+            if (items[i].text == nullptr || items[i].color == kColorRefNone) continue;
+            // The text cell; glyphs may reach a little beyond it (as NoteTextInk allows).
+            const TextExtent e = items[i].text->extent;
+            const double grow = std::max(2.0, e.height / 2.0);
+            NoteUserBoxInk(items[i].x - grow, items[i].y - grow, items[i].x + e.width + grow, items[i].y + e.height + grow);
+        }
+    }
     cairo_save(cr_);
     cairo_new_path(cr_);
     std::vector<cairo_scaled_font_t*> fonts;

@@ -471,6 +471,120 @@ PixelImage Checker2x2() {
     return img;
 }
 
+// What the ink recorder notes holds every pixel the drawing changed, for each kind of drawing,
+// turned and scaled too, and whatever the clip: a page drawn in bands leaves out of a band the
+// objects whose recorded ink misses it.
+TEST(PainterInk, RecordedInkHoldsEveryChangedPixel) {
+    using Draw = void (*)(Painter&);
+    const struct {
+        const char* name;
+        Draw draw;
+    } cases[] = {
+        {"rectangle with a thick mitred pen",
+         [](Painter& p) {
+             Pen pen = Pen::Solid(kRed, 9);
+             pen.join = LineJoin::Miter;
+             p.SetPen(pen);
+             p.SetBrush(Brush::Solid(kBlue));
+             p.Rectangle(40, 40, 90, 70);
+         }},
+        {"sharp polyline with square ends",
+         [](Painter& p) {
+             Pen pen = Pen::Solid(kGreen, 7);
+             pen.cap = LineCap::Square;
+             pen.join = LineJoin::Miter;
+             p.SetPen(pen);
+             const PaintPoint pts[3] = {{30, 150}, {60, 40}, {90, 150}};
+             p.Polyline(pts, 3);
+         }},
+        {"ellipse, dashed",
+         [](Painter& p) {
+             p.SetPen(Pen::Styled(kRed, 3, PenStyle::DashDot));
+             p.Ellipse(20, 30, 140, 90);
+         }},
+        {"turned and scaled bezier",
+         [](Painter& p) {
+             p.Translate(80, 80);
+             p.Rotate(0.7);
+             p.Scale(1.5, 0.8);
+             p.SetPen(Pen::Solid(kBlue, 5));
+             const PaintPoint pts[4] = {{-40, 0}, {-20, -60}, {20, 60}, {40, 0}};
+             p.PolyBezier(pts, 4);
+         }},
+        {"hatched fill and a frame",
+         [](Painter& p) {
+             p.SetBackgroundMode(BackgroundMode::Opaque);
+             p.FillRect(PaintRect{10, 10, 70, 50}, Brush::Hatched(HatchStyle::DiagCross, kRed));
+             p.FrameRect(PaintRect{100, 100, 150, 130}, kBlue);
+         }},
+        {"gradients",
+         [](Painter& p) {
+             p.GradientFillRect({20, 20, kRed}, {90, 60, kBlue}, GradientDirection::Horizontal);
+             const GradientVertex v[3] = {{100, 100, kRed}, {150, 120, kGreen}, {110, 150, kBlue}};
+             const GradientTriangleIndex t{0, 1, 2};
+             p.GradientFillTriangles(v, 3, &t, 1);
+         }},
+        {"scaled image",
+         [](Painter& p) {
+             ImageSurface img = ImageSurface::Create(4, 3, PixelFormat::Rgb24);
+             img.Fill(kGreen);
+             p.DrawImage(img, PaintRect{33, 47, 101, 88});
+         }},
+        {"turned text with a background",
+         [](Painter& p) {
+             FontSpec f;
+             f.face = "Meiryo UI";
+             f.height = -22;
+             f.weight = 700;
+             f.italic = true;
+             f.escapement = 450;
+             p.SetFont(f);
+             p.SetBackgroundMode(BackgroundMode::Opaque);
+             p.SetBackgroundColor(0xC0FFFF);
+             p.SetTextColor(kRed);
+             p.TextOut(60, 120, "Ink 文字 gy");
+         }},
+        {"text in a rectangle, vertical",
+         [](Painter& p) {
+             FontSpec f;
+             f.face = "@MS Gothic";
+             f.height = -18;
+             f.escapement = 2700;
+             p.SetFont(f);
+             p.SetTextColor(kBlue);
+             p.DrawTextInRect(PaintRect{20, 20, 160, 160}, "縦書き\n二行目", kDtCenter | kDtNoClip);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageSurface s = WhiteSurface(180, 180);
+        PaintInk ink;
+        {
+            Painter p(s);
+            // A clip that hides most of the drawing does not shrink what is noted.
+            p.PushClipRect(PaintRect{0, 0, 180, 12});
+            p.SetInkRecorder(&ink);
+            c.draw(p);
+            p.PopClip();
+        }
+        ImageSurface full = WhiteSurface(180, 180);
+        {
+            Painter p(full);
+            c.draw(p);
+        }
+        ASSERT_TRUE(ink.any);
+        const PaintRect drawn = InkBounds(full);
+        ASSERT_GT(drawn.Width(), 0);
+        EXPECT_LE(ink.left, drawn.left);
+        EXPECT_LE(ink.top, drawn.top);
+        EXPECT_GE(ink.right, drawn.right);
+        EXPECT_GE(ink.bottom, drawn.bottom);
+        // Not wildly larger than what was drawn (a turned box is held by a larger upright one).
+        EXPECT_LT(ink.right - ink.left, 2 * drawn.Width() + 30);
+        EXPECT_LT(ink.bottom - ink.top, 2 * drawn.Height() + 30);
+    }
+}
+
 TEST(PainterImages, NearestFilterKeepsEveryPixelsExactColour) {
     const PixelImage img = Checker2x2();
     for (int source = 0; source < 2; ++source) {
