@@ -25,11 +25,11 @@
 #include <string>
 
 #include "app/DocumentFile.h"
-#include "app/ImageFiles.h"
 #include "diagram/FaceFill.h"
 #include "diagram/NodeShapeParams.h"
 #include "platform/ImageCodec.h"
 #include "view/DrawPage.h"
+#include "view/PageImage.h"
 
 namespace tessaro {
 namespace {
@@ -110,9 +110,8 @@ const std::string& EnsureDocument(int n) {
 struct Job {
     std::unique_ptr<DocumentData> doc;
     std::unique_ptr<PageRenderer> renderer;
-    ImageSurface surface;
-    Raster raster;
     std::vector<std::uint8_t> bytes;
+    PageImageTimes times;
 };
 
 PageRenderParams JobParams(const DocumentData& doc) {
@@ -128,20 +127,13 @@ bool Open(Job& job, const std::string& path) { return OpenDocumentFile(path, *jo
 
 void Layout(Job& job) { job.renderer->LayoutAll(JobParams(*job.doc)); }
 
-void Draw(Job& job) {
+// Drawing and encoding: the page drawn into the pixels the PNG writer reads its rows from.
+bool DrawAndEncode(Job& job) {
     const DocumentHeader& h = job.doc->DocumentHeader;
-    job.surface = ImageSurface::Create(h.PageWidth, h.PageHeight, PixelFormat::Rgb24);
-    Painter painter(job.surface);
-    job.renderer->DrawPage(painter, JobParams(*job.doc));
-    painter.Flush();
+    job.times = {};
+    return EncodePageImage(*job.renderer, JobParams(*job.doc), h.PageWidth, h.PageHeight, ImageFormat::Png, {},
+                           job.bytes, &job.times) == CodecStatus::Ok;
 }
-
-void CopyForCodec(Job& job) {
-    const ImageSurface& s = job.surface;
-    RasterFromCairoData(job.raster, s.Row(0), s.Width(), s.Height(), s.Stride(), false);
-}
-
-void Encode(Job& job) { EncodePng(job.raster, job.bytes); }
 
 bool Write(Job& job, const std::string& out) {
     return WriteFileAtomically(out, job.bytes.data(), job.bytes.size()) == CodecStatus::Ok;
@@ -168,7 +160,8 @@ void BM_Open(benchmark::State& state) {
 }
 BENCHMARK(BM_Open)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// Layout, drawing and PNG of an open document, each timed on its own.
+// An open document: layout alone, the page image (drawing and encoding, with their shares as
+// counters), the whole page drawn into one surface as a reference, the file written.
 void BM_Phase(benchmark::State& state, int phase) {
     const std::string& path = EnsureDocument(static_cast<int>(state.range(0)));
     const std::string out = path + ".png";
@@ -176,29 +169,41 @@ void BM_Phase(benchmark::State& state, int phase) {
     NewDocumentAndRenderer(job);
     if (!Open(job, path)) state.SkipWithError("open failed");
     Layout(job);
-    Draw(job);
-    CopyForCodec(job);
-    Encode(job);
+    DrawAndEncode(job);
+    double draw = 0, encode = 0;
     for (auto _ : state) {
         switch (phase) {
             case 0: job.renderer->InvalidateLayoutCache(); Layout(job); break;
-            case 1: Draw(job); break;
-            case 2: CopyForCodec(job); break;
-            case 3: Encode(job); break;
-            case 4: Write(job, out); break;
+            case 1:
+                DrawAndEncode(job);
+                draw += job.times.drawMs;
+                encode += job.times.encodeMs;
+                break;
+            case 2: {
+                const DocumentHeader& h = job.doc->DocumentHeader;
+                ImageSurface s = ImageSurface::Create(h.PageWidth, h.PageHeight, PixelFormat::Rgb24);
+                Painter painter(s);
+                job.renderer->DrawPage(painter, JobParams(*job.doc));
+                painter.Flush();
+                break;
+            }
+            case 3: Write(job, out); break;
         }
+    }
+    if (phase == 1) {
+        state.counters["draw_ms"] = draw / static_cast<double>(state.iterations());
+        state.counters["encode_ms"] = encode / static_cast<double>(state.iterations());
+        state.counters["png_MB"] = static_cast<double>(job.bytes.size()) / 1e6;
     }
     std::filesystem::remove(out);
 }
 void BM_Layout(benchmark::State& state) { BM_Phase(state, 0); }
-void BM_Draw(benchmark::State& state) { BM_Phase(state, 1); }
-void BM_CopyForCodec(benchmark::State& state) { BM_Phase(state, 2); }
-void BM_EncodePng(benchmark::State& state) { BM_Phase(state, 3); }
-void BM_WriteFile(benchmark::State& state) { BM_Phase(state, 4); }
+void BM_PageImage(benchmark::State& state) { BM_Phase(state, 1); }
+void BM_DrawWholePage(benchmark::State& state) { BM_Phase(state, 2); }
+void BM_WriteFile(benchmark::State& state) { BM_Phase(state, 3); }
 BENCHMARK(BM_Layout)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Draw)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CopyForCodec)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodePng)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageImage)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawWholePage)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFile)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The whole job in one process that has run it before (warm memory and caches).
@@ -210,10 +215,7 @@ void BM_WholeJob(benchmark::State& state) {
         NewDocumentAndRenderer(job);
         if (!Open(job, path)) state.SkipWithError("open failed");
         Layout(job);
-        Draw(job);
-        CopyForCodec(job);
-        Encode(job);
-        if (!Write(job, out)) state.SkipWithError("write failed");
+        if (!DrawAndEncode(job) || !Write(job, out)) state.SkipWithError("page image failed");
     }
     std::filesystem::remove(out);
 }
@@ -238,14 +240,13 @@ int RunJob(const std::string& path, const std::string& out) {
     phase("open (inflate + read)");
     Layout(job);
     phase("layout");
-    Draw(job);
-    phase("drawing");
-    CopyForCodec(job);
-    phase("copy for the codec");
-    Encode(job);
-    phase("PNG encoding");
+    if (!DrawAndEncode(job)) return 1;
+    phase("drawing + PNG encoding");
+    std::printf("  %-26s %8.1f ms\n", "of which drawing", job.times.drawMs);
+    std::printf("  %-26s %8.1f ms\n", "of which PNG encoding", job.times.encodeMs);
     if (!Write(job, out)) return 1;
     phase("file written");
+    std::printf("  %-26s %8d\n", "bands", job.times.bands);
     std::printf("%-28s %8.1f ms\n", "total since main",
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     rusage usage{};

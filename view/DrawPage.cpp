@@ -118,10 +118,9 @@ public:
 private:
     static ArcDocument View(DocumentData& doc, std::span<ObjectWork> work, const PageRenderParams& params) {
         ArcDocument ad;
-        ad.records = std::span<ObjectRecord>(doc.ObjectArray.data(), work.size());
+        ad.records = doc.ObjectArray.first(work.size());
         ad.work = work;
-        ad.plusObjects = std::span<const PlusObjectDef>(doc.PlusObjectDefArray.data(),
-                                                        static_cast<std::size_t>(doc.PlusObjectsInUse()));
+        ad.plusObjects = doc.PlusObjectDefArray.first(static_cast<std::size_t>(doc.PlusObjectsInUse()));
         ad.zoom = params.zoom;
         ad.pageWidth = doc.DocumentHeader.PageWidth;
         ad.pageHeight = doc.DocumentHeader.PageHeight;
@@ -563,7 +562,6 @@ void UnmirrorBoxCorners(const ObjectRecord& r, ObjectWork& work, int target) {
 
 PageRenderer::PageRenderer(DocumentData& doc)
     : doc_(doc),
-      work_(kObjectArraySize),
       tableWork_(kTableArraySize),
       ownArcs_(std::make_unique<EngineArcPainter>(nodes_)),
       ownText_(std::make_unique<EngineTextPainter>()) {
@@ -575,11 +573,9 @@ PageRenderer::PageRenderer(DocumentData& doc)
 PageRenderer::~PageRenderer() = default;
 
 NodeDocument PageRenderer::NodeDoc() {
-    const int n = doc_.ObjectsInUse();
-    return NodeDocument{std::span<ObjectRecord>(doc_.ObjectArray.data(), static_cast<std::size_t>(n)),
-                        std::span<ObjectWork>(work_.data(), static_cast<std::size_t>(n)),
-                        std::span<const PlusObjectDef>(doc_.PlusObjectDefArray.data(),
-                                                       static_cast<std::size_t>(doc_.PlusObjectsInUse()))};
+    const auto n = static_cast<std::size_t>(doc_.ObjectsInUse());
+    return NodeDocument{doc_.ObjectArray.first(n), work_.first(n),
+                        doc_.PlusObjectDefArray.first(static_cast<std::size_t>(doc_.PlusObjectsInUse()))};
 }
 
 NodeRenderParams PageRenderer::NodeParams(const PageRenderParams& p) const {
@@ -597,24 +593,80 @@ NodeRenderParams PageRenderer::NodeParams(const PageRenderParams& p) const {
 }
 
 void PageRenderer::DrawPage(Painter& painter, const PageRenderParams& params) {
+    DrawPageSteps(painter, params, nullptr);
+}
+
+void PageRenderer::BeginBands(const PageRenderParams& params) {
+    LayoutAll(params);
+    const auto n = static_cast<std::size_t>(doc_.ObjectsInUse());
+    bandInk_.assign(n, PaintInk{});
+    bandRandom_.assign(n, MsvcRandom{});
+    bandDrawn_.assign(n, 0);
+    bandRandomStart_ = SharedLineRandom();
+    // Every object of the page drawn once where nothing shows (one pixel).
+    ImageSurface scratch = ImageSurface::Create(1, 1, PixelFormat::Rgb24);
+    Painter painter(scratch);
+    const Band measure{0, 0, true};
+    if (doc_.DocumentHeader.ObjectCount > 0) DrawLaidOutObjects(painter, params, &measure);
+    bandRandomEnd_ = SharedLineRandom();
+    bandsExact_ = painter.PixelReads() == 0;
+}
+
+void PageRenderer::DrawBand(Painter& painter, const PageRenderParams& params, int top, int bottom) {
+    const Band band{top, bottom, false};
+    DrawPageSteps(painter, params, &band);
+}
+
+void PageRenderer::AbandonBands() { SharedLineRandom() = bandRandomStart_; }
+
+int PageRenderer::TallestBandInk() const {
+    double tallest = 0;
+    for (const PaintInk& ink : bandInk_)
+        if (ink.any) tallest = std::max(tallest, ink.bottom - ink.top);
+    return static_cast<int>(std::min(std::ceil(tallest), 1e9));
+}
+
+void PageRenderer::DrawPageSteps(Painter& painter, const PageRenderParams& params, const Band* band) {
     ++drawPageCount_;
     const DocumentHeader& h = doc_.DocumentHeader;
     const bool canvas = ClampTarget(params.target) == kTargetCanvas;
     painter.Save();
     painter.SetBackgroundMode(BackgroundMode::Transparent);
+    // A band's background and grid are its rows alone (pixel-aligned, so the rows get what
+    // the whole page gives them); its objects are drawn unclipped, as on the whole page.
+    constexpr int kWide = 1 << 22;
+    const auto clipToBand = [&] {
+        if (band != nullptr) painter.PushClipRect(PaintRect{-kWide, band->top, kWide, band->bottom});
+    };
+    const auto unclip = [&] {
+        if (band != nullptr) painter.PopClip();
+    };
+    clipToBand();
     if (h.PageBackgroundType == -1)
         DrawPageBackgroundPlain(painter, h, params.zoom, params.frameColor);
     else
         DrawPageBackgroundGradation(painter, h, params.zoom);
     if (canvas && !params.gridInFront && h.GridMode >= 0) DrawGrid(painter, h, params.zoom, params.visible);
+    unclip();
+    const auto objects = [&] {
+        if (h.ObjectCount <= 0) return;
+        if (band != nullptr)
+            DrawLaidOutObjects(painter, params, band);
+        else
+            DrawObjects(painter, params);
+    };
     if (h.TablesInFront != 0) {
-        if (h.ObjectCount > 0) DrawObjects(painter, params);
+        objects();
         if (h.TableCount > 0) DrawTables(painter, params);
     } else {
         if (h.TableCount > 0) DrawTables(painter, params);
-        if (h.ObjectCount > 0) DrawObjects(painter, params);
+        objects();
     }
-    if (canvas && params.gridInFront && h.GridMode >= 0) DrawGrid(painter, h, params.zoom, params.visible);
+    if (canvas && params.gridInFront && h.GridMode >= 0) {
+        clipToBand();
+        DrawGrid(painter, h, params.zoom, params.visible);
+        unclip();
+    }
     painter.Restore();
 }
 
@@ -735,6 +787,10 @@ void PageRenderer::LayoutHitGeometry(const PageRenderParams& params) {
 
 void PageRenderer::DrawObjects(Painter& painter, const PageRenderParams& params) {
     LayoutAll(params);
+    DrawLaidOutObjects(painter, params, nullptr);
+}
+
+void PageRenderer::DrawLaidOutObjects(Painter& painter, const PageRenderParams& params, const Band* band) {
     NodeDocument nd = NodeDoc();
     const NodeRenderParams np = NodeParams(params);
     nodes_.PreparePagePictures(nd, params.page, np);
@@ -744,10 +800,25 @@ void PageRenderer::DrawObjects(Painter& painter, const PageRenderParams& params)
     for (int i = 0; i < n; ++i) {
         ObjectRecord& r = nd.records[static_cast<std::size_t>(i)];
         if (r.Page != params.page) continue;
+        const auto k = static_cast<std::size_t>(i);
+        if (band != nullptr) {
+            if (k >= bandInk_.size()) continue;  // not laid out by BeginBands
+            if (band->measure) {
+                bandRandom_[k] = SharedLineRandom();
+                painter.SetInkRecorder(&bandInk_[k]);
+            } else {
+                if (!bandInk_[k].MeetsRows(band->top, band->bottom)) continue;
+                SharedLineRandom() = bandRandom_[k];
+            }
+        }
         ObjectWork& w = nd.work[static_cast<std::size_t>(i)];
         if (r.IsNode()) {
+            // Drawing leaves the box corners renumbered for the hit tests; drawn again in a
+            // band, the node gets the corners its layout made.
+            if (band != nullptr && bandDrawn_[k] != 0) UnmirrorBoxCorners(r, w, t);
             nodes_.DrawNode(nd, i, painter, np);
             UnmirrorBoxCorners(r, w, t);
+            if (band != nullptr) bandDrawn_[k] = 1;
         } else if (r.IsArc() && arcs_) {
             arcs_->DrawArc(doc_, nd.work, i, painter, params);
         }
@@ -758,6 +829,9 @@ void PageRenderer::DrawObjects(Painter& painter, const PageRenderParams& params)
             !params.textMode && params.editedObject < 0)
             DrawRotationCircle(painter, r, i == params.focusedObject, true, params.zoom);
     }
+    painter.SetInkRecorder(nullptr);
+    // A band leaves the random colours where the one paint of the page leaves them.
+    if (band != nullptr && !band->measure) SharedLineRandom() = bandRandomEnd_;
 }
 
 int PageRenderer::DetachCrossPageArcEnds() {

@@ -25,6 +25,7 @@
 #include "diagram/CTableSub.h"
 #include "diagram/ObjectWork.h"
 #include "diagram/TableWork.h"
+#include "platform/MsvcRandom.h"
 #include "platform/Painter.h"
 
 namespace tessaro {
@@ -126,7 +127,7 @@ public:
     PageRenderer& operator=(const PageRenderer&) = delete;
 
     DocumentData& Document() { return doc_; }
-    // Entry i belongs to object record i (kObjectArraySize entries).
+    // Entry i belongs to object record i (kObjectArraySize entries, made as they are used).
     ObjectWorkArray& Work() { return work_; }
     CNodeSub& Nodes() { return nodes_; }
     // The table engine (cell range, edited cell) and the tables' work entries (entry t belongs
@@ -144,6 +145,24 @@ public:
     // Background, grid behind (canvas), objects and tables in their order, grid in front
     // (canvas).
     void DrawPage(Painter& painter, const PageRenderParams& params);
+
+    // A page drawn in horizontal bands of rows, for outputs that encode an image as it is made
+    // and never hold all its pixels at once: the rows [top, bottom) of a band get exactly the
+    // pixels DrawPage gives them. BeginBands lays the document out for `params` and draws
+    // every object of the page once where nothing shows, noting where it inks and the random
+    // colours the random-colour line styles take in this paint. DrawBand then draws into a
+    // painter on a page-sized target: the background of the band's rows and, unclipped as on
+    // the whole page, every object whose ink reaches those rows. Other rows are left undefined.
+    // The document must not change between BeginBands and the last band.
+    void BeginBands(const PageRenderParams& params);
+    void DrawBand(Painter& painter, const PageRenderParams& params, int top, int bottom);
+    // False when the page's drawing reads back what the target already shows (white multiple
+    // lines show what lies under them), which a band cannot know: such a page must be drawn
+    // whole, after AbandonBands has put the random colours back where BeginBands found them.
+    bool BandsDrawExactly() const { return bandsExact_; }
+    void AbandonBands();
+    // The height in rows of the tallest ink of an object of the banded page (0 for none).
+    int TallestBandInk() const;
     // Lays out every object of the document for the target and draws those of the page.
     void DrawObjects(Painter& painter, const PageRenderParams& params);
     // Tables of the page through the table engine (on the canvas with their selection, and
@@ -192,6 +211,16 @@ private:
         std::vector<Point> outline;
     };
     void LayoutNode(NodeDocument& nd, int index, const NodeRenderParams& np);
+    // The rows of the band being drawn; `measure` for BeginBands' pass, which notes the ink and
+    // the random colours of every object.
+    struct Band {
+        int top = 0;
+        int bottom = 0;
+        bool measure = false;
+    };
+    void DrawPageSteps(Painter& painter, const PageRenderParams& params, const Band* band);
+    // Draws the objects of the page as laid out last (all of them, or those that ink the band).
+    void DrawLaidOutObjects(Painter& painter, const PageRenderParams& params, const Band* band);
 
     NodeDocument NodeDoc();
     NodeRenderParams NodeParams(const PageRenderParams& params) const;
@@ -207,6 +236,13 @@ private:
     TextPainter* text_ = nullptr;
     long drawPageCount_ = 0;
     std::array<std::vector<CachedNodeLayout>, kRenderTargetCount> layoutCache_;
+    // Per object of the banded page: where it inks, the random-colour line generator before
+    // it, and whether it was drawn before (its box corners were renumbered then).
+    std::vector<PaintInk> bandInk_;
+    std::vector<MsvcRandom> bandRandom_;
+    std::vector<char> bandDrawn_;
+    MsvcRandom bandRandomStart_, bandRandomEnd_;
+    bool bandsExact_ = true;
 };
 
 }  // namespace tessaro

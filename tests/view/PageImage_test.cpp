@@ -2,8 +2,10 @@
 // with golden pictures: every document under tests/data/ and three documents built here for the
 // purpose (every node kind with fills, gradations, shadows, turns, flips, texts and pictures;
 // every arc kind with its end shapes; rows of labelled boxes with connectors; a gradation
-// background; tables). Set TESSARO_WRITE_RENDER_GOLDEN=1 to write the built documents and the golden
-// pictures again.
+// background; tables). Set TESSARO_WRITE_RENDER_GOLDEN=1 to write the built documents and the
+// golden pictures again. The page image writer, drawing in bands of any height, gives the same
+// pixels, and in every format the file the page drawn into a surface of its own and handed to
+// the encoder gives.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,9 +20,14 @@
 #include "diagram/CTableSub.h"
 #include "diagram/FaceFill.h"
 #include "diagram/NodeShapeParams.h"
+#include "diagram/StyledLine.h"
 #include "platform/ImageCodec.h"
 #include "platform/ShiftJis.h"
 #include "view/DrawPage.h"
+#include "view/PageImage.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace tessaro {
 namespace {
@@ -388,6 +395,14 @@ long DifferingPixels(const ImageSurface& s, const DecodedImage& golden) {
     }
     return differ;
 }
+long DifferingPixels(const Raster& r, const DecodedImage& golden) {
+    if (golden.raster.width != r.width || golden.raster.height != r.height) return -1;
+    long differ = 0;
+    for (std::size_t i = 0; i < r.argb.size(); ++i) differ += (r.argb[i] & 0xFFFFFFu) != (golden.raster.argb[i] & 0xFFFFFFu);
+    return differ;
+}
+
+int ZoomedSide(int side, double zoom) { return static_cast<int>(side * zoom); }
 
 TEST(PageImageGolden, BuiltDocumentsAreCommitted) {
     for (const Built& b : kBuilt) {
@@ -402,12 +417,18 @@ TEST(PageImageGolden, BuiltDocumentsAreCommitted) {
     }
 }
 
+// The golden pictures were drawn in one run, case after case, so the random-colour line styles
+// (a new colour at every paint) took their colours from one sequence: each case starts where
+// the previous case's paint left the sequence, as in that run.
 TEST(PageImageGolden, PagesDrawAsTheGoldenPictures) {
+    SharedLineRandom().Seed(1);
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.golden);
         DocumentData doc;
         ASSERT_TRUE(LoadDocument(c.document, doc));
+        const MsvcRandom random = SharedLineRandom();
         const ImageSurface s = RenderPage(doc, c.page, c.zoom);
+        const MsvcRandom afterPaint = SharedLineRandom();
         const fs::path golden = kRenderData / "golden" / c.golden;
         if (WriteGolden()) {
             fs::create_directories(golden.parent_path());
@@ -416,7 +437,153 @@ TEST(PageImageGolden, PagesDrawAsTheGoldenPictures) {
         DecodedImage expected;
         ASSERT_EQ(DecodeImageFile(golden.string(), expected), CodecStatus::Ok);
         EXPECT_EQ(DifferingPixels(s, expected), 0);
+
+        // The page image writer, in bands of awkward heights (objects cross every band edge)
+        // and of the default height, encoded and decoded again.
+        PageRenderer renderer(doc);
+        const DocumentHeader& h = doc.DocumentHeader;
+        for (const int rows : {7, 53, 0}) {
+            SCOPED_TRACE("in bands of " + std::to_string(rows));
+            SharedLineRandom() = random;
+            PageImageOptions options;
+            options.bandRows = rows;
+            std::vector<std::uint8_t> png;
+            ASSERT_EQ(EncodePageImage(renderer, OutputRenderParams(c.page, c.zoom, h.PageFrameColor),
+                                      ZoomedSide(h.PageWidth, c.zoom), ZoomedSide(h.PageHeight, c.zoom),
+                                      ImageFormat::Png, options, png),
+                      CodecStatus::Ok);
+            // The writer leaves the random colours where the one paint of the page leaves them.
+            MsvcRandom next = afterPaint;
+            EXPECT_EQ(MsvcRandom(SharedLineRandom()).Next(), next.Next());
+            DecodedImage got;
+            ASSERT_EQ(DecodeImage(png.data(), png.size(), got), CodecStatus::Ok);
+            EXPECT_EQ(DifferingPixels(got.raster, expected), 0);
+        }
     }
+}
+
+// Every format and variant gives the very file the page, drawn into a surface of its own and
+// handed to the encoder, gives.
+TEST(PageImage, EveryFormatWritesWhatTheWholePageGives) {
+    DocumentData doc;
+    ASSERT_TRUE(LoadDocument(kRenderData / "gallery.tqn", doc));
+    constexpr double kZoom = 0.5;
+    const int w = ZoomedSide(doc.DocumentHeader.PageWidth, kZoom), hgt = ZoomedSide(doc.DocumentHeader.PageHeight, kZoom);
+    const PageRenderParams params = OutputRenderParams(0, kZoom, doc.DocumentHeader.PageFrameColor);
+    const MsvcRandom random = SharedLineRandom();
+    const ImageSurface whole = RenderPage(doc, 0, kZoom);
+    auto option = [](auto set) {
+        PageImageOptions o;
+        set(o);
+        return o;
+    };
+    const struct {
+        const char* name;
+        ImageFormat format;
+        PageImageOptions options;
+    } cases[] = {
+        {"png", ImageFormat::Png, {}},
+        {"jpeg 70", ImageFormat::Jpeg, option([](PageImageOptions& o) { o.encode.jpegQuality = 70; })},
+        {"tiff", ImageFormat::Tiff, {}},
+        {"bmp 24", ImageFormat::Bmp, {}},
+        {"bmp 8 rle", ImageFormat::Bmp, option([](PageImageOptions& o) {
+             o.encode.bmpBits = 8;
+             o.encode.bmpCompression = BmpCompression::Rle;
+         })},
+        {"gif", ImageFormat::Gif, {}},
+        {"png, white transparent", ImageFormat::Png, option([](PageImageOptions& o) { o.transparentColor = 0xFFFFFF; })},
+        {"tiff, white transparent", ImageFormat::Tiff, option([](PageImageOptions& o) { o.transparentColor = 0xFFFFFF; })},
+        {"gif, white transparent", ImageFormat::Gif, option([](PageImageOptions& o) { o.transparentColor = 0xFFFFFF; })},
+        {"png with alpha", ImageFormat::Png, option([](PageImageOptions& o) { o.encode.alphaChannel = true; })},
+    };
+    PageRenderer renderer(doc);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Raster raster;
+        ASSERT_TRUE(RasterFromCairoData(raster, whole.Row(0), w, hgt, whole.Stride(), false));
+        EncodeOptions encode = c.options.encode;
+        if (c.options.transparentColor != -1) {
+            const std::uint32_t key = ArgbFromColorRef(c.options.transparentColor, 0) & 0xFFFFFFu;
+            for (auto& p : raster.argb)
+                if ((p & 0xFFFFFFu) == key) p &= 0xFFFFFFu;
+            encode.alphaChannel = true;
+        }
+        std::vector<std::uint8_t> expected, got;
+        ASSERT_EQ(EncodeImage(raster, c.format, expected, encode), CodecStatus::Ok);
+        PageImageOptions options = c.options;
+        options.bandRows = 64;
+        PageImageTimes times;
+        SharedLineRandom() = random;
+        ASSERT_EQ(EncodePageImage(renderer, params, w, hgt, c.format, options, got, &times), CodecStatus::Ok);
+        EXPECT_EQ(got, expected);
+        // Formats written row by row were drawn in bands, the others whole.
+        EXPECT_EQ(times.bands > 1, CanWriteRows(c.format)) << times.bands;
+    }
+}
+
+TEST(PageImage, RefusesImpossibleSizesAndKeepsTheOldFileOnFailure) {
+    DocumentData doc;
+    ASSERT_TRUE(LoadDocument(kRenderData / "boxes.tqn", doc));
+    PageRenderer renderer(doc);
+    const PageRenderParams params = OutputRenderParams(0, 1.0, -1);
+    std::vector<std::uint8_t> out = {1, 2, 3};
+    for (const auto& [w, h] : {std::pair{0, 10}, {10, -1}, {40000, 10}, {20000, 20000}})
+        EXPECT_EQ(EncodePageImage(renderer, params, w, h, ImageFormat::Png, {}, out), CodecStatus::BadArgument);
+    EXPECT_EQ(EncodePageImage(renderer, params, 10, 10, ImageFormat::Unknown, {}, out), CodecStatus::BadArgument);
+    EXPECT_EQ(out, (std::vector<std::uint8_t>{1, 2, 3}));
+
+    const fs::path dir = fs::path(TESSARO_BINARY_DIR) / "page-image-test";
+    fs::create_directories(dir);
+    const fs::path file = dir / "page.png";
+    ASSERT_EQ(WritePageImageFile(renderer, params, 1000, 300, ImageFormat::Png, {}, file.string()), CodecStatus::Ok);
+    DecodedImage written;
+    ASSERT_EQ(DecodeImageFile(file.string(), written), CodecStatus::Ok);
+    EXPECT_EQ(written.raster.width, 1000);
+    // A page that cannot be made leaves the file as it was.
+    const auto before = fs::file_size(file);
+    EXPECT_NE(WritePageImageFile(renderer, params, 0, 300, ImageFormat::Png, {}, file.string()), CodecStatus::Ok);
+    EXPECT_EQ(fs::file_size(file), before);
+    EXPECT_EQ(WritePageImageFile(renderer, params, 100, 30, ImageFormat::Png, {}, (dir / "missing" / "x.png").string()),
+              CodecStatus::IoError);
+    fs::remove_all(dir);
+}
+
+// Pages of [p, p + bytes) the process has in memory.
+std::size_t ResidentPages(const void* p, std::size_t bytes) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(p) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(p) + bytes + page - 1) / page * page;
+    std::vector<unsigned char> in((end - begin) / page);
+    if (mincore(reinterpret_cast<void*>(begin), end - begin, in.data()) != 0) return SIZE_MAX;
+    std::size_t n = 0;
+    for (unsigned char c : in) n += c & 1;
+    return n;
+}
+
+// An empty document and a renderer cost nothing until objects exist; a new document after a
+// large one gives the large one's storage back.
+TEST(PageImage, RendererStorageFollowsTheObjectsInUse) {
+    DocumentData doc;
+    doc.ResetToNewDocument();
+    PageRenderer renderer(doc);
+    const std::size_t workBytes = sizeof(ObjectWork) * ObjectWorkArray::size();
+    const ObjectWork* work = renderer.Work().first(0).data();
+    EXPECT_EQ(ResidentPages(work, workBytes), 0u);
+    ImageSurface s = ImageSurface::Create(200, 100, PixelFormat::Rgb24);
+    {
+        Painter painter(s);
+        renderer.DrawPage(painter, OutputRenderParams(0, 1.0, -1));
+    }
+    EXPECT_EQ(ResidentPages(work, workBytes), 0u);
+
+    ASSERT_TRUE(LoadDocument(kRenderData / "gallery.tqn", doc));
+    {
+        Painter painter(s);
+        renderer.DrawPage(painter, OutputRenderParams(0, 0.2, -1));
+    }
+    EXPECT_GT(ResidentPages(work, workBytes), 0u);
+    renderer.Work().Reset();
+    EXPECT_EQ(ResidentPages(work, workBytes), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,238 @@
+#include "view/PageImage.h"
+
+#include <cairo.h>
+#include <sys/mman.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace tessaro {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Adds the time since the last lap to a total of `times`; nothing without times.
+struct Stopwatch {
+    PageImageTimes* times;
+    Clock::time_point since = times ? Clock::now() : Clock::time_point{};
+    void Lap(double PageImageTimes::*total) {
+        if (times == nullptr) return;
+        const Clock::time_point now = Clock::now();
+        times->*total += std::chrono::duration<double, std::milli>(now - since).count();
+        since = now;
+    }
+};
+
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+// Rows drawn at a time: about this many bytes of pixels.
+constexpr std::size_t kBandBytes = std::size_t{4} << 20;
+// A page with an object whose ink is taller than this (and than four bands) is drawn whole.
+constexpr int kTallObjectRows = 1024;
+
+// Memory first touched page by page costs most on the machines this runs on; the pixels of a
+// large page ask for large pages, which the system then makes in far fewer steps.
+void AskForLargePages(void* data, std::size_t bytes) {
+    if (bytes < 2 * kLargePage) return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) / kLargePage * kLargePage;
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) / kLargePage * kLargePage;
+    if (begin < end) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+// The pixels of the page: a raster the encoders read as it is, black like a new surface.
+void MakePagePixels(Raster& r, int width, int height) {
+    const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    r = Raster{};
+    r.argb.reserve(n);
+    AskForLargePages(r.argb.data(), n * 4);
+    r.argb.resize(n);
+    r.width = width;
+    r.height = height;
+}
+
+// An opaque surface over pixels laid out as a Raster's (B, G, R, unused byte; no padding).
+ImageSurface SurfaceOver(std::uint8_t* pixels, int width, int height) {
+    cairo_surface_t* s = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, width * 4);
+    ImageSurface surface = ImageSurface::Adopt(s);
+    cairo_surface_destroy(s);
+    return surface;
+}
+
+// The pixels of a page drawn band by band. One window of memory holds the band's rows; for
+// each band a page-sized surface is laid over the address space around the window so that
+// the band's rows of the page fall on it. Drawing then happens in the page's own coordinates
+// and unclipped, as on a whole page (so every pixel of the band is the same), while what
+// objects crossing the band's edges draw above or below it lands next to the window, in the
+// same memory band after band. The address space of twice the page is reserved; memory exists
+// only for the window and those edges, made once and used for every band.
+class BandedPixels {
+public:
+    ~BandedPixels() {
+        if (reservation_ != nullptr) ::munmap(reservation_, reservationBytes_);
+    }
+
+    bool Create(int width, int height) {
+        width_ = width;
+        height_ = height;
+        stride_ = static_cast<std::size_t>(width) * 4;
+        pageBytes_ = stride_ * static_cast<std::size_t>(height);
+        reservationBytes_ = 2 * pageBytes_ + kLargePage;
+        void* p = ::mmap(nullptr, reservationBytes_, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED) return false;
+        reservation_ = p;
+        AskForLargePages(p, reservationBytes_);
+        // The window in the middle, on a large-page boundary.
+        window_ = reinterpret_cast<std::uint8_t*>(
+            (reinterpret_cast<std::uintptr_t>(p) + pageBytes_ + kLargePage - 1) / kLargePage * kLargePage);
+        return true;
+    }
+
+    std::size_t Stride() const { return stride_; }
+    // Row y of the band.
+    const std::uint8_t* BandRow(int y) const { return window_ + static_cast<std::size_t>(y) * stride_; }
+
+    // A page-sized surface whose rows from `top` on lie in the window, the window cleared to
+    // black for `rows` rows. Every row of it lies in the reservation.
+    ImageSurface SurfaceFor(int top, int rows) {
+        std::memset(window_, 0, static_cast<std::size_t>(rows) * stride_);
+        std::uint8_t* page = window_ - static_cast<std::size_t>(top) * stride_;
+        return SurfaceOver(page, width_, height_);
+    }
+
+private:
+    void* reservation_ = nullptr;
+    std::size_t reservationBytes_ = 0;
+    std::size_t pageBytes_ = 0;
+    std::size_t stride_ = 0;
+    std::uint8_t* window_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+CodecStatus EncodeRows(const std::uint8_t* rows, std::size_t stride, int width, int height, ImageFormat format,
+                       const PageImageOptions& options, std::vector<std::uint8_t>& out) {
+    std::unique_ptr<ImageRowWriter> writer;
+    CodecStatus st = MakeImageRowWriter(format, width, height, RowAlpha::Opaque, options.encode,
+                                        options.transparentColor, writer);
+    if (st == CodecStatus::Ok) st = writer->WriteRows(rows, stride, height);
+    if (st == CodecStatus::Ok) st = writer->Finish(out);
+    return st;
+}
+
+// The page drawn once into a raster, read by the encoder as it is.
+CodecStatus Whole(PageRenderer& renderer, const PageRenderParams& params, int width, int height, ImageFormat format,
+                  const PageImageOptions& options, std::vector<std::uint8_t>& out, PageImageTimes* times) {
+    Stopwatch clock{times};
+    Raster raster;
+    MakePagePixels(raster, width, height);
+    {
+        ImageSurface surface = SurfaceOver(reinterpret_cast<std::uint8_t*>(raster.argb.data()), width, height);
+        if (!surface.IsValid()) return CodecStatus::NoMemory;
+        Painter painter(surface);
+        renderer.DrawPage(painter, params);
+        painter.Flush();
+    }
+    clock.Lap(&PageImageTimes::drawMs);
+    CodecStatus st;
+    if (CanWriteRows(format)) {
+        st = EncodeRows(reinterpret_cast<const std::uint8_t*>(raster.argb.data()), static_cast<std::size_t>(width) * 4,
+                        width, height, format, options, out);
+    } else {
+        // The other encoders read the fourth byte as alpha; on an opaque surface it is
+        // undefined. Made in place: opaque, or clear where the transparent colour is.
+        const bool keyed = options.transparentColor != -1;
+        const std::uint32_t key = ArgbFromColorRef(options.transparentColor, 0) & 0x00FFFFFFu;
+        for (std::uint32_t& p : raster.argb) {
+            p &= 0x00FFFFFFu;
+            if (!keyed || p != key) p |= 0xFF000000u;
+        }
+        EncodeOptions encode = options.encode;
+        if (keyed) encode.alphaChannel = true;
+        st = EncodeImage(raster, format, out, encode);
+    }
+    clock.Lap(&PageImageTimes::encodeMs);
+    if (times) times->bands = 1;
+    return st;
+}
+
+// The page band by band, each band's rows to the row writer as soon as they are drawn.
+CodecStatus InBands(PageRenderer& renderer, const PageRenderParams& params, int width, int height,
+                    ImageFormat format, const PageImageOptions& options, std::vector<std::uint8_t>& out,
+                    PageImageTimes* times) {
+    Stopwatch clock{times};
+    renderer.BeginBands(params);
+    // Objects much taller than a band would be drawn again in many bands and reach far beyond
+    // them; a page that reads back what it drew cannot be drawn in parts at all.
+    const int rows = options.bandRows > 0
+                         ? options.bandRows
+                         : static_cast<int>(std::max<std::size_t>(kBandBytes / (static_cast<std::size_t>(width) * 4), 16));
+    if (!renderer.BandsDrawExactly() || renderer.TallestBandInk() > std::max(4 * rows, kTallObjectRows)) {
+        renderer.AbandonBands();
+        if (times) *times = {};
+        return Whole(renderer, params, width, height, format, options, out, times);
+    }
+    std::unique_ptr<ImageRowWriter> writer;
+    CodecStatus st = MakeImageRowWriter(format, width, height, RowAlpha::Opaque, options.encode,
+                                        options.transparentColor, writer);
+    if (st != CodecStatus::Ok) return st;
+    BandedPixels pixels;
+    if (!pixels.Create(width, height)) return CodecStatus::NoMemory;
+    clock.Lap(&PageImageTimes::drawMs);
+    for (int top = 0; top < height; top += rows) {
+        const int count = std::min(rows, height - top);
+        {
+            ImageSurface surface = pixels.SurfaceFor(top, count);
+            if (!surface.IsValid()) return CodecStatus::NoMemory;
+            Painter painter(surface);
+            renderer.DrawBand(painter, params, top, top + count);
+            painter.Flush();
+        }
+        clock.Lap(&PageImageTimes::drawMs);
+        st = writer->WriteRows(pixels.BandRow(0), pixels.Stride(), count);
+        clock.Lap(&PageImageTimes::encodeMs);
+        if (st != CodecStatus::Ok) return st;
+        if (times) ++times->bands;
+    }
+    st = writer->Finish(out);
+    clock.Lap(&PageImageTimes::encodeMs);
+    return st;
+}
+
+}  // namespace
+
+CodecStatus EncodePageImage(PageRenderer& renderer, const PageRenderParams& params, int width, int height,
+                            ImageFormat format, const PageImageOptions& options, std::vector<std::uint8_t>& out,
+                            PageImageTimes* times) {
+    if (width <= 0 || height <= 0 || width > ImageSurface::kMaxSide || height > ImageSurface::kMaxSide ||
+        static_cast<std::uint64_t>(width) * height > kMaxRasterPixels || format == ImageFormat::Unknown)
+        return CodecStatus::BadArgument;
+    try {
+        std::vector<std::uint8_t> staged;
+        // A gradation behind the page is shaded whole each time the background is drawn: such
+        // a page is drawn once.
+        const bool bands = CanWriteRows(format) && renderer.Document().DocumentHeader.PageBackgroundType == -1;
+        const CodecStatus st = bands ? InBands(renderer, params, width, height, format, options, staged, times)
+                                     : Whole(renderer, params, width, height, format, options, staged, times);
+        if (st == CodecStatus::Ok) out = std::move(staged);
+        return st;
+    } catch (const std::bad_alloc&) {
+        return CodecStatus::NoMemory;
+    }
+}
+
+CodecStatus WritePageImageFile(PageRenderer& renderer, const PageRenderParams& params, int width, int height,
+                               ImageFormat format, const PageImageOptions& options, const std::string& path,
+                               PageImageTimes* times) {
+    std::vector<std::uint8_t> bytes;
+    const CodecStatus st = EncodePageImage(renderer, params, width, height, format, options, bytes, times);
+    if (st != CodecStatus::Ok) return st;
+    return WriteFileAtomically(path, bytes.data(), bytes.size());
+}
+
+}  // namespace tessaro
