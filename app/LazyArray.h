@@ -48,7 +48,7 @@ class LazyArray {
     // the end of the object array costs a few records, large enough to keep the check cheap.
     static constexpr std::size_t kBlock = 32;
     static constexpr std::size_t kBlocks = (N + kBlock - 1) / kBlock;
-    static constexpr std::size_t kLargePageThreshold = std::size_t{16} << 20;
+    static constexpr std::size_t kLargePageThreshold = std::size_t{4} << 20;
 
 public:
     using value_type = T;
@@ -142,14 +142,14 @@ public:
             ZeroFrom(from * sizeof(T));
             return;
         }
-        for (std::size_t b = 0; b < kBlocks; ++b) {
+        // Blocks wholly past `from` go; the one `from` falls in is reset record by record.
+        const std::size_t firstGone = (from + kBlock - 1) / kBlock;
+        for (std::size_t b = from / kBlock; b < kBlocks; ++b) {
             if (!built_.test(b)) continue;
             const std::size_t lo = b * kBlock, hi = lo + kBlock < N ? lo + kBlock : N;
-            if (hi <= from) continue;
-            if (lo >= from) {
+            if (b >= firstGone) {
                 std::destroy(records_ + lo, records_ + hi);
                 built_.reset(b);
-                GiveBack(lo * sizeof(T), hi * sizeof(T));
             } else {
                 for (std::size_t i = from; i < hi; ++i) {
                     std::destroy_at(records_ + i);
@@ -157,6 +157,7 @@ public:
                 }
             }
         }
+        GiveBackFrom(std::min(firstGone * kBlock, N) * sizeof(T));
     }
     void Reset() { ResetFrom(0); }
 
@@ -213,12 +214,10 @@ private:
         built_.set(block);
     }
 
-    // Gives the whole pages inside [lo, hi) back; they read as zeros afterwards.
-    void GiveBack(std::size_t lo, std::size_t hi) {
-        const std::size_t page = PageSize();
-        const std::size_t first = (lo + page - 1) / page * page;
-        const std::size_t last = hi / page * page;
-        if (first < last) ::madvise(reinterpret_cast<char*>(records_) + first, last - first, MADV_DONTNEED);
+    // Gives back every whole page from byte `lo` on; they read as zeros afterwards.
+    void GiveBackFrom(std::size_t lo) {
+        const std::size_t first = (lo + PageSize() - 1) / PageSize() * PageSize();
+        if (first < bytes_) ::madvise(reinterpret_cast<char*>(records_) + first, bytes_ - first, MADV_DONTNEED);
     }
     // Makes every byte from `lo` on zero: the whole pages are given back, the part of a page in
     // front of them cleared.

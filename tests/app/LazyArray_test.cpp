@@ -29,6 +29,9 @@ std::size_t ResidentPages(const void* p, std::size_t bytes) {
     return n;
 }
 
+// A large page, in pages: what one touch of a large array may make.
+constexpr std::size_t kLargePagePages = 512;
+
 template <typename A>
 std::size_t ResidentPagesOf(const A& array) {
     return ResidentPages(array.first(0).data(), sizeof(typename A::value_type) * A::size());
@@ -49,18 +52,20 @@ TEST(LazyArray, ANewDocumentTouchesNoStorage) {
     EXPECT_EQ(ResidentPagesOf(doc->PlusObjectDefArray), 0u);
 
     // Every slot reads as the default record, the last ones included, without making the
-    // slots in between.
+    // slots in between (large arrays may get their memory a large page at a time).
     EXPECT_EQ(doc->ObjectArray[kScratchObjectSlot], ObjectRecord{});
     EXPECT_EQ(doc->TableArray[kMaxTables], TableRecord{});
     EXPECT_EQ(doc->PlusObjectDefArray[7], PlusObjectDef{});
-    EXPECT_LT(ResidentPagesOf(doc->ObjectArray), 16u);
+    const std::size_t capacityPages = sizeof(ObjectRecord) * kObjectArraySize / 4096;
+    EXPECT_LT(ResidentPagesOf(doc->ObjectArray), kLargePagePages + 16);
 
     // A document of 100 objects makes about 100 records' worth.
     for (int i = 0; i < 100; ++i) {
         doc->ObjectArray[i].ObjectId = i + 1;
         doc->ObjectArray[i].Text = "object " + std::to_string(i);
     }
-    EXPECT_LT(ResidentPagesOf(doc->ObjectArray), 100 * sizeof(ObjectRecord) / 4096 + 16);
+    EXPECT_LT(ResidentPagesOf(doc->ObjectArray), 2 * kLargePagePages + 32);
+    EXPECT_LT(2 * kLargePagePages + 32, capacityPages);
 }
 
 TEST(LazyArray, ZeroBytesStandForTheDefaultOnlyWhereTheyAre) {
@@ -103,6 +108,7 @@ TEST(LazyArray, ResetGivesBackWhatWasUsedAndLeavesDefaults) {
     records.ResetFrom(1000);
     work.ResetFrom(1000);
     EXPECT_LT(ResidentPagesOf(work), 1000 * sizeof(Work) / 4096 + 4);
+    EXPECT_LT(ResidentPagesOf(records), 1000 * sizeof(ObjectRecord) / 4096 + kLargePagePages);
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(records[999].ObjectId, 1000);
     EXPECT_EQ(records[999].Text, std::string(100, 'x'));
@@ -115,7 +121,7 @@ TEST(LazyArray, ResetGivesBackWhatWasUsedAndLeavesDefaults) {
 
     records.Reset();
     work.Reset();
-    EXPECT_LT(ResidentPagesOf(records), 16u);
+    EXPECT_EQ(ResidentPagesOf(records), 0u);
     EXPECT_EQ(ResidentPagesOf(work), 0u);
     EXPECT_EQ(records[0], ObjectRecord{});
     EXPECT_EQ(work[0], Work{});
