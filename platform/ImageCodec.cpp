@@ -578,9 +578,10 @@ public:
         alpha_ = alpha;
         keyed_ = keyed;
         key_ = key;
-        // Rows go through a buffer only where the fourth byte must be made.
-        convert_ = alphaOut && (alpha == RowAlpha::Opaque || keyed);
-        if (convert_) row_.resize(static_cast<std::size_t>(width) * 4);
+        // Every row is put in the file's byte order (R, G, B and, with alpha, A) in one pass:
+        // cheaper than libpng's own swapping and stripping, which take a pass each.
+        alphaOut_ = alphaOut;
+        row_.resize(static_cast<std::size_t>(width) * (alphaOut ? 4 : 3));
         png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorFn, PngSilentWarning);
         if (!png_) return Fail(CodecStatus::NoMemory);
         info_ = png_create_info_struct(png_);
@@ -594,8 +595,6 @@ public:
         png_set_compression_level(png_, kPngCompressionLevel);
         png_set_filter(png_, PNG_FILTER_TYPE_BASE, kPngRowFilters);
         png_write_info(png_, info_);
-        png_set_bgr(png_);
-        if (!alphaOut) png_set_filler(png_, 0, PNG_FILLER_AFTER);  // drops the fourth byte
         return CodecStatus::Ok;
     }
 
@@ -605,12 +604,26 @@ public:
         if (setjmp(png_jmpbuf(png_))) return Fail(noMemory_ ? CodecStatus::NoMemory : CodecStatus::Damaged);
         for (done_ = 0; done_ < count; ++done_) {
             const std::uint8_t* src = rows + static_cast<std::size_t>(done_) * stride;
-            if (convert_) {
-                RowWithAlpha(src, width_, alpha_, keyed_, key_, row_.data());
-                src = row_.data();
+            std::uint8_t* d = row_.data();
+            if (!alphaOut_) {
+                for (int x = 0; x < width_; ++x, src += 4, d += 3) {
+                    d[0] = src[2];
+                    d[1] = src[1];
+                    d[2] = src[0];
+                }
+            } else {
+                for (int x = 0; x < width_; ++x, src += 4, d += 4) {
+                    std::uint32_t p;
+                    std::memcpy(&p, src, 4);
+                    std::uint32_t a = alpha_ == RowAlpha::Opaque ? 255u : p >> 24;
+                    if (keyed_ && (p & 0x00FFFFFFu) == key_) a = 0;
+                    d[0] = static_cast<std::uint8_t>(p >> 16);
+                    d[1] = static_cast<std::uint8_t>(p >> 8);
+                    d[2] = static_cast<std::uint8_t>(p);
+                    d[3] = static_cast<std::uint8_t>(a);
+                }
             }
-            // libpng takes a non-const row but only reads it.
-            png_write_row(png_, const_cast<png_bytep>(src));
+            png_write_row(png_, row_.data());
             ++next_;
         }
         return CodecStatus::Ok;
@@ -643,7 +656,7 @@ private:
     int width_ = 0, height_ = 0;
     int next_ = 0, done_ = 0;  // members: they keep their values across a longjmp
     RowAlpha alpha_ = RowAlpha::Opaque;
-    bool keyed_ = false, convert_ = false, noMemory_ = false;
+    bool keyed_ = false, alphaOut_ = false, noMemory_ = false;
     std::uint32_t key_ = 0;
     CodecStatus status_ = CodecStatus::Ok;
 };
