@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -225,13 +226,26 @@ BENCHMARK(BM_WholeJob)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 using Clock = std::chrono::steady_clock;
 
+// CPU time of the process (all its threads, kernel time included), in ms: steadier than the
+// wall clock on a busy machine.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 int RunJob(const std::string& path, const std::string& out) {
     const Clock::time_point start = Clock::now();
     Clock::time_point last = start;
+    double lastCpu = CpuMs();
+    std::printf("%-28s %8s    %8s\n", "phase", "wall", "cpu");
     auto phase = [&](const char* name) {
         const Clock::time_point now = Clock::now();
-        std::printf("%-28s %8.1f ms\n", name, std::chrono::duration<double, std::milli>(now - last).count());
+        const double cpu = CpuMs();
+        std::printf("%-28s %8.1f ms %8.1f ms\n", name, std::chrono::duration<double, std::milli>(now - last).count(),
+                    cpu - lastCpu);
         last = now;
+        lastCpu = cpu;
     };
     Job job;
     NewDocumentAndRenderer(job);
@@ -247,8 +261,8 @@ int RunJob(const std::string& path, const std::string& out) {
     if (!Write(job, out)) return 1;
     phase("file written");
     std::printf("  %-26s %8d\n", "bands", job.times.bands);
-    std::printf("%-28s %8.1f ms\n", "total since main",
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    std::printf("%-28s %8.1f ms %8.1f ms\n", "total since main",
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count(), CpuMs());
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%-28s %8.1f MB\n", "peak resident memory", usage.ru_maxrss / 1024.0);

@@ -521,6 +521,42 @@ TEST(PageImage, EveryFormatWritesWhatTheWholePageGives) {
     }
 }
 
+// Pages a band cannot draw alone: a white double line shows what lies under its first point,
+// which may lie in another band, and an object far taller than a band would be drawn again
+// in band after band. They are drawn whole, with the same pixels.
+TEST(PageImage, PagesThatCannotBeBandedAreDrawnWhole) {
+    auto whiteLine = BuildBoxes();
+    ObjectRecord& r = whiteLine->ObjectArray[15];
+    r.LineColor = 0xFFFFFF;
+    r.LineStyle = 6;  // a double line: its gap shows the colour under the line
+    r.LineWidth = 4;
+    auto tall = NewDocument(400, 2400, 1);
+    ObjectRecord column = Node(0, 3, {200, 1200}, {150, 1150});
+    column.FillColor = 0x80C0E0;
+    column.Text = "tall";
+    Push(*tall, std::move(column));
+    Push(*tall, Node(0, 2, {200, 100}, {40, 20}));
+
+    for (DocumentData* doc : {whiteLine.get(), tall.get()}) {
+        const DocumentHeader& h = doc->DocumentHeader;
+        const ImageSurface whole = RenderPage(*doc, 0, 1.0);
+        PageRenderer renderer(*doc);
+        PageImageOptions options;
+        options.bandRows = 64;
+        PageImageTimes times;
+        std::vector<std::uint8_t> png;
+        ASSERT_EQ(EncodePageImage(renderer, OutputRenderParams(0, 1.0, h.PageFrameColor), h.PageWidth, h.PageHeight,
+                                  ImageFormat::Png, options, png, &times),
+                  CodecStatus::Ok);
+        EXPECT_EQ(times.bands, 1);
+        DecodedImage got;
+        ASSERT_EQ(DecodeImage(png.data(), png.size(), got), CodecStatus::Ok);
+        Raster expected;
+        ASSERT_TRUE(RasterFromCairoData(expected, whole.Row(0), whole.Width(), whole.Height(), whole.Stride(), false));
+        EXPECT_EQ(got.raster.argb, expected.argb);
+    }
+}
+
 TEST(PageImage, RefusesImpossibleSizesAndKeepsTheOldFileOnFailure) {
     DocumentData doc;
     ASSERT_TRUE(LoadDocument(kRenderData / "boxes.tqn", doc));
