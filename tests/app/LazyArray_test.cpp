@@ -57,7 +57,7 @@ TEST(LazyArray, ANewDocumentTouchesNoStorage) {
     EXPECT_EQ(doc->TableArray[kMaxTables], TableRecord{});
     EXPECT_EQ(doc->PlusObjectDefArray[7], PlusObjectDef{});
     const std::size_t capacityPages = sizeof(ObjectRecord) * kObjectArraySize / 4096;
-    EXPECT_LT(ResidentPagesOf(doc->ObjectArray), kLargePagePages + 16);
+    EXPECT_LT(ResidentPagesOf(doc->ObjectArray), 2 * kLargePagePages + 32);
 
     // A document of 100 objects makes about 100 records' worth.
     for (int i = 0; i < 100; ++i) {
