@@ -18,6 +18,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bitset>
 #include <cassert>
 #include <cstddef>
@@ -70,7 +71,10 @@ public:
         // The leak checker does not look into mapped memory by itself; the records own texts.
         __lsan_register_root_region(p, bytes_);
 #endif
-        if (ZeroIsDefault()) built_.set();
+        if (ZeroIsDefault()) {
+            built_.set();
+            prefix_ = kBlocks;
+        }
     }
     // For code written against a vector sized to the capacity: the array always holds N records.
     explicit LazyArray(std::size_t count) : LazyArray() { assert(count <= N); }
@@ -78,7 +82,8 @@ public:
     ~LazyArray() { Release(); }
 
     LazyArray(LazyArray&& other) noexcept
-        : records_(std::exchange(other.records_, nullptr)), bytes_(other.bytes_), built_(other.built_) {
+        : records_(std::exchange(other.records_, nullptr)), bytes_(other.bytes_), built_(other.built_),
+          prefix_(std::exchange(other.prefix_, 0)) {
         other.built_.reset();
     }
     LazyArray& operator=(LazyArray&& other) noexcept {
@@ -87,6 +92,7 @@ public:
             records_ = std::exchange(other.records_, nullptr);
             bytes_ = other.bytes_;
             built_ = other.built_;
+            prefix_ = std::exchange(other.prefix_, 0);
             other.built_.reset();
         }
         return *this;
@@ -150,6 +156,7 @@ public:
             if (b >= firstGone) {
                 std::destroy(records_ + lo, records_ + hi);
                 built_.reset(b);
+                prefix_ = std::min(prefix_, b);
             } else {
                 for (std::size_t i = from; i < hi; ++i) {
                     std::destroy_at(records_ + i);
@@ -205,13 +212,14 @@ private:
             Build(block);
     }
     void EnsureRange(std::size_t n) const {
-        if (ZeroIsDefault()) return;
-        for (std::size_t b = 0; b * kBlock < n; ++b) Ensure(b);
+        if (n <= prefix_ * kBlock || ZeroIsDefault()) return;
+        for (std::size_t b = prefix_; b * kBlock < n; ++b) Ensure(b);
     }
     void Build(std::size_t block) const {
         const std::size_t lo = block * kBlock, hi = lo + kBlock < N ? lo + kBlock : N;
         for (std::size_t i = lo; i < hi; ++i) std::construct_at(records_ + i);
         built_.set(block);
+        while (prefix_ < kBlocks && built_.test(prefix_)) ++prefix_;
     }
 
     // Gives back every whole page from byte `lo` on; they read as zeros afterwards.
@@ -248,6 +256,7 @@ private:
     T* records_ = nullptr;
     std::size_t bytes_ = 0;
     mutable std::bitset<kBlocks> built_;
+    mutable std::size_t prefix_ = 0;  // blocks 0 .. prefix_ - 1 are all made
 };
 
 }  // namespace tessaro
