@@ -608,6 +608,9 @@ void PageRenderer::BeginBands(const PageRenderParams& params) {
     Painter painter(scratch);
     const Band measure{0, 0, true};
     if (doc_.DocumentHeader.ObjectCount > 0) DrawLaidOutObjects(painter, params, &measure);
+    bandTableInk_.assign(static_cast<std::size_t>(doc_.TablesInUse()), PaintInk{});
+    if (doc_.DocumentHeader.TableCount > 0 && ClampTarget(params.target) != kTargetCanvas)
+        DrawBandTables(painter, params, measure);
     bandRandomEnd_ = SharedLineRandom();
     bandsExact_ = painter.PixelReads() == 0;
 }
@@ -621,8 +624,9 @@ void PageRenderer::AbandonBands() { SharedLineRandom() = bandRandomStart_; }
 
 int PageRenderer::TallestBandInk() const {
     double tallest = 0;
-    for (const PaintInk& ink : bandInk_)
-        if (ink.any) tallest = std::max(tallest, ink.bottom - ink.top);
+    for (const auto* inks : {&bandInk_, &bandTableInk_})
+        for (const PaintInk& ink : *inks)
+            if (ink.any) tallest = std::max(tallest, ink.bottom - ink.top);
     return static_cast<int>(std::min(std::ceil(tallest), 1e9));
 }
 
@@ -655,11 +659,18 @@ void PageRenderer::DrawPageSteps(Painter& painter, const PageRenderParams& param
         else
             DrawObjects(painter, params);
     };
+    const auto tables = [&] {
+        if (h.TableCount <= 0) return;
+        if (band != nullptr && !canvas)
+            DrawBandTables(painter, params, *band);
+        else
+            DrawTables(painter, params);
+    };
     if (h.TablesInFront != 0) {
         objects();
-        if (h.TableCount > 0) DrawTables(painter, params);
+        tables();
     } else {
-        if (h.TableCount > 0) DrawTables(painter, params);
+        tables();
         objects();
     }
     if (canvas && params.gridInFront && h.GridMode >= 0) {
@@ -693,6 +704,26 @@ void PageRenderer::DrawTables(Painter& painter, const PageRenderParams& params) 
         d.IsTable(params.editedObject - kFocusedTableBase) &&
         d.Table(params.editedObject - kFocusedTableBase).Page == params.page)
         DrawInPlaceEditFrame(painter, params.inPlaceEditRect);
+}
+
+void PageRenderer::DrawBandTables(Painter& painter, const PageRenderParams& params, const Band& band) {
+    TableDocument d = TableDoc(params.zoom, params.page);
+    TableRenderParams tp;
+    tp.page = params.page;
+    tp.zoom = params.zoom;
+    tp.target = ClampTarget(params.target);
+    tp.focusedObject = params.focusedObject;
+    const int n = std::min(d.TableCount(), static_cast<int>(bandTableInk_.size()));
+    for (int t = 0; t < n; ++t) {
+        if (d.Table(t).Page != params.page) continue;
+        PaintInk& ink = bandTableInk_[static_cast<std::size_t>(t)];
+        if (band.measure)
+            painter.SetInkRecorder(&ink);
+        else if (!ink.MeetsRows(band.top, band.bottom))
+            continue;
+        tables_.DrawTable(d, t, painter, tp);
+    }
+    painter.SetInkRecorder(nullptr);
 }
 
 void PageRenderer::InvalidateLayoutCache() {

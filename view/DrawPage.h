@@ -221,6 +221,9 @@ private:
     void DrawPageSteps(Painter& painter, const PageRenderParams& params, const Band* band);
     // Draws the objects of the page as laid out last (all of them, or those that ink the band).
     void DrawLaidOutObjects(Painter& painter, const PageRenderParams& params, const Band* band);
+    // The tables of the page one by one, for an output: those whose ink reaches the band's rows
+    // (BeginBands' pass: all, noting their ink).
+    void DrawBandTables(Painter& painter, const PageRenderParams& params, const Band& band);
 
     NodeDocument NodeDoc();
     NodeRenderParams NodeParams(const PageRenderParams& params) const;
@@ -239,6 +242,7 @@ private:
     // Per object of the banded page: where it inks, the random-colour line generator before
     // it, and whether it was drawn before (its box corners were renumbered then).
     std::vector<PaintInk> bandInk_;
+    std::vector<PaintInk> bandTableInk_;
     std::vector<MsvcRandom> bandRandom_;
     std::vector<char> bandDrawn_;
     MsvcRandom bandRandomStart_, bandRandomEnd_;

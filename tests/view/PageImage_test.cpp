@@ -1,5 +1,5 @@
 // Pages as the outputs see them (zoom 1 and others, the page alone), compared pixel for pixel
-// with golden pictures: every document under tests/data/ and three documents built here for the
+// with golden pictures: every document under tests/data/ and four documents built here for the
 // purpose (every node kind with fills, gradations, shadows, turns, flips, texts and pictures;
 // every arc kind with its end shapes; rows of labelled boxes with connectors; a gradation
 // background; tables). Set TESSARO_WRITE_RENDER_GOLDEN=1 to write the built documents and the
