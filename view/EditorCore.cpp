@@ -114,8 +114,11 @@ bool EditorCore::UndoRedo(bool undo) {
     const DocumentHeader before = doc.DocumentHeader;
     if (undo_->Restore(undo, doc) != UndoHistory::Exchange::Done) return false;
 
-    // Nothing is selected in the document that came back.
-    for (ObjectWork& w : Work()) {
+    // Nothing is selected in the document that came back. Only the slots either document used
+    // can hold a selection or a laid-out text; the others are never touched (they cost nothing).
+    const auto used = static_cast<std::size_t>(
+        std::clamp(std::max(before.ObjectCount, doc.DocumentHeader.ObjectCount), 0, kObjectArraySize));
+    for (ObjectWork& w : Work().first(used)) {
         w.Selected = 0;
         w.ResetTextLayout();
     }
