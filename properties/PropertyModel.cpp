@@ -11,6 +11,7 @@
 #include "platform/UserDataFolder.h"
 #include "properties/PropertyCodes.h"
 #include "view/ContentBounds.h"
+#include "view/TableEditing.h"
 
 namespace tessaro {
 
@@ -40,6 +41,11 @@ void RowEdit::ResetTextLayout() {
 
 PropertyModel::PropertyModel(EditorCore& core, PropertySetBuilders builders)
     : core_(core), builders_(std::move(builders)) {
+    // The cell range the table engine keeps; a window may put another source in its place.
+    SelectedCellRange = [this] {
+        const CTableSub& t = TableEngine(core_);
+        return CellRange{t.RangeTable, t.RangeFirstColumn, t.RangeLastColumn, t.RangeFirstRow, t.RangeLastRow};
+    };
     core_.App().Changes.Subscribe(this);
 }
 

@@ -167,7 +167,8 @@ public:
 
     // ---- hooks of the window side -------------------------------------------------------
     GradationDialog RunGradationDialog;
-    // The selected cell range of the table engine (nothing selected: an invalid range).
+    // The selected cell range (nothing selected: an invalid range); by default the table
+    // engine's.
     std::function<CellRange()> SelectedCellRange;
     // The text dialog on the focused object; true when a text was stored.
     std::function<bool()> EditObjectText;

@@ -11,6 +11,7 @@
 #include "platform/UserDataFolder.h"
 #include "properties/PropertyModel.h"
 #include "view/EditorFixture.h"
+#include "view/TableEditing.h"
 #include "view/ViewFixtures.h"
 
 namespace tessaro {
@@ -105,6 +106,23 @@ TEST_F(PropertyModelTest, TheSetFollowsTheFocus) {
         EXPECT_EQ(Model().CurrentIndex(), c.index);
         EXPECT_EQ(Model().Caption(), c.caption);
     }
+}
+
+TEST_F(PropertyModelTest, TheCellRangeIsTheOneTheTableEngineSelected) {
+    EXPECT_FALSE(Model().SelectedCellRange().IsSet());
+    CTableSub& engine = TableEngine(Core());
+    engine.RangeTable = 0;
+    engine.RangeFirstColumn = 1;
+    engine.RangeLastColumn = 3;
+    engine.RangeFirstRow = 0;
+    engine.RangeLastRow = 2;
+    const CellRange r = Model().SelectedCellRange();
+    ASSERT_TRUE(r.IsSet());
+    EXPECT_EQ(r.firstColumn, 1);
+    EXPECT_EQ(r.lastColumn, 3);
+    EXPECT_EQ(r.lastRow, 2);
+    engine.ClearRange();
+    EXPECT_FALSE(Model().SelectedCellRange().IsSet());
 }
 
 TEST_F(PropertyModelTest, TheRowsFollowTheDocumentAfterEveryChange) {
