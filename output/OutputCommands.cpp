@@ -22,19 +22,21 @@ void RegisterOutputCommands(CommandTable& table, EditorCore& core, OutputWindows
     // The group button of the show commands only opens its list.
     table.Register(Command{kCmdShowStartMenu, [] {}, presentable, {}, false});
 
+    table.Register(Command{kCmdShowSettings, [&core, &windows] { EditSlideshowSettings(core, windows); }, presentable, {}, false});
+    table.Register(Command{kCmdFileExportShow, [&windows] { windows.RunShowExport(); }, presentable, {}, false});
+}
+
+bool EditSlideshowSettings(EditorCore& core, OutputWindows& windows) {
+    SlideshowSettings& stored = core.Header().SlideshowSettings;
+    const std::optional<show::ShowSettings> chosen = windows.ChooseShowSettings(ShowSettingsOf(stored));
+    if (!chosen) return false;
     // The settings are the document's: changing them marks it modified, with no undo step.
-    RegisterEdit(
-        table, core, kCmdShowSettings, EditTransaction::Snapshot::None,
-        [&core, &windows](EditTransaction& tx) {
-            SlideshowSettings& stored = core.Header().SlideshowSettings;
-            const std::optional<show::ShowSettings> chosen = windows.ChooseShowSettings(ShowSettingsOf(stored));
-            if (!chosen) return false;
-            StoreShowSettings(*chosen, stored);
-            // Nothing drawn depends on them.
-            tx.SetChange(0);
-            return true;
-        },
-        presentable);
+    EditTransaction tx(core, EditTransaction::Snapshot::None);
+    StoreShowSettings(*chosen, stored);
+    // Nothing drawn depends on them.
+    tx.SetChange(0);
+    tx.Commit();
+    return true;
 }
 
 }  // namespace tessaro

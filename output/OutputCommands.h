@@ -1,8 +1,9 @@
 #pragma once
 // The slideshow's commands in the command table: the show from the first page (632) or from the
-// page being edited (633), the rehearsal with automatic switching (635), and the slideshow
-// settings (631). The rehearsal that measures slide times (634) and the setting of the times
-// (630) need the rehearsal result dialog and stay reserved until it exists.
+// page being edited (633), the rehearsal with automatic switching (635), the slideshow settings
+// (631) and the portable show export (646). The rehearsal that measures slide times (634) and
+// the setting of the times (630) need the rehearsal result dialog and stay reserved until it
+// exists.
 #include <optional>
 
 #include "app/DocumentHeader.h"
@@ -21,7 +22,13 @@ public:
     virtual void RunSlideshow(int mode) = 0;
     // The settings dialog, filled from `current`: the settings to store, nothing on Cancel.
     virtual std::optional<show::ShowSettings> ChooseShowSettings(const show::ShowSettings& current) = 0;
+    // The portable show export dialog, until it closes.
+    virtual void RunShowExport() = 0;
 };
+
+// The settings dialog on the document's slideshow settings; what it returns is stored and the
+// document marked modified (no undo step: nothing drawn depends on them). False on Cancel.
+bool EditSlideshowSettings(EditorCore& core, OutputWindows& windows);
 
 // The slideshow commands are offered only for a document with an object or a table.
 bool CanPresent(const DocumentHeader& header);

@@ -19,13 +19,18 @@ public:
 
 SilentMessageSink g_silent_sink;
 std::atomic<MessageSink*> g_sink{nullptr};
+std::atomic<MessageTextLookup> g_lookup{nullptr};
 
 }  // namespace
 
 MessageSink* SetMessageSink(MessageSink* sink) { return g_sink.exchange(sink); }
 
+MessageTextLookup SetMessageTextLookup(MessageTextLookup lookup) { return g_lookup.exchange(lookup); }
+
 int ShowMessage(int id, MessageOwner owner, std::string_view prefix, unsigned type) {
-    const char* body = MessageText(id);
+    const MessageTextLookup lookup = g_lookup.load();
+    const char* body = lookup != nullptr ? lookup(id) : nullptr;
+    if (body == nullptr) body = MessageText(id);
     if (body == nullptr) return 0;  // an unknown id shows nothing, so no caller takes it for Yes
 
     std::string text;

@@ -38,6 +38,12 @@ public:
 // The text of a message id (UTF-8), or nullptr when the table has no such id.
 const char* MessageText(int id);
 
+// A program with texts of its own for some ids (the player) puts a lookup in front of the
+// table: ShowMessage takes the lookup's text where it gives one (non-null), the table's
+// otherwise. nullptr removes it. Returns the previous lookup.
+using MessageTextLookup = const char* (*)(int id);
+MessageTextLookup SetMessageTextLookup(MessageTextLookup lookup);
+
 // Installs the sink used by ShowMessage; nullptr restores the default, which shows nothing
 // and answers IDCANCEL (or IDOK for OK-only boxes). Returns the previous sink.
 MessageSink* SetMessageSink(MessageSink* sink);

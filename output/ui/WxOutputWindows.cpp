@@ -1,5 +1,6 @@
 #include "output/ui/WxOutputWindows.h"
 
+#include "output/ui/COutDlg.h"
 #include "output/ui/CShowDlg.h"
 #include "output/ui/CShowSet.h"
 #include "view/EditorCore.h"
@@ -19,6 +20,7 @@ public:
     std::optional<show::ShowSettings> ChooseShowSettings(const show::ShowSettings& current) override {
         return tessaro::ChooseShowSettings(parent_, current);
     }
+    void RunShowExport() override { tessaro::RunShowExport(parent_, core_, *this); }
 
 private:
     wxWindow* parent_;

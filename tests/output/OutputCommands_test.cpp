@@ -23,6 +23,8 @@ struct FakeOutputWindows : OutputWindows {
         offered = current;
         return answer;
     }
+    int exports = 0;
+    void RunShowExport() override { ++exports; }
 };
 
 class OutputCommandsTest : public test::EditorFixture {
@@ -36,7 +38,8 @@ protected:
 };
 
 TEST_F(OutputCommandsTest, ShowsNeedAnObjectOrATableAndStartInTheirMode) {
-    for (int id : {kCmdShowStart, kCmdShowFromCurrent, kCmdRehearseAuto, kCmdShowSettings, kCmdShowStartMenu})
+    for (int id : {kCmdShowStart, kCmdShowFromCurrent, kCmdRehearseAuto, kCmdShowSettings, kCmdShowStartMenu,
+                   kCmdFileExportShow})
         EXPECT_FALSE(table_.IsEnabled(id)) << id;
     // Measuring rehearsal and the setting of the times wait for the result dialog.
     EXPECT_FALSE(table_.Contains(kCmdRehearseTimed));
@@ -47,6 +50,8 @@ TEST_F(OutputCommandsTest, ShowsNeedAnObjectOrATableAndStartInTheirMode) {
     EXPECT_TRUE(table_.Execute(kCmdShowFromCurrent));
     EXPECT_TRUE(table_.Execute(kCmdRehearseAuto));
     EXPECT_EQ(windows_.shows, (std::vector<int>{show::kModeFromFirst, show::kModeFromCurrent, show::kModeAutoRehearsal}));
+    EXPECT_TRUE(table_.Execute(kCmdFileExportShow));
+    EXPECT_EQ(windows_.exports, 1);
     EXPECT_FALSE(App().Doc().IsModified());
 
     Header().ObjectCount = 0;
