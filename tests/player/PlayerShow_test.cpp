@@ -91,7 +91,8 @@ TEST_F(PlayerShowTest, UnreadableOrShowlessFilesEndThePlayerWithThePlayersOwnTex
         std::string text;
     };
     const Case cases[] = {
-        // The player program started alone: no show appended.
+        // The player program as built, started alone: no show appended.
+        {std::string(TESSARO_BINARY_DIR) + "/bin/roamshow", "このファイルを単体で実行することはできません"},
         {Write("player-alone", std::vector<std::uint8_t>(5000, 0x41)), "このファイルを単体で実行することはできません"},
         {Write("tiny", {1, 2, 3}), "このファイルを単体で実行することはできません"},
         {(dir_ / "missing").string(), (dir_ / "missing").string() + "\nファイルのオープンに失敗"},
