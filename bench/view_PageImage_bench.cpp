@@ -29,6 +29,7 @@
 #include "diagram/FaceFill.h"
 #include "diagram/NodeShapeParams.h"
 #include "platform/ImageCodec.h"
+#include "platform/SafeFile.h"
 #include "view/DrawPage.h"
 #include "view/PageImage.h"
 
@@ -137,7 +138,7 @@ bool DrawAndEncode(Job& job) {
 }
 
 bool Write(Job& job, const std::string& out) {
-    return WriteFileAtomically(out, job.bytes.data(), job.bytes.size()) == CodecStatus::Ok;
+    return WriteFileSafely(out, job.bytes) == SafeWriteStatus::Ok;
 }
 
 // ---- Google Benchmark figures -------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/ImageSurface.h"
 #include "platform/Messages.h"
 #include "platform/Painter.h"
+#include "platform/SafeFile.h"
 #include "platform/ShiftJis.h"
 #include "show/PortableShowFile.h"
 #include "show/Transitions.h"
@@ -202,7 +203,7 @@ bool WritePortableShow(DocumentData& doc, PageRenderer& renderer, const std::str
         file.insert(file.end(), trailer.begin(), trailer.end());
         block = {};
         report(slides + 2);
-        written = WriteFileAtomically(destination, file.data(), file.size()) == CodecStatus::Ok;
+        written = WriteFileSafely(destination, file) == SafeWriteStatus::Ok;
     } catch (const std::bad_alloc&) {
         ShowMessage(30001, nullptr, {}, MB_OK | MB_ICONERROR);
         report(0);

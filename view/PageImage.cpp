@@ -1,4 +1,5 @@
 #include "view/PageImage.h"
+#include "platform/SafeFile.h"
 
 #include <cairo.h>
 #include <sys/mman.h>
@@ -232,7 +233,7 @@ CodecStatus WritePageImageFile(PageRenderer& renderer, const PageRenderParams& p
     std::vector<std::uint8_t> bytes;
     const CodecStatus st = EncodePageImage(renderer, params, width, height, format, options, bytes, times);
     if (st != CodecStatus::Ok) return st;
-    return WriteFileAtomically(path, bytes.data(), bytes.size());
+    return WriteFileSafely(path, bytes) == SafeWriteStatus::Ok ? CodecStatus::Ok : CodecStatus::IoError;
 }
 
 }  // namespace tessaro
