@@ -4,13 +4,16 @@
 #include "view/EditorCore.h"
 #include "view/ViewServices.h"
 #include "view/Zoom.h"
+#include "view/interaction/HandleDrags.h"
 #include "view/interaction/MoveObjects.h"
 #include "view/interaction/Selection.h"
 #include "view/interaction/StandbyState.h"
 
 namespace tessaro {
 
-CanvasInteraction::CanvasInteraction(EditorCore& core) : core_(core), state_(std::make_unique<StandbyState>(*this)) {}
+CanvasInteraction::CanvasInteraction(EditorCore& core) : core_(core), state_(std::make_unique<StandbyState>(*this)) {
+    InstallHandleDrags(*this);
+}
 
 CanvasInteraction::~CanvasInteraction() = default;
 
