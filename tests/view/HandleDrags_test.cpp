@@ -191,8 +191,8 @@ TEST_F(HandleDragsTest, RotationDirectionsMirroredNodesLockedNodesAndDials) {
     Core().Work()[static_cast<std::size_t>(locked)].Selected = 0;
 
     // The dials of a lightning and an omission line turn their angles opposite ways.
-    const int lightning = AddArc({100, 600}, {400, 600}, -1, -1, 10);
-    const int omission = AddArc({500, 600}, {800, 600}, -1, -1, 11);
+    const int lightning = AddArc({100, 450}, {400, 450}, -1, -1, 10);
+    const int omission = AddArc({450, 450}, {750, 450}, -1, -1, 11);
     for (int i : {lightning, omission}) {
         Settle();
         Select(i);

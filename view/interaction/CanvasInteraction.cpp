@@ -6,6 +6,7 @@
 #include "view/Zoom.h"
 #include "view/interaction/HandleDrags.h"
 #include "view/interaction/MoveObjects.h"
+#include "view/interaction/PageStates.h"
 #include "view/interaction/Selection.h"
 #include "view/interaction/StandbyState.h"
 
@@ -13,6 +14,7 @@ namespace tessaro {
 
 CanvasInteraction::CanvasInteraction(EditorCore& core) : core_(core), state_(std::make_unique<StandbyState>(*this)) {
     InstallHandleDrags(*this);
+    InstallPageDrags(*this);
 }
 
 CanvasInteraction::~CanvasInteraction() = default;

@@ -9,6 +9,7 @@
 #include "view/interaction/HitTests.h"
 #include "view/interaction/InsertState.h"
 #include "view/interaction/MoveState.h"
+#include "view/interaction/PageStates.h"
 #include "view/interaction/RubberBandState.h"
 #include "view/interaction/Selection.h"
 #include "view/interaction/TableStates.h"
@@ -61,6 +62,7 @@ void StandbyState::OnButtonDown(const PointerEvent& event) {
         const int hit = canvas.HitTestZoomConsole(true, event.client.x, event.client.y);
         if (hit == kConsolePlus) canvas.ZoomBy(1);
         else if (hit == kConsoleMinus) canvas.ZoomBy(-1);
+        else if (ConsolePress(machine_, event)) return;  // its body moves it, its ring zooms
         if (hit != kConsoleMiss) return;
     }
     for (PressStage stage : {PressStage::ColourPick, PressStage::LinkIcon})
