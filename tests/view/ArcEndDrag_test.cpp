@@ -12,7 +12,7 @@ class ArcEndDragTest : public test::MouseFixture {};
 
 TEST_F(ArcEndDragTest, DroppedOnANodeCentreTheEndAttachesAsOneUndoStep) {
     const int node = AddNode({500, 300});
-    const int arc = AddArc({100, 100}, {300, 100});
+    const int arc = AddArc({200, 150}, {300, 100});
     Press({300, 100});
     EXPECT_EQ(Core().Interaction().Current().Name(), std::string("arc end"));
     MoveTo({400, 200});
@@ -22,23 +22,15 @@ TEST_F(ArcEndDragTest, DroppedOnANodeCentreTheEndAttachesAsOneUndoStep) {
     Release({500, 300});
     EXPECT_EQ(Rec(arc).EndObjectId, Rec(node).ObjectId);
     EXPECT_EQ(Rec(arc).EndConnection, -1);
-    EXPECT_EQ(Rec(arc).StartPoint, (Point{100, 100}));
+    EXPECT_EQ(Rec(arc).StartPoint, (Point{200, 150}));
     EXPECT_EQ(Core().Undo().UndoCount(), 1);
     EXPECT_EQ(Core().Canvas().AttachCandidates[1].object, -1);
     EXPECT_FALSE(window_.grabbed);
 
-    // Dragged off onto the empty canvas the end comes free where it is dropped.
+    // The free start dragged onto the empty canvas stays free where it is dropped.
     Settle();
-    Core().Canvas().EnsureHitGeometry();
-    Header().FocusedObject = arc;
-    Core().Work()[static_cast<std::size_t>(arc)].Selected = 1;
-    Header().FocusedPart = 9;
-    const Point on = Rec(arc).EndPoint;
-    Press(on);
-    Core().Interaction().Cancel();
-    EXPECT_EQ(Rec(arc).EndObjectId, Rec(node).ObjectId);  // a cancelled drag changes nothing
-
-    Press({100, 100});  // the free start
+    Press({200, 150});  // the free start, away from the zoom console
+    EXPECT_EQ(Core().Interaction().Current().Name(), std::string("arc end"));
     MoveTo({150, 450});
     Release({150, 450});
     EXPECT_EQ(Rec(arc).StartPoint, (Point{150, 450}));

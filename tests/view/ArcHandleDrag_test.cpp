@@ -14,9 +14,12 @@ protected:
         Core().Work()[static_cast<std::size_t>(i)].Selected = 1;
         Header().FocusedObject = i;
         Core().Canvas().InvalidateFrame();
+        Core().Canvas().ComposedFrame();
         Core().Canvas().EnsureHitGeometry();
     }
+    // The handles of the waves come from their drawing: the frame is painted first.
     Point Handle(int arc, int h) {
+        Core().Canvas().ComposedFrame();
         Core().Canvas().EnsureHitGeometry();
         return Core().Work()[static_cast<std::size_t>(arc)].ArcHandles[kTargetCanvas][static_cast<std::size_t>(h)];
     }

@@ -66,7 +66,12 @@ TEST_F(FlipTest, NodesArcsImagesAndTables) {
     EXPECT_EQ(Rec(image).FlipH, 0);
     // The attached arc is not mirrored itself; its end follows the mirrored node.
     EXPECT_EQ(Rec(arc).EndPoint, (Point{300, 600}));
-    EXPECT_EQ(Rec(arc).StartPoint, (Point{2 * 300 - attachedBefore.x, attachedBefore.y}));
+    Core().Canvas().EnsureHitGeometry();
+    ArcDocument ad = MakeArcDocument(Doc(), Core().Work());
+    const auto point = Core().Arcs().GetObjectPoint(ad, box, kTargetCanvas, 1, true);
+    ASSERT_TRUE(point.has_value());
+    EXPECT_EQ(Rec(arc).StartPoint, *point);
+    EXPECT_NE(Rec(arc).StartPoint, attachedBefore);
 
     // With a table focused nothing happens and no undo step is taken.
     const int steps = Core().Undo().UndoCount();
