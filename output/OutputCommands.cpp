@@ -16,6 +16,9 @@ void RegisterOutputCommands(CommandTable& table, EditorCore& core, OutputWindows
         {kCmdShowStart, show::kModeFromFirst},
         {kCmdShowFromCurrent, show::kModeFromCurrent},
         {kCmdRehearseAuto, show::kModeAutoRehearsal},
+        {kCmdRehearseTimed, show::kModeRehearsal},
+        // Setting the times opens the result chart alone.
+        {kCmdShowAutoSettings, show::kModeResultOnly},
     };
     for (const auto& [id, mode] : shows)
         table.Register(Command{id, [&windows, mode = mode] { windows.RunSlideshow(mode); }, presentable, {}, false});

@@ -1,9 +1,9 @@
 #pragma once
 // The slideshow's commands in the command table: the show from the first page (632) or from the
-// page being edited (633), the rehearsal with automatic switching (635), the slideshow settings
-// (631) and the portable show export (646). The rehearsal that measures slide times (634) and
-// the setting of the times (630) need the rehearsal result dialog and stay reserved until it
-// exists.
+// page being edited (633), the rehearsal that measures slide times (634), the rehearsal with
+// automatic switching (635), the chart that sets the slide times (630), the slideshow settings
+// (631) and the portable show export (646). The rehearsal's chart saves its times with
+// StoreSlideTimes.
 #include <optional>
 
 #include "app/DocumentHeader.h"

@@ -155,6 +155,9 @@ public:
     // The timer window pauses and resumes the clock.
     void PauseClock();
     void ResumeClock();
+    bool ClockRunning() const { return clockRunning_; }
+    // The timer window chose the clock's notation: the next tick shows it.
+    void SetTimeNotation(int notation) { config_.timeNotation = notation; }
 
     // ---- state -------------------------------------------------------------------------
     int Mode() const { return config_.mode; }

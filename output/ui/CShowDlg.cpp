@@ -18,6 +18,7 @@
 #include "app/CZ90417App.h"
 #include "output/ShowSetup.h"
 #include "output/ui/CMesDlg.h"
+#include "output/ui/CTimeDlg.h"
 #include "platform/Profile.h"
 
 namespace tessaro {
@@ -67,7 +68,8 @@ wxRect DisplayRect(wxWindow* parent) {
 
 }  // namespace
 
-CShowDlg::CShowDlg(wxWindow* parent, CZ90417App& app, int mode, PageRenderer* renderer) {
+CShowDlg::CShowDlg(wxWindow* parent, CZ90417App& app, int mode, PageRenderer* renderer, StoreTimes store)
+    : store_(std::move(store)) {
     const wxRect screen = DisplayRect(parent);
     Create(parent, wxID_ANY, wxEmptyString, screen.GetPosition(), screen.GetSize(), wxBORDER_NONE);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -77,9 +79,10 @@ CShowDlg::CShowDlg(wxWindow* parent, CZ90417App& app, int mode, PageRenderer* re
         renderer = ownRenderer_.get();
     }
     source_ = std::make_unique<PageSlideSource>(doc, *renderer);
-    engine_ = std::make_unique<show::ShowEngine>(
-        MakeShowConfig(doc.DocumentHeader, mode, screen.width, screen.height, wxDisplayDepth(), AppProfile()), *source_,
-        *this);
+    show::ShowConfig config =
+        MakeShowConfig(doc.DocumentHeader, mode, screen.width, screen.height, wxDisplayDepth(), AppProfile());
+    notation_ = config.timeNotation;
+    engine_ = std::make_unique<show::ShowEngine>(std::move(config), *source_, *this);
 
     Bind(wxEVT_PAINT, &CShowDlg::OnPaint, this);
     Bind(wxEVT_CHAR_HOOK, &CShowDlg::OnCharHook, this);
@@ -181,6 +184,27 @@ void CShowDlg::ShowTooltip(const std::string& text) {
 
 void CShowDlg::HideTooltip() { UnsetToolTip(); }
 
+void CShowDlg::ShowTimerWindow(bool shown) {
+    if (shown && timer_ == nullptr) {
+        timer_ = new CTimeDlg(
+            this, notation_,
+            [this](bool paused) {
+                if (paused) engine_->PauseClock();
+                else engine_->ResumeClock();
+            },
+            [this](int notation) { engine_->SetTimeNotation(notation); });
+    }
+    if (timer_ != nullptr) timer_->Show(shown);
+}
+
+void CShowDlg::ClockChanged(const show::ClockState& clock) {
+    if (timer_ != nullptr) timer_->SetClock(clock.text, clock.slideElapsed, clock.slideAllotted);
+}
+
+void CShowDlg::RunResultDialog(int mode, bool timesChanged, std::vector<int>& seconds) {
+    RunResultChart(this, mode, timesChanged, seconds, source_.get(), store_);
+}
+
 // ---- events ---------------------------------------------------------------------------------
 
 void CShowDlg::OnPaint(wxPaintEvent&) {
@@ -232,8 +256,8 @@ void CShowDlg::OnMouse(wxMouseEvent& event) {
     else if (t == wxEVT_MOUSEWHEEL) engine_->OnWheel(event.GetWheelRotation());
 }
 
-void RunSlideshow(wxWindow* parent, CZ90417App& app, int mode, PageRenderer* renderer) {
-    CShowDlg show(parent, app, mode, renderer);
+void RunSlideshow(wxWindow* parent, CZ90417App& app, int mode, PageRenderer* renderer, const StoreTimes& store) {
+    CShowDlg show(parent, app, mode, renderer, store);
     show.ShowModal();
 }
 

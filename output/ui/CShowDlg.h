@@ -4,12 +4,14 @@
 // the engine what needs the desktop (sound, cursor, colour dialog, hint popup, tool tip).
 #include <array>
 #include <memory>
+#include <vector>
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
 #include "output/PageSlideSource.h"
 #include "output/SoundPlayer.h"
+#include "output/ui/CResultDlg.h"
 #include "show/ShowEngine.h"
 
 namespace tessaro {
@@ -21,7 +23,8 @@ public:
     // A show of the application's document in `mode` (show::kModeFromFirst ...), drawn with
     // `renderer` (the canvas's, so the document's layout is not made twice) or, when null, a
     // renderer of its own.
-    CShowDlg(wxWindow* parent, CZ90417App& app, int mode, PageRenderer* renderer = nullptr);
+    // `store` saves the rehearsal chart's times into the document.
+    CShowDlg(wxWindow* parent, CZ90417App& app, int mode, PageRenderer* renderer = nullptr, StoreTimes store = {});
     ~CShowDlg() override;
 
     // Runs the show until it ends; wxID_CANCEL.
@@ -42,6 +45,12 @@ public:
     void RunHintPopup(int x, int y) override;
     void ShowTooltip(const std::string& text) override;
     void HideTooltip() override;
+    void ShowTimerWindow(bool shown) override;
+    void ClockChanged(const show::ClockState& clock) override;
+    void RunResultDialog(int mode, bool timesChanged, std::vector<int>& seconds) override;
+
+    // The rehearsal's timer window, null before a rehearsal made it.
+    class CTimeDlg* TimerWindow() { return timer_; }
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -55,9 +64,13 @@ private:
     std::array<std::unique_ptr<wxTimer>, 5> timers_;
     SoundPlayer sound_;
     bool ending_ = false;
+    StoreTimes store_;
+    int notation_ = 1;
+    class CTimeDlg* timer_ = nullptr;
 };
 
 // Runs a show of the application's document (the ribbon's slideshow commands).
-void RunSlideshow(wxWindow* parent, CZ90417App& app, int mode, PageRenderer* renderer = nullptr);
+void RunSlideshow(wxWindow* parent, CZ90417App& app, int mode, PageRenderer* renderer = nullptr,
+                  const StoreTimes& store = {});
 
 }  // namespace tessaro

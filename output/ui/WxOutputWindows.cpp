@@ -1,6 +1,7 @@
 #include "output/ui/WxOutputWindows.h"
 
 #include "output/ui/COutDlg.h"
+#include "output/SlideTimesStore.h"
 #include "output/ui/CShowDlg.h"
 #include "output/ui/CShowSet.h"
 #include "view/EditorCore.h"
@@ -15,7 +16,8 @@ public:
     void RunSlideshow(int mode) override {
         // The canvas's renderer: the layout of the document is not made a second time, and the
         // output slots it uses are not the canvas's.
-        tessaro::RunSlideshow(parent_, core_.App(), mode, &core_.Canvas().Renderer());
+        tessaro::RunSlideshow(parent_, core_.App(), mode, &core_.Canvas().Renderer(),
+                              [this](const std::vector<std::uint16_t>& times) { return StoreSlideTimes(core_, times); });
     }
     std::optional<show::ShowSettings> ChooseShowSettings(const show::ShowSettings& current) override {
         return tessaro::ChooseShowSettings(parent_, current);

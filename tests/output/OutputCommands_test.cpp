@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "output/OutputCommands.h"
+#include "output/SlideTimesStore.h"
 #include "show/ShowEngine.h"
 #include "view/CommandIds.h"
 #include "view/EditorFixture.h"
@@ -38,18 +39,18 @@ protected:
 };
 
 TEST_F(OutputCommandsTest, ShowsNeedAnObjectOrATableAndStartInTheirMode) {
-    for (int id : {kCmdShowStart, kCmdShowFromCurrent, kCmdRehearseAuto, kCmdShowSettings, kCmdShowStartMenu,
-                   kCmdFileExportShow})
+    for (int id : {kCmdShowStart, kCmdShowFromCurrent, kCmdRehearseAuto, kCmdRehearseTimed, kCmdShowAutoSettings,
+                   kCmdShowSettings, kCmdShowStartMenu, kCmdFileExportShow})
         EXPECT_FALSE(table_.IsEnabled(id)) << id;
-    // Measuring rehearsal and the setting of the times wait for the result dialog.
-    EXPECT_FALSE(table_.Contains(kCmdRehearseTimed));
-    EXPECT_FALSE(table_.Contains(kCmdShowAutoSettings));
 
     test::AddNode(Doc(), 0, 2, Point{100, 100}, Point{20, 20}, 0x00FF00);
     EXPECT_TRUE(table_.Execute(kCmdShowStart));
     EXPECT_TRUE(table_.Execute(kCmdShowFromCurrent));
     EXPECT_TRUE(table_.Execute(kCmdRehearseAuto));
-    EXPECT_EQ(windows_.shows, (std::vector<int>{show::kModeFromFirst, show::kModeFromCurrent, show::kModeAutoRehearsal}));
+    EXPECT_TRUE(table_.Execute(kCmdRehearseTimed));
+    EXPECT_TRUE(table_.Execute(kCmdShowAutoSettings));
+    EXPECT_EQ(windows_.shows, (std::vector<int>{show::kModeFromFirst, show::kModeFromCurrent, show::kModeAutoRehearsal,
+                                                show::kModeRehearsal, show::kModeResultOnly}));
     EXPECT_TRUE(table_.Execute(kCmdFileExportShow));
     EXPECT_EQ(windows_.exports, 1);
     EXPECT_FALSE(App().Doc().IsModified());
@@ -83,6 +84,30 @@ TEST_F(OutputCommandsTest, SettingsChosenAreStoredWithoutAnUndoStep) {
     EXPECT_EQ(Header().SlideshowSettings.EndMessageString(), "bye");
     EXPECT_TRUE(App().Doc().IsModified());
     EXPECT_FALSE(Core().CanUndo());
+}
+
+TEST_F(OutputCommandsTest, SavedSlideTimesAreOneUndoStep) {
+    Header().PageCount = 3;
+    Header().SlideTimes[0] = 7;
+    Header().SlideTimes[2] = 9;
+    App().Doc().SetModifiedFlag(false);
+    const int undoBefore = Core().Undo().UndoCount();
+
+    EXPECT_TRUE(StoreSlideTimes(Core(), {65535, 3}));
+    EXPECT_EQ(Header().SlideTimes[0], 65535);
+    EXPECT_EQ(Header().SlideTimes[1], 3);
+    EXPECT_EQ(Header().SlideTimes[2], 9);  // past the list: kept
+    EXPECT_TRUE(App().Doc().IsModified());
+    EXPECT_EQ(Core().Undo().UndoCount(), undoBefore + 1);
+
+    EXPECT_TRUE(Core().UndoRedo(true));
+    EXPECT_EQ(Header().SlideTimes[0], 7);
+    EXPECT_EQ(Header().SlideTimes[1], 0);
+
+    // More times than the document has room for: refused, nothing changed.
+    const DocumentHeader before = Header();
+    EXPECT_FALSE(StoreSlideTimes(Core(), std::vector<std::uint16_t>(Header().SlideTimes.size() + 1, 5)));
+    EXPECT_EQ(Header(), before);
 }
 
 }  // namespace

@@ -26,12 +26,15 @@
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/WxStartupHost.h"
 #include "output/ui/CMesDlg.h"
+#include "output/ui/CResultDlg.h"
+#include "output/ui/CTimeDlg.h"
 #include "output/ui/CShowDlg.h"
 #include "output/ui/CShowSet.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/ShiftJis.h"
 #include "platform/TempFolder.h"
+#include "show/SlideTimes.h"
 #include "support/RecordingMessageSink.h"
 #include "view/CommandIds.h"
 #include "support/WxTestApp.h"
@@ -267,6 +270,102 @@ TEST(HintPopupWindow, OpensWhereTheButtonWasReleasedAndALeftClickClosesIt) {
     }
     owner->Destroy();
     Pump(50);
+}
+
+void Mouse(wxWindow* w, wxEventType type, int x, int y) {
+    wxMouseEvent ev(type);
+    ev.m_x = x;
+    ev.m_y = y;
+    ev.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION;
+    ev.SetEventObject(w);
+    w->GetEventHandler()->ProcessEvent(ev);
+}
+
+TEST_F(MainWindowTest, SlideTimesChartDragsABarAndSavesTheTimesIntoTheDocument) {
+    DocumentData& doc = theApp.Document();
+    doc.DocumentHeader.PageCount = 3;
+    for (int page = 0; page < 3; ++page)
+        test::AddNode(doc, page, 2, Point{500, 500}, Point{490, 490}, kPageColours[page]);
+    doc.DocumentHeader.SlideTimes[0] = 600;
+    doc.DocumentHeader.SlideTimes[1] = 300;
+    doc.DocumentHeader.SlideTimes[2] = 300;
+    theApp.Doc().SetModifiedFlag(false);
+
+    CResultDlg* chart = nullptr;
+    int expected = 0;
+    Script script({[&] {
+                       chart = TopLevel<CResultDlg>();
+                       ASSERT_NE(chart, nullptr);
+                       Pump(100);
+                   },
+                   [&] {
+                       // The user drags the first bar's right border 30 pixels to the right.
+                       const wxSize size = chart->GetClientSize();
+                       const PaintRect border = chart->Chart().Strip(size.x, size.y).borders[0];
+                       const int x = (border.left + border.right) / 2, y = (border.top + border.bottom) / 2;
+                       expected = show::DraggedSeconds(600, 1200, size.x, 30);
+                       Mouse(chart, wxEVT_LEFT_DOWN, x, y);
+                       Mouse(chart, wxEVT_MOTION, x + 15, y);
+                       Mouse(chart, wxEVT_MOTION, x + 30, y);
+                       Mouse(chart, wxEVT_LEFT_UP, x + 30, y);
+                       // Only the save button writes the document.
+                       EXPECT_EQ(theApp.Document().DocumentHeader.SlideTimes[0], 600);
+                   },
+                   [&] {
+                       const wxSize size = chart->GetClientSize();
+                       const PaintRect save = chart->Chart().ButtonRect(show::ChartButton::Save, size.x, size.y);
+                       Mouse(chart, wxEVT_LEFT_DOWN, save.left + 5, save.top + 5);
+                       Mouse(chart, wxEVT_LEFT_UP, save.left + 5, save.top + 5);
+                   },
+                   [&] {
+                       WriteScreenshot(chart, "slide-times.png");
+                       const wxSize size = chart->GetClientSize();
+                       const PaintRect close = chart->Chart().ButtonRect(show::ChartButton::Close, size.x, size.y);
+                       Mouse(chart, wxEVT_LEFT_DOWN, close.left + 5, close.top + 5);
+                   }},
+                  150);
+    Command(frame_, kCmdShowAutoSettings);  // runs until the chart closes
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(TopLevel<CResultDlg>(), nullptr);
+    EXPECT_GT(expected, 600);
+    EXPECT_EQ(doc.DocumentHeader.SlideTimes[0], expected);
+    EXPECT_EQ(doc.DocumentHeader.SlideTimes[1], 300);
+    EXPECT_TRUE(theApp.Doc().IsModified());
+    // Saved, then closed: the close asked nothing.
+    ASSERT_EQ(sink_.shown.size(), 1u);
+    EXPECT_NE(sink_.shown[0].text.find("保存しました"), std::string::npos);
+    // One undo step brings the times back.
+    Command(frame_, kCmdUndo);
+    EXPECT_EQ(doc.DocumentHeader.SlideTimes[0], 600);
+}
+
+TEST_F(MainWindowTest, RehearsalTimerWindowPausesTheClockGreenOnADoubleClick) {
+    test::AddNode(theApp.Document(), 0, 2, Point{500, 500}, Point{490, 490}, kPageColours[0]);
+    bool pausedGreen = false;
+    int heldAt = -1, later = -1;
+    CShowDlg* show = nullptr;
+    Script script({[&] {
+                       show = TopLevel<CShowDlg>();
+                       ASSERT_NE(show, nullptr);
+                       ASSERT_NE(show->TimerWindow(), nullptr);
+                       EXPECT_TRUE(show->TimerWindow()->IsShown());
+                       Mouse(show->TimerWindow(), wxEVT_LEFT_DCLICK, 10, 10);
+                       heldAt = show->Engine().ElapsedSeconds();
+                   },
+                   [&] {
+                       Pump(1300);
+                       later = show->Engine().ElapsedSeconds();
+                       pausedGreen = show->TimerWindow()->State().paused &&
+                                     ScreenPixel(show->TimerWindow(), 250, 50) == wxColour(0, 128, 0);
+                       Mouse(show->TimerWindow(), wxEVT_LEFT_DCLICK, 10, 10);
+                       EXPECT_TRUE(show->Engine().ClockRunning());
+                   },
+                   [&] { Key(show, WXK_ESCAPE); }},
+                  300);
+    Command(frame_, kCmdRehearseTimed);
+    EXPECT_TRUE(script.Finished());
+    EXPECT_EQ(later, heldAt);
+    EXPECT_TRUE(pausedGreen);
 }
 
 }  // namespace
