@@ -280,7 +280,7 @@ void CResultDlg::OnPaint(wxPaintEvent&) {
     }
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(wxPen(wxColour(66, 107, 156)));
-    const wxRect frame = R(strip.strip);
+    wxRect frame = R(strip.strip);
     dc.DrawRectangle(frame);
     dc.DrawRectangle(frame.Inflate(1));
     dc.SetPen(*wxTRANSPARENT_PEN);

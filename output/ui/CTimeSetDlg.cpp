@@ -1,6 +1,7 @@
 #include "output/ui/CTimeSetDlg.h"
 
 #include <wx/button.h>
+#include <wx/dateevt.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/timectrl.h>
