@@ -107,6 +107,8 @@ int CShowDlg::ShowModal() {
     // every paint slow.
     CallAfter([this] {
         if (IsShown() && !ending_ && WindowManagerCanGoFullScreen()) ShowFullScreen(true, wxFULLSCREEN_ALL);
+        // The timer window was made before the show covered the screen: it goes on top again.
+        if (timer_ != nullptr && timer_->IsShown()) timer_->Raise();
     });
     SetFocus();
     return wxDialog::ShowModal();
