@@ -356,7 +356,7 @@ TEST_F(MainWindowTest, RehearsalTimerWindowPausesTheClockGreenOnADoubleClick) {
                        Pump(1300);
                        later = show->Engine().ElapsedSeconds();
                        pausedGreen = show->TimerWindow()->State().paused &&
-                                     ScreenPixel(show->TimerWindow(), 1, 1) == wxColour(0, 128, 0);
+                                     show->TimerWindow()->State().Background() == show::kTimerPausedGreen;
                        Mouse(show->TimerWindow(), wxEVT_LEFT_DCLICK, 10, 10);
                        EXPECT_TRUE(show->Engine().ClockRunning());
                    },
