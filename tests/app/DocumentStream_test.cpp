@@ -410,8 +410,6 @@ TEST_F(DocumentStreamTest, ValuesAtTheEdgesOfTheirRangesAreRead) {
     doc->TableArray[0].Rows = 1;
     doc->PlusObjectDefArray[0].PointCount = 240;
     doc->PlusObjectDefArray[0].BlockFill[0] = 7;
-    // A name of 20 bytes: its zero lies in the first spare byte after the name area.
-    doc->PlusObjectDefArray[0].SetName("abcdefghijklmnopqrst");
     // A plus-object name of the full 20 bytes: its zero goes into the first spare byte.
     const std::string twenty = *sjis::FromUtf8("あいうえおかきくけこ");
     doc->PlusObjectDefArray[0].SetName(twenty);
@@ -422,7 +420,6 @@ TEST_F(DocumentStreamTest, ValuesAtTheEdgesOfTheirRangesAreRead) {
     DocumentData back;
     EXPECT_TRUE(ReadDocumentData(stream, back));
     EXPECT_TRUE(sink.empty());
-    EXPECT_EQ(back.PlusObjectDefArray[0].NameString(), "abcdefghijklmnopqrst");
     EXPECT_EQ(back.PlusObjectDefArray[0].NameString(), twenty);
 }
 
