@@ -125,7 +125,7 @@ public:
     }
 
     // Gouraud shading: each pixel takes the colour interpolated linearly between the corners
-    // of the triangle that holds its centre (what GDI's triangle gradients do). Pixels on an
+    // of the triangle that holds its centre (the usual triangle-gradient rule). Pixels on an
     // edge two triangles share are written by both with the same colour.
     void Triangle(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c) {
         const double ax = a.x - rx_, ay = a.y - ry_, bx = b.x - rx_, by = b.y - ry_;

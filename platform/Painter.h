@@ -4,7 +4,7 @@
 // context. The same Painter draws on an image surface (back buffers, thumbnails, exports,
 // slides), on a PDF surface and on the print context.
 //
-// Pixel rules (a GDI programmer's expectations):
+// Pixel rules:
 //  - Coordinates are integers in the Cairo context's user space (device pixels unless a
 //    transform was set). Antialiasing is on by default.
 //  - Filling a rectangle (l, t, r, b) covers pixels l..r-1 and t..b-1; polygons fill with

@@ -33,10 +33,10 @@ private:
     std::map<std::pair<std::string, std::string>, std::string> values_;
 };
 
-// An INI file read through GLib's key-file parser. Every change is written through at once,
-// as the registry did: the file is re-read, the change applied and the result written to a
-// temporary file beside it and renamed over it, so other instances' changes survive and a
-// crash leaves either the old or the new file. A file that cannot be parsed is left alone
+// An INI file read through GLib's key-file parser. Every change is written through at once:
+// the file is re-read, the change applied and the result written to a temporary file beside it
+// and renamed over it, so other instances' changes survive and a crash leaves either the old or
+// the new file. A file that cannot be parsed is left alone
 // (the profile starts empty) until the first change, which first moves it to "<path>.damaged".
 class IniProfileBackend : public ProfileBackend {
 public:
