@@ -13,6 +13,7 @@
 #include "view/EditorCore.h"
 #include "view/TableCommands.h"
 #include "view/ViewCommands.h"
+#include "view/interaction/ArcHandleState.h"
 #include "view/interaction/Flip.h"
 
 namespace tessaro::frame {
@@ -57,6 +58,7 @@ void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& 
     RegisterViewCommands(table, core);
     RegisterTableCommands(table, core);
     RegisterFlipCommands(table, core);
+    RegisterArcHandleCommands(table, core);
     if (output != nullptr) RegisterOutputCommands(table, core, *output);
     RegisterSearchCommands(table, core);
     if (pageList != nullptr) RegisterPageListCommands(table, core, *pageList);

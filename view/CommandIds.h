@@ -94,6 +94,7 @@ enum CommandId : int {
     kCmdRotate270 = 564,
     kCmdFlipH = 415,
     kCmdFlipV = 416,
+    kCmdMakeArcStraight = 517,
     kCmdAlignMenu = 552,           // group button: alignment
     kCmdAlignLeft = 357,
     kCmdAlignRight = 358,

@@ -2,6 +2,8 @@
 // trunk of an elbow line whose ends change places, and the dead zone.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "view/MouseFixture.h"
 #include "view/interaction/ArcHandleState.h"
 
@@ -99,6 +101,35 @@ TEST_F(ArcHandleDragTest, ElbowTrunkDragKeepsEachEndsObjectAndConnectionTogether
         const Point onStart = r.StartObjectId == Rec(a).ObjectId ? Rec(a).Centre : Rec(b).Centre;
         EXPECT_LT(std::abs(r.StartPoint.x - onStart.x), 60) << x;
     }
+}
+
+TEST_F(ArcHandleDragTest, StraightenLaysTheCurvePointsOnTheChord) {
+    struct Case {
+        int kind;
+        std::vector<Point> points;
+    };
+    // Ends (100, 400) and (500, 200): middle (300, 300).
+    const Case cases[] = {
+        {13, {{300, 300}}},
+        {14, {{200, 350}, {300, 300}, {400, 250}}},
+        {15, {{168, 366}, {232, 334}, {300, 300}, {368, 266}, {432, 234}}},
+        {22, {{168, 366}, {232, 334}, {300, 300}, {368, 266}, {432, 234}}},
+    };
+    for (const Case& c : cases) {
+        const int arc = AddArc({100, 400}, {500, 200}, -1, -1, c.kind);
+        Select(arc);
+        ASSERT_TRUE(MakeArcStraight(Core())) << c.kind;
+        const ObjectRecord& r = Doc().ObjectArray[static_cast<std::size_t>(arc)];
+        for (std::size_t k = 0; k < c.points.size(); ++k) {
+            EXPECT_EQ(r.KindParams[2 * k], c.points[k].x) << c.kind << " point " << k;
+            EXPECT_EQ(r.KindParams[2 * k + 1], c.points[k].y) << c.kind << " point " << k;
+        }
+        EXPECT_EQ(r.StartPoint, (Point{100, 400}));
+        EXPECT_EQ(r.EndPoint, (Point{500, 200}));
+        Core().Work()[static_cast<std::size_t>(arc)].Selected = 0;
+    }
+    Header().FocusedObject = -1;
+    EXPECT_FALSE(MakeArcStraight(Core()));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "app/MathSub.h"
 #include "diagram/ArcKinds.h"
+#include "view/CommandIds.h"
+#include "view/CommandTable.h"
 #include "view/Cursors.h"
 #include "view/EditTransaction.h"
 #include "view/EditorCore.h"
@@ -318,6 +320,46 @@ void ArcHandleState::Finish() {
     EditorCore& core = machine_.Core();
     core.Canvas().ClearDragFeedback();
     if (CanvasWindow* w = core.Window()) w->ReleaseMouseGrab();
+}
+
+bool MakeArcStraight(EditorCore& core) {
+    const int arc = core.Header().FocusedObject;
+    if (arc < 0 || arc >= Count(core) || !Rec(core, arc).IsArc()) return false;
+    EditTransaction tx(core);
+    ObjectRecord& r = Rec(core, arc);
+    const Point s = r.StartPoint, e = r.EndPoint;
+    const Point m = CMathSub::MidPoint(s, e);
+    auto put = [&r](int k, Point p) {
+        Param(r, 2 * k) = p.x;
+        Param(r, 2 * k + 1) = p.y;
+    };
+    const int kind = r.ArcKind;
+    if (kind == 13) {
+        put(0, m);
+    } else if (kind == 14) {
+        put(0, CMathSub::MidPoint(s, m));
+        put(1, m);
+        put(2, CMathSub::MidPoint(m, e));
+    } else if (kind == 15 || (kind >= 20 && kind <= 23)) {
+        put(0, CMathSub::PointAtPercent(s.x, s.y, e.x, e.y, 17.0f));
+        put(1, CMathSub::PointAtPercent(s.x, s.y, e.x, e.y, 33.0f));
+        put(2, m);
+        put(3, CMathSub::PointAtPercent(e.x, e.y, s.x, s.y, 33.0f));
+        put(4, CMathSub::PointAtPercent(e.x, e.y, s.x, s.y, 17.0f));
+    }
+    tx.Touch(arc);
+    core.Canvas().InvalidateFrame();
+    return true;
+}
+
+void RegisterArcHandleCommands(CommandTable& table, EditorCore& core) {
+    auto enabled = [&core] {
+        const int f = core.Header().FocusedObject;
+        if (f < 0 || f >= Count(core) || !Rec(core, f).IsArc()) return false;
+        const int kind = Rec(core, f).ArcKind;
+        return kind == 13 || IsMultiPointCurveKind(kind);
+    };
+    table.Register(Command{kCmdMakeArcStraight, [&core] { MakeArcStraight(core); }, enabled, {}, true});
 }
 
 }  // namespace tessaro

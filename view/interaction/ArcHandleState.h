@@ -10,6 +10,7 @@
 
 namespace tessaro {
 
+class CommandTable;
 class EditorCore;
 
 struct ArcHandleHit {
@@ -26,6 +27,12 @@ ArcHandleHit HitTestArcHandle(const HitScene& scene, Point zoomed);
 bool CommitArcHandleDrag(EditorCore& core, int handle, Point pressed, Point zoomed);
 // An arrow key on the focused arc's selected handle: (dx, dy) in pixels; no undo step.
 bool NudgeArcHandle(EditorCore& core, int dx, int dy);
+// Lays the stored points of the focused curve on the straight line between its ends (kind 13:
+// its one point in the middle; 14: at a quarter, the middle and three quarters; 15 and 20-23:
+// at 17, 33, 50, 67 and 83 percent of the chord). One undo step; false without a focused arc.
+bool MakeArcStraight(EditorCore& core);
+// The straighten command, enabled for a focused curve of kind 13 or a multi-point curve.
+void RegisterArcHandleCommands(CommandTable& table, EditorCore& core);
 
 class ArcHandleState final : public InteractionState {
 public:
