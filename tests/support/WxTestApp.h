@@ -40,4 +40,28 @@ inline void Pump(int milliseconds) {
     } while (std::chrono::steady_clock::now() < end);
 }
 
+// Pumps until `done` holds or about `tries` x 20 ms passed; whether it holds.
+template <class Pred>
+bool PumpUntil(Pred done, int tries = 150) {
+    for (int i = 0; i < tries && !done(); ++i) Pump(20);
+    return done();
+}
+
+// The open top-level window of type T (a dialog shown modally, a frame), or null.
+template <class T>
+T* TopLevel() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* t = dynamic_cast<T*>(w)) return t;
+    return nullptr;
+}
+
+// Presses the button `id` of `parent` as a click does.
+inline void ClickButton(wxWindow* parent, int id) {
+    wxWindow* w = parent->FindWindow(id);
+    ASSERT_NE(w, nullptr) << id;
+    wxCommandEvent e(wxEVT_BUTTON, id);
+    e.SetEventObject(w);
+    w->GetEventHandler()->ProcessEvent(e);
+}
+
 }  // namespace tessaro::test

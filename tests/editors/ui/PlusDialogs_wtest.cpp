@@ -25,14 +25,7 @@ namespace tessaro::editors {
 namespace {
 
 using test::Pump;
-
-void Click(wxWindow* parent, int id) {
-    wxWindow* w = parent->FindWindow(id);
-    ASSERT_NE(w, nullptr) << id;
-    wxCommandEvent e(wxEVT_BUTTON, id);
-    e.SetEventObject(w);
-    w->GetEventHandler()->ProcessEvent(e);
-}
+using test::ClickButton;
 
 // With TESSARO_WRITE_SCREENSHOTS set, the window's pixels go to docs/<name>.png.
 void Screenshot(wxWindow* w, const char* name) {
@@ -95,13 +88,13 @@ TEST(PlusDialogsTest, ADrawnShapeIsSavedIntoTheLibraryAndChosenForInsertion) {
                 editor.NameEdit()->ChangeValue(wxString::FromUTF8("私の形"));
                 drawn.assign(ed.Points.begin(), ed.Points.begin() + ed.PointCount);
                 Screenshot(&editor, "plus-editor");
-                Click(&editor, wxID_OK);
+                ClickButton(&editor, wxID_OK);
             });
             return editor.ShowModal();
         };
         wxTheApp->CallAfter([&] {
             Pump(100);
-            Click(&library, kPlusNew);
+            ClickButton(&library, kPlusNew);
             // Back in the library: the new shape is the last definition and shown in the grid.
             auto* label = dynamic_cast<wxStaticText*>(library.FindWindow(330));
             ASSERT_NE(label, nullptr);
@@ -117,7 +110,7 @@ TEST(PlusDialogsTest, ADrawnShapeIsSavedIntoTheLibraryAndChosenForInsertion) {
             EXPECT_GT(dark, 10);  // the outline of the preview
             library.GridWindow()->Refresh();
             Screenshot(&library, "plus-library");
-            Click(&library, wxID_OK);
+            ClickButton(&library, wxID_OK);
         });
         result = library.ShowModal();
         EXPECT_EQ(library.SelectedIndex(), before);

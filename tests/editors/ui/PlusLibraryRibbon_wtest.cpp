@@ -17,6 +17,7 @@
 #include "platform/Profile.h"
 #include "platform/ShiftJis.h"
 #include "platform/TempFolder.h"
+#include "support/MainWindowFixture.h"
 #include "support/RecordingMessageSink.h"
 #include "support/WxTestApp.h"
 #include "view/CommandIds.h"
@@ -26,34 +27,14 @@ namespace tessaro::editors {
 namespace {
 
 using test::Pump;
+using test::TopLevel;
+using test::ClickButton;
 
-template <class T>
-T* TopLevel() {
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* t = dynamic_cast<T*>(w)) return t;
-    return nullptr;
-}
+class PlusLibraryRibbonTest : public test::MainWindowFixture {};
 
-void Click(wxWindow* parent, int id) {
-    wxWindow* w = parent->FindWindow(id);
-    ASSERT_NE(w, nullptr) << id;
-    wxCommandEvent e(wxEVT_BUTTON, id);
-    e.SetEventObject(w);
-    w->GetEventHandler()->ProcessEvent(e);
-}
-
-TEST(PlusLibraryRibbonTest, TheLibraryCommandCreatesAShapeAndInsertsIt) {
-    const auto dir = std::filesystem::temp_directory_path() / ("tessaro-plus-wtest-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    TempFolder::SetRootForTesting(dir.string());
-    SetAppProfile(Profile::InMemory());
-    test::ScopedRecordingSink sink;
-
-    frame::WxStartupHost host;
-    ASSERT_TRUE(theApp.InitInstance(host, ""));
-    frame::CMainFrame* frame = host.Frame();
-    ASSERT_NE(frame, nullptr);
-    Pump(300);
+TEST_F(PlusLibraryRibbonTest, TheLibraryCommandCreatesAShapeAndInsertsIt) {
+    MakeFolders("plus", false);
+    ASSERT_NO_FATAL_FAILURE(Start(nullptr, "", 300));
     DocumentData& doc = theApp.Document();
     ASSERT_EQ(doc.DocumentHeader.PlusObjectCount, 77);
     ASSERT_EQ(doc.DocumentHeader.ObjectCount, 0);
@@ -76,16 +57,14 @@ TEST(PlusLibraryRibbonTest, TheLibraryCommandCreatesAShapeAndInsertsIt) {
             wxCommandEvent add(wxEVT_MENU, kEdAddSquare);
             editor->GetEventHandler()->ProcessEvent(add);
             editor->NameEdit()->ChangeValue(wxString::FromUTF8("四角"));
-            Click(editor, wxID_OK);
+            ClickButton(editor, wxID_OK);
         });
-        Click(library, kPlusNew);
+        ClickButton(library, kPlusNew);
         EXPECT_EQ(label->GetLabel().utf8_string(), "(78 / 100)");
         library->Library().Click(77);
-        Click(library, wxID_OK);
+        ClickButton(library, wxID_OK);
     });
-    wxCommandEvent open(wxEVT_MENU, kCmdInsertPlus);
-    open.SetEventObject(frame);
-    frame->GetEventHandler()->ProcessEvent(open);
+    test::SendCommand(frame_, kCmdInsertPlus);
     Pump(100);
 
     EXPECT_TRUE(sawLibrary);
@@ -97,14 +76,8 @@ TEST(PlusLibraryRibbonTest, TheLibraryCommandCreatesAShapeAndInsertsIt) {
     ASSERT_EQ(doc.DocumentHeader.ObjectCount, 1);
     EXPECT_EQ(doc.ObjectArray[0].NodeKind, 1077);
     EXPECT_EQ(theApp.InsertKind, 0);
-    EXPECT_TRUE(frame->Core().CanUndo());
+    EXPECT_TRUE(frame_->Core().CanUndo());
     EXPECT_TRUE(theApp.Doc().IsModified());
-
-    theApp.Doc().SetModifiedFlag(false);
-    frame->Close(true);
-    for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
-    TempFolder::RemoveProcessFolder();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

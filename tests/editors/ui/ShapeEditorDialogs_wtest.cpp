@@ -18,21 +18,8 @@ namespace tessaro::editors {
 namespace {
 
 using test::Pump;
-
-template <class T>
-T* TopLevel() {
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* t = dynamic_cast<T*>(w)) return t;
-    return nullptr;
-}
-
-void Click(wxWindow* parent, int id) {
-    wxWindow* w = parent->FindWindow(id);
-    ASSERT_NE(w, nullptr) << id;
-    wxCommandEvent e(wxEVT_BUTTON, id);
-    e.SetEventObject(w);
-    w->GetEventHandler()->ProcessEvent(e);
-}
+using test::TopLevel;
+using test::ClickButton;
 
 TEST(ShapeEditorDialogsTest, CharacterAndRatioDialogsChangeTheShapeAndCancelAsks) {
     SetAppProfile(Profile::InMemory());
@@ -53,7 +40,7 @@ TEST(ShapeEditorDialogsTest, CharacterAndRatioDialogsChangeTheShapeAndCancelAsks
                 ASSERT_NE(chars, nullptr);
                 chars->CharacterEdit()->ChangeValue("8");
                 chars->FontCombo()->SetValue("IPAGothic");
-                Click(chars, wxID_OK);
+                ClickButton(chars, wxID_OK);
             });
             sink.Answer(IDYES);
             editor.RunCommand(kEdChars);
@@ -69,18 +56,18 @@ TEST(ShapeEditorDialogsTest, CharacterAndRatioDialogsChangeTheShapeAndCancelAsks
                 ASSERT_NE(ratio, nullptr);
                 ratio->HorizontalEdit()->ChangeValue("0");
                 ratio->VerticalEdit()->ChangeValue("1");
-                Click(ratio, wxID_OK);
+                ClickButton(ratio, wxID_OK);
                 EXPECT_TRUE(sink.ShowedId(30074));
                 EXPECT_TRUE(ratio->IsShown());
                 ratio->HorizontalEdit()->ChangeValue("0.5");
-                Click(ratio, wxID_OK);
+                ClickButton(ratio, wxID_OK);
             });
             editor.RunCommand(kEdRatio);
             afterRatio.assign(ed.Points.begin(), ed.Points.begin() + ed.PointCount);
 
             // Cancel after edits asks; No closes without saving.
             sink.Answer(IDNO);
-            Click(&editor, wxID_CANCEL);
+            ClickButton(&editor, wxID_CANCEL);
         });
         result = editor.ShowModal();
     }

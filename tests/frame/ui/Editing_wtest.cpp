@@ -20,6 +20,7 @@
 #include "frame/ui/WxStartupHost.h"
 #include "platform/Profile.h"
 #include "platform/TempFolder.h"
+#include "support/MainWindowFixture.h"
 #include "support/RecordingMessageSink.h"
 #include "support/WxTestApp.h"
 
@@ -27,54 +28,18 @@ namespace tessaro::frame {
 namespace {
 
 using test::Pump;
+using test::PumpUntil;
+using test::FindButtonBar;
 
-// Pumps until `done` holds or about three seconds passed.
-template <class Pred>
-bool PumpUntil(Pred done) {
-    for (int i = 0; i < 150 && !done(); ++i) Pump(20);
-    return done();
-}
-
-// The button bar of the ribbon that holds the command's button, or null.
-wxRibbonButtonBar* FindButtonBar(wxWindow* root, int id) {
-    for (wxWindow* child : root->GetChildren()) {
-        if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(child); bar && bar->GetItemById(id)) return bar;
-        if (wxRibbonButtonBar* found = FindButtonBar(child, id)) return found;
-    }
-    return nullptr;
-}
-
-class EditingWindowTest : public ::testing::Test {
+class EditingWindowTest : public test::MainWindowFixture {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("tessaro-editing-wtest-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        TempFolder::SetRootForTesting(dir_.string());
-        SetAppProfile(Profile::FromIniFile((dir_ / "Tessaro.ini").string()));
-        path_ = (dir_ / "plan.tqn").string();
+        MakeFolders("editing");
         DocumentData data;
         data.ResetToNewDocument();
-        ASSERT_TRUE(SaveDocumentFile(path_, data));
-        ASSERT_TRUE(theApp.InitInstance(host_, path_));
-        frame_ = host_.Frame();
-        ASSERT_NE(frame_, nullptr);
-        frame_->Raise();
-        Pump(400);
-    }
-    void TearDown() override {
-        if (frame_) {
-            theApp.Doc().SetModifiedFlag(false);
-            frame_->Close(true);
-            for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
-        }
-        SetAppProfile(Profile::InMemory());
-        TempFolder::RemoveProcessFolder();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        ASSERT_NO_FATAL_FAILURE(Start(&data));
     }
 
-    // Screen point of a client point of the canvas.
-    wxPoint OnCanvas(int x, int y) { return frame_->Canvas()->ClientToScreen(wxPoint(x, y)); }
     int Objects() { return theApp.Document().DocumentHeader.ObjectCount; }
 
     // Clicks a button of the 基本 page.
@@ -91,12 +56,6 @@ protected:
         Pump(200);
     }
 
-    std::filesystem::path dir_;
-    std::string path_;
-    test::ScopedRecordingSink sink_;
-    WxStartupHost host_;
-    CMainFrame* frame_ = nullptr;
-    wxUIActionSimulator ui_;
 };
 
 TEST_F(EditingWindowTest, DragARectangleUndoRedoSaveAndReopen) {

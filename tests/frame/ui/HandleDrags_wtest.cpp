@@ -19,6 +19,7 @@
 #include "frame/ui/WxStartupHost.h"
 #include "platform/Profile.h"
 #include "platform/TempFolder.h"
+#include "support/MainWindowFixture.h"
 #include "support/RecordingMessageSink.h"
 #include "support/WxTestApp.h"
 
@@ -26,22 +27,13 @@ namespace tessaro::frame {
 namespace {
 
 using test::Pump;
+using test::PumpUntil;
 
-template <class Pred>
-bool PumpUntil(Pred done) {
-    for (int i = 0; i < 150 && !done(); ++i) Pump(20);
-    return done();
-}
-
-class HandleDragsWindowTest : public ::testing::Test {
+class HandleDragsWindowTest : public test::MainWindowFixture {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("tessaro-handles-wtest-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        TempFolder::SetRootForTesting(dir_.string());
-        SetAppProfile(Profile::FromIniFile((dir_ / "Tessaro.ini").string()));
+        MakeFolders("handles");
         AppProfile().WriteInt("SYS", "MakeBackup", 0);
-        path_ = (dir_ / "shape.tqn").string();
         DocumentData data;
         data.ResetToNewDocument();
         ObjectRecord r = MakeDefaultObjectRecord(kObjectTypeNode);
@@ -53,36 +45,11 @@ protected:
         r.DialRadius = 50;
         data.ObjectArray[0] = r;
         data.DocumentHeader.ObjectCount = 1;
-        ASSERT_TRUE(SaveDocumentFile(path_, data));
-        ASSERT_TRUE(theApp.InitInstance(host_, path_));
-        frame_ = host_.Frame();
-        ASSERT_NE(frame_, nullptr);
-        frame_->Raise();
-        Pump(400);
-    }
-    void TearDown() override {
-        if (frame_) {
-            theApp.Doc().SetModifiedFlag(false);
-            frame_->Close(true);
-            for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
-        }
-        SetAppProfile(Profile::InMemory());
-        TempFolder::RemoveProcessFolder();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        ASSERT_NO_FATAL_FAILURE(Start(&data, "shape.tqn"));
     }
 
-    wxPoint OnCanvas(double x, double y) {
-        return frame_->Canvas()->ClientToScreen(wxPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
-    }
     const ObjectRecord& Node() { return theApp.Document().ObjectArray[0]; }
 
-    std::filesystem::path dir_;
-    std::string path_;
-    test::ScopedRecordingSink sink_;
-    WxStartupHost host_;
-    CMainFrame* frame_ = nullptr;
-    wxUIActionSimulator ui_;
 };
 
 TEST_F(HandleDragsWindowTest, ResizeByTheCornerRotateByTheCircleAndSave) {

@@ -20,6 +20,7 @@
 #include "frame/ui/WxStartupHost.h"
 #include "platform/Profile.h"
 #include "platform/TempFolder.h"
+#include "support/MainWindowFixture.h"
 #include "support/RecordingMessageSink.h"
 #include "support/WxTestApp.h"
 
@@ -27,21 +28,12 @@ namespace tessaro::frame {
 namespace {
 
 using test::Pump;
+using test::PumpUntil;
 
-template <class Pred>
-bool PumpUntil(Pred done) {
-    for (int i = 0; i < 150 && !done(); ++i) Pump(20);
-    return done();
-}
-
-class MouseEditingWindowTest : public ::testing::Test {
+class MouseEditingWindowTest : public test::MainWindowFixture {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("tessaro-mouse-wtest-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        TempFolder::SetRootForTesting(dir_.string());
-        SetAppProfile(Profile::FromIniFile((dir_ / "Tessaro.ini").string()));
-        path_ = (dir_ / "plan.tqn").string();
+        MakeFolders("mouse");
         // A document of rectangles, 100 x 80 each.
         DocumentData data;
         data.ResetToNewDocument();
@@ -55,26 +47,9 @@ protected:
             data.ObjectArray[i] = r;
         }
         data.DocumentHeader.ObjectCount = static_cast<int>(centres_.size());
-        ASSERT_TRUE(SaveDocumentFile(path_, data));
-        ASSERT_TRUE(theApp.InitInstance(host_, path_));
-        frame_ = host_.Frame();
-        ASSERT_NE(frame_, nullptr);
-        frame_->Raise();
-        Pump(400);
-    }
-    void TearDown() override {
-        if (frame_) {
-            theApp.Doc().SetModifiedFlag(false);
-            frame_->Close(true);
-            for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
-        }
-        SetAppProfile(Profile::InMemory());
-        TempFolder::RemoveProcessFolder();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        ASSERT_NO_FATAL_FAILURE(Start(&data));
     }
 
-    wxPoint OnCanvas(int x, int y) { return frame_->Canvas()->ClientToScreen(wxPoint(x, y)); }
     const ObjectRecord& Node(int i = 0) { return theApp.Document().ObjectArray[i]; }
     bool Selected(int i) { return frame_->Core().Work()[static_cast<std::size_t>(i)].Selected != 0; }
     void Click(Point at, bool ctrl = false) {
@@ -90,12 +65,6 @@ protected:
 
     std::vector<Point> centres_{{400, 300}};
 
-    std::filesystem::path dir_;
-    std::string path_;
-    test::ScopedRecordingSink sink_;
-    WxStartupHost host_;
-    CMainFrame* frame_ = nullptr;
-    wxUIActionSimulator ui_;
 };
 
 TEST_F(MouseEditingWindowTest, DragANodeSeeItsPositionAndUndoIt) {

@@ -21,6 +21,7 @@
 #include "platform/Profile.h"
 #include "platform/TempFolder.h"
 #include "platform/UserDataFolder.h"
+#include "support/MainWindowFixture.h"
 #include "support/RecordingMessageSink.h"
 #include "support/WxTestApp.h"
 #include "view/ViewFixtures.h"
@@ -29,12 +30,7 @@ namespace tessaro::frame {
 namespace {
 
 using test::Pump;
-
-template <class Pred>
-bool PumpUntil(Pred done) {
-    for (int i = 0; i < 150 && !done(); ++i) Pump(20);
-    return done();
-}
+using test::PumpUntil;
 
 // Pixels of pure red (the node's fill) in the window as it is on screen.
 int RedPixels(wxWindow* w) {
@@ -52,42 +48,20 @@ int RedPixels(wxWindow* w) {
     return n;
 }
 
-class PageListWindowTest : public ::testing::Test {
+class PageListWindowTest : public test::MainWindowFixture {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("tessaro-pagelist-wtest-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        TempFolder::SetRootForTesting(dir_.string());
-        UserDataFolder::SetRootForTesting((dir_ / "data").string());
-        SetAppProfile(Profile::FromIniFile((dir_ / "Tessaro.ini").string()));
-        path_ = (dir_ / "pages.tqn").string();
+        MakeFolders("pagelist");
         DocumentData data;
         data.ResetToNewDocument();
         // A big red node on the only page, in the canvas's view at any zoom.
         test::AddNode(data, 0, 2, {300, 250}, {250, 200}, 0x0000FF);
-        ASSERT_TRUE(SaveDocumentFile(path_, data));
-        ASSERT_TRUE(theApp.InitInstance(host_, path_));
-        frame_ = host_.Frame();
-        ASSERT_NE(frame_, nullptr);
-        frame_->Raise();
-        Pump(400);
+        ASSERT_NO_FATAL_FAILURE(Start(&data, "pages.tqn"));
         // The page list row 120 pixels high.
         CMySplitterWnd* splitter = frame_->Splitter();
         const SplitRows rows = splitter->Rows();
         splitter->SetRows(SplitRows{rows.canvas + rows.pageList - 120, 120});
         Pump(400);
-    }
-    void TearDown() override {
-        if (frame_) {
-            theApp.Doc().SetModifiedFlag(false);
-            frame_->Close(true);
-            for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
-        }
-        SetAppProfile(Profile::InMemory());
-        UserDataFolder::SetRootForTesting("");
-        TempFolder::RemoveProcessFolder();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     const DocumentHeader& Header() { return theApp.Document().DocumentHeader; }
@@ -99,12 +73,6 @@ protected:
         return List()->ClientToScreen(wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
     }
 
-    std::filesystem::path dir_;
-    std::string path_;
-    test::ScopedRecordingSink sink_;
-    WxStartupHost host_;
-    CMainFrame* frame_ = nullptr;
-    wxUIActionSimulator ui_;
 };
 
 TEST_F(PageListWindowTest, AddAPageFromTheMenuDragItsThumbnailAndTheCanvasFollows) {

@@ -30,6 +30,7 @@
 #include "platform/Profile.h"
 #include "platform/TempFolder.h"
 #include "show/PortableShowFile.h"
+#include "support/MainWindowFixture.h"
 #include "support/RecordingMessageSink.h"
 #include "support/WxTestApp.h"
 #include "view/CommandIds.h"
@@ -40,19 +41,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Pump;
-
-template <class T>
-T* TopLevel() {
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* t = dynamic_cast<T*>(w)) return t;
-    return nullptr;
-}
-
-void Command(wxWindow* frame, int id) {
-    wxCommandEvent ev(wxEVT_MENU, id);
-    ev.SetEventObject(frame);
-    frame->GetEventHandler()->ProcessEvent(ev);
-}
+using test::TopLevel;
+using test::SendCommand;
 
 void Click(wxWindow* button) {
     wxCommandEvent press(wxEVT_BUTTON, button->GetId());
@@ -82,33 +72,13 @@ bool Reddish(const wxImage& img, int x, int y) {
     return img.GetRed(x, y) > 230 && img.GetGreen(x, y) < 30 && img.GetBlue(x, y) < 30;
 }
 
-class ShowExportWindowTest : public ::testing::Test {
+class ShowExportWindowTest : public test::MainWindowFixture {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tessaro-export-wtest-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        TempFolder::SetRootForTesting(dir_.string());
-        SetAppProfile(Profile::InMemory());
-        ASSERT_TRUE(theApp.InitInstance(host_, ""));
-        frame_ = host_.Frame();
-        ASSERT_NE(frame_, nullptr);
-        Pump(200);
-    }
-    void TearDown() override {
-        if (frame_ != nullptr) {
-            frame_->Close(true);
-            for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
-        }
-        SetAppProfile(Profile::InMemory());
-        TempFolder::RemoveProcessFolder();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        MakeFolders("export", false);
+        ASSERT_NO_FATAL_FAILURE(Start(nullptr, "", 200));
     }
 
-    fs::path dir_;
-    frame::WxStartupHost host_;
-    frame::CMainFrame* frame_ = nullptr;
-    test::ScopedRecordingSink sink_;
 };
 
 TEST_F(ShowExportWindowTest, TheExportedThreePageShowStartsOnItsOwnAndShowsSlideOne) {
@@ -150,7 +120,7 @@ TEST_F(ShowExportWindowTest, TheExportedThreePageShowStartsOnItsOwnAndShowsSlide
         Click(dlg->Control(wxID_OK));
         done = true;
     });
-    Command(frame_, kCmdFileExportShow);
+    SendCommand(frame_, kCmdFileExportShow);
     ASSERT_TRUE(done);
     EXPECT_EQ(TopLevel<COutDlg>(), nullptr);  // closed after the export
     EXPECT_EQ(slides, "3 枚");

@@ -35,6 +35,7 @@
 #include "platform/ShiftJis.h"
 #include "platform/TempFolder.h"
 #include "show/SlideTimes.h"
+#include "support/MainWindowFixture.h"
 #include "support/RecordingMessageSink.h"
 #include "view/CommandIds.h"
 #include "support/WxTestApp.h"
@@ -44,6 +45,8 @@ namespace tessaro {
 namespace {
 
 using test::Pump;
+using test::TopLevel;
+using test::SendCommand;
 
 // What the screen shows at (x, y) of the window.
 wxColour ScreenPixel(wxWindow* w, int x, int y) {
@@ -102,48 +105,14 @@ private:
 
 constexpr std::int32_t kPageColours[] = {0x0000FF, 0x00FF00, 0xFF0000};  // red, green, blue pages
 
-template <class T>
-T* TopLevel() {
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* t = dynamic_cast<T*>(w)) return t;
-    return nullptr;
-}
-
-// A ribbon button or menu item as the main window receives it.
-void Command(wxWindow* frame, int id) {
-    wxCommandEvent ev(wxEVT_MENU, id);
-    ev.SetEventObject(frame);
-    frame->GetEventHandler()->ProcessEvent(ev);
-}
-
-// The main window started as the program starts it, over a private temporary folder.
-class MainWindowTest : public ::testing::Test {
+// The main window started on a new document, as the program starts it.
+class MainWindowTest : public test::MainWindowFixture {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("tessaro-show-wtest-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        TempFolder::SetRootForTesting(dir_.string());
-        SetAppProfile(Profile::InMemory());
-        ASSERT_TRUE(theApp.InitInstance(host_, ""));
-        frame_ = host_.Frame();
-        ASSERT_NE(frame_, nullptr);
-        Pump(200);
-    }
-    void TearDown() override {
-        if (frame_ != nullptr) {
-            frame_->Close(true);
-            for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
-        }
-        SetAppProfile(Profile::InMemory());
-        TempFolder::RemoveProcessFolder();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        MakeFolders("show", false);
+        ASSERT_NO_FATAL_FAILURE(Start(nullptr, "", 200));
     }
 
-    std::filesystem::path dir_;
-    frame::WxStartupHost host_;
-    frame::CMainFrame* frame_ = nullptr;
-    tessaro::test::ScopedRecordingSink sink_;
 };
 
 TEST_F(MainWindowTest, TheShowPlaysAThreePageDocumentStepByStepByKeysUntilEscape) {
@@ -182,7 +151,7 @@ TEST_F(MainWindowTest, TheShowPlaysAThreePageDocumentStepByStepByKeysUntilEscape
                    [&] { WriteScreenshot(show, "slideshow-end.png"); },
                    [&] { Key(show, WXK_ESCAPE); }},
                   150);
-    Command(frame_, kCmdShowStart);  // runs until the show ends
+    SendCommand(frame_, kCmdShowStart);  // runs until the show ends
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(TopLevel<CShowDlg>(), nullptr);
     EXPECT_EQ(slides, (std::vector<int>{0, 1, 2, 3}));
@@ -223,7 +192,7 @@ TEST_F(MainWindowTest, SettingsDialogStoresWhatIsTypedAndChosen) {
         dlg->Control(wxID_OK)->GetEventHandler()->ProcessEvent(press);
         filled = true;
     });
-    Command(frame_, kCmdShowSettings);
+    SendCommand(frame_, kCmdShowSettings);
     EXPECT_TRUE(filled);
     EXPECT_EQ(counter, "[96 / 96]");
     const SlideshowSettings& s = theApp.Document().DocumentHeader.SlideshowSettings;
@@ -244,7 +213,7 @@ TEST_F(MainWindowTest, SettingsDialogCancelChangesNothing) {
             dlg->EndModal(wxID_CANCEL);
         }
     });
-    Command(frame_, kCmdShowSettings);
+    SendCommand(frame_, kCmdShowSettings);
     EXPECT_EQ(theApp.Document().DocumentHeader.SlideshowSettings, before);
     EXPECT_FALSE(theApp.Doc().IsModified());
 }
@@ -324,7 +293,7 @@ TEST_F(MainWindowTest, SlideTimesChartDragsABarAndSavesTheTimesIntoTheDocument) 
                        Mouse(chart, wxEVT_LEFT_DOWN, close.left + 5, close.top + 5);
                    }},
                   150);
-    Command(frame_, kCmdShowAutoSettings);  // runs until the chart closes
+    SendCommand(frame_, kCmdShowAutoSettings);  // runs until the chart closes
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(TopLevel<CResultDlg>(), nullptr);
     EXPECT_GT(expected, 600);
@@ -335,7 +304,7 @@ TEST_F(MainWindowTest, SlideTimesChartDragsABarAndSavesTheTimesIntoTheDocument) 
     ASSERT_EQ(sink_.shown.size(), 1u);
     EXPECT_NE(sink_.shown[0].text.find("保存しました"), std::string::npos);
     // One undo step brings the times back.
-    Command(frame_, kCmdUndo);
+    SendCommand(frame_, kCmdUndo);
     EXPECT_EQ(doc.DocumentHeader.SlideTimes[0], 600);
 }
 
@@ -362,7 +331,7 @@ TEST_F(MainWindowTest, RehearsalTimerWindowPausesTheClockGreenOnADoubleClick) {
                    },
                    [&] { Key(show, WXK_ESCAPE); }},
                   300);
-    Command(frame_, kCmdRehearseTimed);
+    SendCommand(frame_, kCmdRehearseTimed);
     EXPECT_TRUE(script.Finished());
     EXPECT_EQ(later, heldAt);
     EXPECT_TRUE(pausedGreen);

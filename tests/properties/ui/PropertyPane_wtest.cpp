@@ -32,6 +32,7 @@
 #include "platform/TempFolder.h"
 #include "platform/UserDataFolder.h"
 #include "properties/ui/CPropertiesWnd.h"
+#include "support/MainWindowFixture.h"
 #include "support/RecordingMessageSink.h"
 #include "support/WxTestApp.h"
 
@@ -39,12 +40,8 @@ namespace tessaro::frame {
 namespace {
 
 using test::Pump;
-
-template <class Pred>
-bool PumpUntil(Pred done, int tries = 150) {
-    for (int i = 0; i < tries && !done(); ++i) Pump(20);
-    return done();
-}
+using test::PumpUntil;
+using test::FindButtonBar;
 
 void WriteScreenshot(wxWindow* w, const char* name) {
     if (std::getenv("TESSARO_WRITE_SCREENSHOTS") == nullptr) return;
@@ -57,30 +54,13 @@ void WriteScreenshot(wxWindow* w, const char* name) {
     bitmap.ConvertToImage().SaveFile(std::string(TESSARO_SOURCE_DIR) + "/docs/" + name, wxBITMAP_TYPE_PNG);
 }
 
-wxRibbonButtonBar* FindButtonBar(wxWindow* root, int id) {
-    for (wxWindow* child : root->GetChildren()) {
-        if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(child); bar && bar->GetItemById(id)) return bar;
-        if (wxRibbonButtonBar* found = FindButtonBar(child, id)) return found;
-    }
-    return nullptr;
-}
-
-class PropertyPaneWindowTest : public ::testing::Test {
+class PropertyPaneWindowTest : public test::MainWindowFixture {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("tessaro-pane-wtest-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        TempFolder::SetRootForTesting(dir_.string());
-        UserDataFolder::SetRootForTesting((dir_ / "data").string());
-        SetAppProfile(Profile::FromIniFile((dir_ / "Tessaro.ini").string()));
-        path_ = (dir_ / "plan.tqn").string();
+        MakeFolders("pane");
         DocumentData data;
         data.ResetToNewDocument();
-        ASSERT_TRUE(SaveDocumentFile(path_, data));
-        ASSERT_TRUE(theApp.InitInstance(host_, path_));
-        frame_ = host_.Frame();
-        ASSERT_NE(frame_, nullptr);
-        frame_->Raise();
+        ASSERT_NO_FATAL_FAILURE(Start(&data, "plan.tqn", 0));
         // The user closes the search pane so that the property pane has the whole column and
         // its rows and drop-down lists fit on the screen.
         wxAuiPaneInfo& search = frame_->DockManager().GetPane(frame_->SearchPane());
@@ -91,20 +71,7 @@ protected:
         pane_ = dynamic_cast<CPropertiesWnd*>(frame_->PropertiesPane());
         ASSERT_NE(pane_, nullptr);
     }
-    void TearDown() override {
-        if (frame_) {
-            theApp.Doc().SetModifiedFlag(false);
-            frame_->Close(true);
-            for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
-        }
-        SetAppProfile(Profile::InMemory());
-        UserDataFolder::SetRootForTesting({});
-        TempFolder::RemoveProcessFolder();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
 
-    wxPoint OnCanvas(int x, int y) { return frame_->Canvas()->ClientToScreen(wxPoint(x, y)); }
     void ClickAt(const wxPoint& screen) {
         ui_.MouseMove(screen);
         Pump(80);
@@ -169,13 +136,7 @@ protected:
         ASSERT_TRUE(OpenDocumentFile(path_, reopened).ok);
     }
 
-    std::filesystem::path dir_;
-    std::string path_;
-    test::ScopedRecordingSink sink_;
-    WxStartupHost host_;
-    CMainFrame* frame_ = nullptr;
     CPropertiesWnd* pane_ = nullptr;
-    wxUIActionSimulator ui_;
 };
 
 TEST_F(PropertyPaneWindowTest, AFillColourPickedInThePaneShowsOnTheCanvasAndInTheFile) {

@@ -31,6 +31,7 @@
 #include "search/ui/CGokuCombo.h"
 #include "search/ui/CResultList.h"
 #include "search/ui/CSearchWnd.h"
+#include "support/MainWindowFixture.h"
 #include "support/RecordingMessageSink.h"
 #include "support/WxTestApp.h"
 #include "view/insertion/ObjectInsertion.h"
@@ -40,20 +41,8 @@ namespace {
 
 using frame::CMainFrame;
 using test::Pump;
-
-template <class Pred>
-bool PumpUntil(Pred done) {
-    for (int i = 0; i < 150 && !done(); ++i) Pump(20);
-    return done();
-}
-
-wxRibbonButtonBar* FindButtonBar(wxWindow* root, int id) {
-    for (wxWindow* child : root->GetChildren()) {
-        if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(child); bar && bar->GetItemById(id)) return bar;
-        if (wxRibbonButtonBar* found = FindButtonBar(child, id)) return found;
-    }
-    return nullptr;
-}
+using test::PumpUntil;
+using test::FindButtonBar;
 
 // Pixels of the composed canvas frame painted in the highlight colour.
 int HighlightPixels(EditorCore& core) {
@@ -65,27 +54,20 @@ int HighlightPixels(EditorCore& core) {
     return n;
 }
 
-class SearchInMainWindowTest : public ::testing::Test {
+class SearchInMainWindowTest : public test::MainWindowFixture {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("tessaro-search-wtest-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        // Dictionaries and settings of this test only.
+        MakeFolders("search");
+        // Dictionaries of this test only.
         ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
-        TempFolder::SetRootForTesting(dir_.string());
-        SetAppProfile(Profile::FromIniFile((dir_ / "Tessaro.ini").string()));
         // Start-up hands the pane the dictionary the last run used.
         const std::filesystem::path dic = dir_ / "data" / "MorviSoft" / "Tessaro" / "dic";
         std::filesystem::create_directories(dic);
         std::ofstream(dic / "towers", std::ios::binary) << "tower\tspire\r\n";
         AppProfile().WriteString("Search", "RepDic", "Tow");
-        path_ = (dir_ / "towers.tqn").string();
         DocumentData empty;
         empty.ResetToNewDocument();
-        ASSERT_TRUE(SaveDocumentFile(path_, empty));
-        ASSERT_TRUE(theApp.InitInstance(host_, path_));
-        frame_ = host_.Frame();
-        ASSERT_NE(frame_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Start(&empty, "towers.tqn", 0));
 
         // Two pages: "Tower Bridge" on the first, "Eiffel tower" far down the second.
         EditorCore& core = frame_->Core();
@@ -114,16 +96,8 @@ protected:
         EXPECT_EQ(pane_->DictionaryList()->GetSelection(), 0);
     }
     void TearDown() override {
-        if (frame_) {
-            theApp.Doc().SetModifiedFlag(false);
-            frame_->Close(true);
-            for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
-        }
+        MainWindowFixture::TearDown();
         EXPECT_EQ(theApp.TheSearchPane, nullptr);
-        SetAppProfile(Profile::InMemory());
-        TempFolder::RemoveProcessFolder();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     void ClickAt(wxWindow* w, wxPoint client) {
@@ -141,13 +115,7 @@ protected:
     const ObjectRecord& Object(int i) { return theApp.Document().ObjectArray[static_cast<std::size_t>(i)]; }
     DocumentHeader& Header() { return theApp.Document().DocumentHeader; }
 
-    std::filesystem::path dir_;
-    std::string path_;
-    test::ScopedRecordingSink sink_;
-    frame::WxStartupHost host_;
-    CMainFrame* frame_ = nullptr;
     CSearchWnd* pane_ = nullptr;
-    wxUIActionSimulator ui_;
 };
 
 TEST_F(SearchInMainWindowTest, AResultTakesTheCanvasToItsObjectAndAReplaceIsUndone) {

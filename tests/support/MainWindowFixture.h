@@ -1,0 +1,98 @@
+#pragma once
+// The main window of the window tests, started as the program starts it over folders of the
+// test's own (temporary files, user data, settings), and closed and cleaned up after each test.
+// Include from *_wtest.cpp files only.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include <wx/ribbon/buttonbar.h>
+#include <wx/uiaction.h>
+#include <wx/wx.h>
+
+#include "app/CZ90417App.h"
+#include "app/DocumentFile.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/WxStartupHost.h"
+#include "platform/Profile.h"
+#include "platform/TempFolder.h"
+#include "platform/UserDataFolder.h"
+#include "support/RecordingMessageSink.h"
+#include "support/WxTestApp.h"
+
+namespace tessaro::test {
+
+// The button bar of the ribbon that holds the command's button, or null.
+inline wxRibbonButtonBar* FindButtonBar(wxWindow* root, int id) {
+    for (wxWindow* child : root->GetChildren()) {
+        if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(child); bar && bar->GetItemById(id)) return bar;
+        if (wxRibbonButtonBar* found = FindButtonBar(child, id)) return found;
+    }
+    return nullptr;
+}
+
+// A ribbon button or menu item as the main window receives it.
+inline void SendCommand(wxWindow* frame, int id) {
+    wxCommandEvent ev(wxEVT_MENU, id);
+    ev.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(ev);
+}
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    // Makes the test's folders under `tessaro-<tag>-wtest-<pid>`; the settings live in a file
+    // there (`iniFile`) or in memory.
+    void MakeFolders(const std::string& tag, bool iniFile = true) {
+        dir_ = std::filesystem::temp_directory_path() / ("tessaro-" + tag + "-wtest-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        TempFolder::SetRootForTesting(dir_.string());
+        UserDataFolder::SetRootForTesting((dir_ / "data").string());
+        SetAppProfile(iniFile ? Profile::FromIniFile((dir_ / "Tessaro.ini").string()) : Profile::InMemory());
+    }
+
+    // Writes `data` as `fileName` in the test's folder and starts the main window on it; without
+    // `data` the window starts on a new untitled document. Call MakeFolders first.
+    void Start(const DocumentData* data, const std::string& fileName = "plan.tqn", int settleMs = 400) {
+        if (data != nullptr) {
+            path_ = (dir_ / fileName).string();
+            ASSERT_TRUE(SaveDocumentFile(path_, *data));
+        }
+        ASSERT_TRUE(theApp.InitInstance(host_, path_));
+        frame_ = host_.Frame();
+        ASSERT_NE(frame_, nullptr);
+        frame_->Raise();
+        Pump(settleMs);
+    }
+
+    void TearDown() override {
+        if (frame_ != nullptr) {
+            theApp.Doc().SetModifiedFlag(false);
+            frame_->Close(true);
+            for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
+        }
+        SetAppProfile(Profile::InMemory());
+        UserDataFolder::SetRootForTesting({});
+        TempFolder::RemoveProcessFolder();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // Screen point of a client point of the canvas.
+    wxPoint OnCanvas(double x, double y) const {
+        return frame_->Canvas()->ClientToScreen(
+            wxPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
+    }
+
+    std::filesystem::path dir_;
+    std::string path_;
+    ScopedRecordingSink sink_;
+    frame::WxStartupHost host_;
+    frame::CMainFrame* frame_ = nullptr;
+    wxUIActionSimulator ui_;
+};
+
+}  // namespace tessaro::test
