@@ -19,6 +19,7 @@
 
 #include "app/DocumentFile.h"
 #include "app/DocumentStream.h"
+#include "LargestDocument.h"
 #include "platform/ByteOrder.h"
 #include "platform/Profile.h"
 
@@ -249,46 +250,9 @@ std::vector<std::uint8_t> MakePng(int seed, bool grain) {
 enum class PictureKind { Png, Bmp, GrainyBmp };
 
 std::unique_ptr<DocumentData> MakeDocument(PictureKind kind) {
-    auto doc = std::make_unique<DocumentData>();
-    doc->ResetToNewDocument();
-    tessaro::DocumentHeader& h = doc->DocumentHeader;
-    h.PageCount = 100;
-    const tessaro::ObjectRecord node = tessaro::MakeDefaultObjectRecord(tessaro::kObjectTypeNode);
-    const tessaro::ObjectRecord arc = tessaro::MakeDefaultObjectRecord(tessaro::kObjectTypeArc);
-    for (int i = 0; i < tessaro::kMaxObjects; ++i) {
-        tessaro::ObjectRecord r = (i % 3 == 2) ? arc : node;
-        r.ObjectId = i + 1;
-        r.Page = i % 100;
-        if (r.IsNode()) {
-            r.NodeKind = 2 + i % 30;
-            r.PointCount = 8;
-            r.Centre = tessaro::Point{i % 900, i % 700};
-        } else {
-            r.ArcKind = i % 24;
-            r.PointCount = 2;
-        }
-        if (i % 2 == 0) r.Text = "Node " + std::to_string(i) + "\r\nsecond line of text";
-        doc->ObjectArray[i] = std::move(r);
-    }
-    for (int k = 0; k < 20; ++k) {
-        tessaro::ObjectRecord& r = doc->ObjectArray[k * 500 + 1];
-        r.ObjectType = tessaro::kObjectTypeNode;
-        r.NodeKind = 1;
-        r.Picture = tessaro::Picture::FromEncoded(kind == PictureKind::Png ? MakePng(k, false)
-                                                  : MakeBmp(k, kind == PictureKind::GrainyBmp));
-    }
-    h.ObjectCount = tessaro::kMaxObjects;
-    const tessaro::TableCell cell = tessaro::MakeDefaultTableCell();
-    for (int t = 0; t < tessaro::kMaxTables; ++t) {
-        tessaro::TableRecord& table = doc->TableArray[t];
-        table.Page = t;
-        table.Columns = 4;
-        table.Rows = 4;
-        table.Cells.fill(cell);
-        table.Cell(1, 1).SetText("cell text");
-    }
-    h.TableCount = tessaro::kMaxTables;
-    return doc;
+    return tessaro::bench::LargestDocument(
+        [kind](int k) { return kind == PictureKind::Png ? MakePng(k, false) : MakeBmp(k, kind == PictureKind::GrainyBmp); },
+        4);
 }
 
 DocumentData& Source(PictureKind kind = PictureKind::Png) {

@@ -10,6 +10,7 @@
 #include "view/EditorCore.h"
 #include "view/TableEditing.h"
 #include "view/interaction/CanvasInteraction.h"
+#include "view/interaction/Selection.h"
 
 namespace tessaro::frame {
 namespace {
@@ -38,74 +39,9 @@ bool InsertPageAt(PageListController& list, int index) {
 // Removes the objects and tables of `page`; the records after them close up, their work
 // entries with them. Arc ends attached to a removed object come free where they are.
 void RemovePageContent(EditorCore& core, int page) {
-    DocumentData& doc = core.Document();
-    DocumentHeader& h = doc.DocumentHeader;
-    ObjectWorkArray& work = core.Work();
-    TableWorkArray& tableWork = core.Canvas().Renderer().TableWorks();
-
-    const int tables = std::min(doc.TablesInUse(), static_cast<int>(tableWork.size()));
-    int kept = 0;
-    for (int t = 0; t < tables; ++t) {
-        const auto ts = static_cast<std::size_t>(t);
-        if (doc.TableArray[ts].Page == page) continue;
-        if (kept != t) {
-            doc.TableArray[static_cast<std::size_t>(kept)] = std::move(doc.TableArray[ts]);
-            tableWork[static_cast<std::size_t>(kept)] = tableWork[ts];
-        }
-        ++kept;
-    }
-    for (int t = kept; t < tables; ++t) {
-        doc.TableArray[static_cast<std::size_t>(t)] = TableRecord{};
-        tableWork[static_cast<std::size_t>(t)] = TableWork{};
-    }
-    h.TableCount = kept;
-    CTableSub& engine = TableEngine(core);
-    engine.ClearRange();
-    engine.EditColumn = engine.EditRow = -1;
-
-    const int objects = std::min(doc.ObjectsInUse(), static_cast<int>(work.size()));
-    std::unordered_set<std::int32_t> removed;
-    kept = 0;
-    for (int i = 0; i < objects; ++i) {
-        const auto is = static_cast<std::size_t>(i);
-        if (doc.ObjectArray[is].Page == page) {
-            removed.insert(doc.ObjectArray[is].ObjectId);
-            continue;
-        }
-        if (kept != i) {
-            doc.ObjectArray[static_cast<std::size_t>(kept)] = std::move(doc.ObjectArray[is]);
-            work[static_cast<std::size_t>(kept)] = work[is];
-        }
-        ++kept;
-    }
-    for (int i = kept; i < objects; ++i) {
-        doc.ObjectArray[static_cast<std::size_t>(i)] = ObjectRecord{};
-        work[static_cast<std::size_t>(i)] = ObjectWork{};
-    }
-    h.ObjectCount = kept;
-    // An end left naming a removed id would be caught by the next object given that id.
-    if (!removed.empty()) {
-        for (int i = 0; i < kept; ++i) {
-            ObjectRecord& r = doc.ObjectArray[static_cast<std::size_t>(i)];
-            if (!r.IsArc()) continue;
-            if (r.StartObjectId != -1 && removed.count(r.StartObjectId) != 0) {
-                r.StartObjectId = -1;
-                r.StartConnection = -2;
-            }
-            if (r.EndObjectId != -1 && removed.count(r.EndObjectId) != 0) {
-                r.EndObjectId = -1;
-                r.EndConnection = -2;
-            }
-        }
-    }
-    for (int i = 0; i < kept; ++i) {
-        work[static_cast<std::size_t>(i)].Selected = 0;
-        work[static_cast<std::size_t>(i)].ResetTextLayout();
-    }
-    h.FocusedObject = -1;
-    core.Canvas().TextMode = false;
-    core.Canvas().Renderer().InvalidateLayoutCache();
-    if (TextPainter* t = core.Canvas().Renderer().Text()) t->ResetLayouts();
+    const DocumentData& doc = core.Document();
+    RemoveTables(core, [&doc, page](int t) { return doc.TableArray[static_cast<std::size_t>(t)].Page == page; });
+    RemoveObjects(core, [&doc, page](int i) { return doc.ObjectArray[static_cast<std::size_t>(i)].Page == page; });
 }
 
 }  // namespace

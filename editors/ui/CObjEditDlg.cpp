@@ -283,6 +283,16 @@ void CObjEditDlg::OnCanvasMouse(wxMouseEvent& event) {
 
 void CObjEditDlg::ShowPopup(EditorPopup which, const wxPoint& at) {
     const EditorMenuState m = canvas_.MenuState();
+    // The six steps of growing and shrinking every point.
+    const auto appendSteps = [](wxMenu* adjust) {
+        adjust->Append(kEdGrow, U("少し広げる(&W)"));
+        adjust->Append(kEdGrowWidth, U("幅を少し広げる(&X)"));
+        adjust->Append(kEdGrowHeight, U("高さを少し広げる(&Y)"));
+        adjust->AppendSeparator();
+        adjust->Append(kEdShrink, U("少し狭める(&D)"));
+        adjust->Append(kEdShrinkWidth, U("幅を少し狭める(&E)"));
+        adjust->Append(kEdShrinkHeight, U("高さを少し狭める(&J)"));
+    };
     auto turns = [] {
         auto* r = new wxMenu;
         r->Append(kEdRotate90, U("右へ90度回転(&R)"));
@@ -324,13 +334,7 @@ void CObjEditDlg::ShowPopup(EditorPopup which, const wxPoint& at) {
         adjust->Append(kEdFitWidth, U("幅を最大限に広げる(&G)"));
         adjust->Append(kEdFitHeight, U("高さを最大限に広げる(&H)"));
         adjust->AppendSeparator();
-        adjust->Append(kEdGrow, U("少し広げる(&W)"));
-        adjust->Append(kEdGrowWidth, U("幅を少し広げる(&X)"));
-        adjust->Append(kEdGrowHeight, U("高さを少し広げる(&Y)"));
-        adjust->AppendSeparator();
-        adjust->Append(kEdShrink, U("少し狭める(&D)"));
-        adjust->Append(kEdShrinkWidth, U("幅を少し狭める(&E)"));
-        adjust->Append(kEdShrinkHeight, U("高さを少し狭める(&J)"));
+        appendSteps(adjust);
         adjust->AppendSeparator();
         adjust->Append(kEdRatio, U("率を指定して拡縮(&S)"));
         for (int id : {kEdGrow, kEdGrowWidth, kEdGrowHeight, kEdShrink, kEdShrinkWidth, kEdShrinkHeight}) adjust->Enable(id, m.stepScaling);
@@ -357,13 +361,7 @@ void CObjEditDlg::ShowPopup(EditorPopup which, const wxPoint& at) {
         fill->AppendCheckItem(kEdFill0, U("内面色なし(&0)"))->Check(m.fill == 0);
         menu.AppendSubMenu(fill, U("内面色(&B)"));
         auto* adjust = new wxMenu;
-        adjust->Append(kEdGrow, U("少し広げる(&W)"));
-        adjust->Append(kEdGrowWidth, U("幅を少し広げる(&X)"));
-        adjust->Append(kEdGrowHeight, U("高さを少し広げる(&Y)"));
-        adjust->AppendSeparator();
-        adjust->Append(kEdShrink, U("少し狭める(&D)"));
-        adjust->Append(kEdShrinkWidth, U("幅を少し狭める(&E)"));
-        adjust->Append(kEdShrinkHeight, U("高さを少し狭める(&J)"));
+        appendSteps(adjust);
         menu.AppendSubMenu(adjust, U("位置調整(&M)"));
         menu.AppendSeparator();
         menu.Append(kEdCircle, U("円周上に等間隔配置(&S)"));

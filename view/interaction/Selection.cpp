@@ -1,6 +1,7 @@
 #include "view/interaction/Selection.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_set>
 
 #include "app/MathSub.h"
@@ -217,68 +218,59 @@ void SelectNextObject(EditorCore& core, bool backward) {
     core.SelectionChanged(true);
 }
 
-bool DeleteSelection(EditorCore& core) {
+void RemoveTables(EditorCore& core, const std::function<bool(int table)>& drop) {
+    DocumentData& doc = core.Document();
+    TableWorkArray& tableWork = core.TableWorks();
+    const int tables = TableCount(core);
+    int kept = 0;
+    for (int t = 0; t < tables; ++t) {
+        const std::size_t ts = static_cast<std::size_t>(t);
+        if (drop(t)) continue;
+        if (kept != t) {
+            doc.TableArray[static_cast<std::size_t>(kept)] = std::move(doc.TableArray[ts]);
+            tableWork[static_cast<std::size_t>(kept)] = tableWork[ts];
+        }
+        ++kept;
+    }
+    for (int t = kept; t < tables; ++t) {
+        doc.TableArray[static_cast<std::size_t>(t)] = TableRecord{};
+        tableWork[static_cast<std::size_t>(t)] = TableWork{};
+    }
+    doc.DocumentHeader.TableCount = kept;
+    CTableSub& engine = TableEngine(core);
+    engine.ClearRange();
+    engine.EditColumn = engine.EditRow = -1;
+}
+
+void RemoveObjects(EditorCore& core, const std::function<bool(int object)>& drop) {
     DocumentData& doc = core.Document();
     DocumentHeader& h = doc.DocumentHeader;
     ObjectWorkArray& work = core.Work();
-    TableWorkArray& tableWork = core.TableWorks();
     const int n = ObjectCount(core);
-    const int tables = TableCount(core);
-    bool objectsSelected = false, tablesSelected = false;
-    for (int i = 0; i < n && !objectsSelected; ++i) objectsSelected = work[static_cast<std::size_t>(i)].Selected != 0;
-    for (int t = 0; t < tables && !tablesSelected; ++t) tablesSelected = tableWork[static_cast<std::size_t>(t)].Selected != 0;
-    if (!objectsSelected && !tablesSelected) return false;
-
-    EditTransaction tx(core);
-    tx.AddChange(kChangeSelection);
-    if (tablesSelected) {
-        // The tables left keep their order; their work entries move with them.
-        int kept = 0;
-        for (int t = 0; t < tables; ++t) {
-            const std::size_t ts = static_cast<std::size_t>(t);
-            if (tableWork[ts].Selected != 0) continue;
-            if (kept != t) {
-                doc.TableArray[static_cast<std::size_t>(kept)] = std::move(doc.TableArray[ts]);
-                tableWork[static_cast<std::size_t>(kept)] = tableWork[ts];
-            }
-            ++kept;
+    std::unordered_set<std::int32_t> removedIds;
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::size_t is = static_cast<std::size_t>(i);
+        if (drop(i)) {
+            removedIds.insert(doc.ObjectArray[is].ObjectId);
+            continue;
         }
-        for (int t = kept; t < tables; ++t) {
-            doc.TableArray[static_cast<std::size_t>(t)] = TableRecord{};
-            tableWork[static_cast<std::size_t>(t)] = TableWork{};
+        if (kept != i) {
+            doc.ObjectArray[static_cast<std::size_t>(kept)] = std::move(doc.ObjectArray[is]);
+            work[static_cast<std::size_t>(kept)] = work[is];
         }
-        h.TableCount = kept;
-        // Table indices moved: a focus on a table, a cell range or an edited cell no longer
-        // names the same one.
-        if (h.FocusedObject >= kFocusedTableBase) h.FocusedObject = -1;
-        CTableSub& engine = TableEngine(core);
-        engine.ClearRange();
-        engine.EditColumn = engine.EditRow = -1;
+        ++kept;
     }
-    if (objectsSelected) {
-        std::unordered_set<std::int32_t> removedIds;
-        int kept = 0;
-        for (int i = 0; i < n; ++i) {
-            const std::size_t is = static_cast<std::size_t>(i);
-            if (work[is].Selected != 0) {
-                removedIds.insert(doc.ObjectArray[is].ObjectId);
-                continue;
-            }
-            if (kept != i) {
-                doc.ObjectArray[static_cast<std::size_t>(kept)] = std::move(doc.ObjectArray[is]);
-                work[static_cast<std::size_t>(kept)] = work[is];
-            }
-            ++kept;
-        }
-        // The slots left behind give up their texts and pictures (a picture shared by several
-        // records goes with its last holder).
-        for (int i = kept; i < n; ++i) {
-            doc.ObjectArray[static_cast<std::size_t>(i)] = ObjectRecord{};
-            work[static_cast<std::size_t>(i)] = ObjectWork{};
-        }
-        h.ObjectCount = kept;
-        // Ends attached to what went come free where they are: left naming a removed id they
-        // would be captured by the next object given that id.
+    // The slots left behind give up their texts and pictures (a picture shared by several
+    // records goes with its last holder).
+    for (int i = kept; i < n; ++i) {
+        doc.ObjectArray[static_cast<std::size_t>(i)] = ObjectRecord{};
+        work[static_cast<std::size_t>(i)] = ObjectWork{};
+    }
+    h.ObjectCount = kept;
+    // Ends attached to what went come free where they are: left naming a removed id they
+    // would be captured by the next object given that id.
+    if (!removedIds.empty()) {
         for (int i = 0; i < kept; ++i) {
             ObjectRecord& r = doc.ObjectArray[static_cast<std::size_t>(i)];
             if (!r.IsArc()) continue;
@@ -291,14 +283,39 @@ bool DeleteSelection(EditorCore& core) {
                 r.EndConnection = -2;
             }
         }
-        for (int i = 0; i < kept; ++i) {
-            work[static_cast<std::size_t>(i)].Selected = 0;
-            work[static_cast<std::size_t>(i)].ResetTextLayout();
-        }
-        h.FocusedObject = -1;
-        core.Canvas().TextMode = false;
-        core.Canvas().Renderer().InvalidateLayoutCache();
-        if (TextPainter* t = core.Canvas().Renderer().Text()) t->ResetLayouts();
+    }
+    for (int i = 0; i < kept; ++i) {
+        work[static_cast<std::size_t>(i)].Selected = 0;
+        work[static_cast<std::size_t>(i)].ResetTextLayout();
+    }
+    h.FocusedObject = -1;
+    core.Canvas().TextMode = false;
+    core.Canvas().Renderer().InvalidateLayoutCache();
+    if (TextPainter* t = core.Canvas().Renderer().Text()) t->ResetLayouts();
+}
+
+bool DeleteSelection(EditorCore& core) {
+    DocumentHeader& h = core.Document().DocumentHeader;
+    const ObjectWorkArray& work = core.Work();
+    const TableWorkArray& tableWork = core.TableWorks();
+    const int n = ObjectCount(core);
+    const int tables = TableCount(core);
+    bool objectsSelected = false, tablesSelected = false;
+    for (int i = 0; i < n && !objectsSelected; ++i) objectsSelected = work[static_cast<std::size_t>(i)].Selected != 0;
+    for (int t = 0; t < tables && !tablesSelected; ++t) tablesSelected = tableWork[static_cast<std::size_t>(t)].Selected != 0;
+    if (!objectsSelected && !tablesSelected) return false;
+
+    EditTransaction tx(core);
+    tx.AddChange(kChangeSelection);
+    if (tablesSelected) {
+        // The tables left keep their order; their work entries move with them.
+        RemoveTables(core, [&tableWork](int t) { return tableWork[static_cast<std::size_t>(t)].Selected != 0; });
+        // Table indices moved: a focus on a table, a cell range or an edited cell no longer
+        // names the same one.
+        if (h.FocusedObject >= kFocusedTableBase) h.FocusedObject = -1;
+    }
+    if (objectsSelected) {
+        RemoveObjects(core, [&work](int i) { return work[static_cast<std::size_t>(i)].Selected != 0; });
         core.ShowPropertiesFor(1);
     }
     tx.Commit();

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <functional>
 // Selection on the canvas: what a press on an object selects and which drag it starts, the
 // rubber band's selection, Tab through the objects of the page, deleting the selection, and
 // the selection commands (select all, all nodes, all arcs, all tables, all text rectangles).
@@ -37,6 +39,15 @@ void SelectInBand(EditorCore& core, const Rect& band);
 // becomes the only selected object and the focus; the view centres on it. Nothing unless an
 // object is focused and the document has two objects or more; never stops on another page.
 void SelectNextObject(EditorCore& core, bool backward);
+
+// Removes the tables `drop` picks by index, inside the caller's edit: the tables left close up
+// with their work entries, and the cell range and the cell being edited are cleared.
+void RemoveTables(EditorCore& core, const std::function<bool(int table)>& drop);
+// Removes the objects `drop` picks by index, inside the caller's edit: the records left close up
+// with their work entries and the slots behind them are emptied. Arc ends attached to a removed
+// object come free where they are (a later object reusing the id must not capture them). Every
+// object left is deselected, the focus cleared, text mode ended and cached text layouts dropped.
+void RemoveObjects(EditorCore& core, const std::function<bool(int object)>& drop);
 
 // Removes the selected objects and tables as one undo step. Arc ends attached to a removed
 // object come free where they are (a later object reusing the id must not capture them).
