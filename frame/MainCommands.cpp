@@ -11,7 +11,10 @@
 #include "search/SearchCommands.h"
 #include "view/CommandIds.h"
 #include "view/EditorCore.h"
+#include "view/ArcEndCommands.h"
+#include "view/PictureCommands.h"
 #include "view/TableCommands.h"
+#include "view/TextCommands.h"
 #include "view/ViewCommands.h"
 #include "view/interaction/ArcHandleState.h"
 #include "view/interaction/Flip.h"
@@ -57,6 +60,9 @@ void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& 
 
     RegisterViewCommands(table, core);
     RegisterTableCommands(table, core);
+    RegisterTextCommands(table, core);
+    RegisterArcEndCommands(table, core);
+    RegisterPictureCommands(table, core);
     RegisterFlipCommands(table, core);
     RegisterArcHandleCommands(table, core);
     if (output != nullptr) RegisterOutputCommands(table, core, *output);

@@ -1,6 +1,12 @@
 #include "platform/Shell.h"
 
 #include <gio/gio.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string_view>
 
 namespace tessaro::shell {
 
@@ -36,26 +42,80 @@ bool Launch(const std::string& uri) {
     return ok;
 }
 
+bool EndsWithNoCase(std::string_view s, std::string_view tail) {
+    if (s.size() < tail.size()) return false;
+    return std::equal(tail.begin(), tail.end(), s.end() - static_cast<std::ptrdiff_t>(tail.size()),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+bool IsUnder(const std::string& path, std::string_view folder) {
+    return path.size() >= folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
 }  // namespace
+
+std::optional<std::string> WebUri(const std::string& uri) {
+    if (uri.empty() || uri.find('\0') != std::string::npos || HasControlCharacter(uri)) return std::nullopt;
+    // Bytes outside printable ASCII, blanks and the characters RFC 3986 never allows raw make
+    // an address malformed: a browser would guess at it, we refuse it.
+    for (unsigned char c : uri)
+        if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '\\' || c == '^' || c == '`' ||
+            c == '{' || c == '|' || c == '}')
+            return std::nullopt;
+    GError* error = nullptr;
+    GUri* parsed = g_uri_parse(uri.c_str(), G_URI_FLAGS_NONE, &error);
+    g_clear_error(&error);
+    if (parsed == nullptr) return std::nullopt;
+    const std::string scheme = g_uri_get_scheme(parsed) ? g_uri_get_scheme(parsed) : "";
+    const char* host = g_uri_get_host(parsed);
+    const bool ok = (scheme == "http" || scheme == "https") && host != nullptr && host[0] != '\0';
+    g_uri_unref(parsed);
+    if (!ok) return std::nullopt;
+    return uri;
+}
+
+FileRefusal CheckLocalFile(const std::string& path, std::string* canonical) {
+    if (path.empty() || path.find('\0') != std::string::npos) return FileRefusal::Missing;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return FileRefusal::Missing;
+    const std::string real = resolved;
+    std::free(resolved);
+    // The folders of the running system: files there are not documents, and reading some of
+    // them has effects.
+    if (IsUnder(real, "/proc") || IsUnder(real, "/dev") || IsUnder(path, "/proc") || IsUnder(path, "/dev"))
+        return FileRefusal::SystemFolder;
+    struct stat st {};
+    if (::stat(real.c_str(), &st) != 0) return FileRefusal::Missing;
+    if (!S_ISREG(st.st_mode)) return FileRefusal::NotRegular;
+    // The default handler of a program or a launcher runs it.
+    if ((st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) != 0 || EndsWithNoCase(real, ".desktop") ||
+        EndsWithNoCase(path, ".desktop"))
+        return FileRefusal::Executable;
+    if (canonical != nullptr) *canonical = real;
+    return FileRefusal::None;
+}
 
 std::optional<std::string> LaunchUri(const std::string& uri_or_path) {
     if (uri_or_path.empty() || uri_or_path.find('\0') != std::string::npos) return std::nullopt;
-    // A one-letter "scheme" is a drive letter from a path written on another system.
-    const char* peeked = g_uri_peek_scheme(uri_or_path.c_str());  // lower case, not ours to free
-    const std::string scheme = peeked ? peeked : "";
-    if (scheme.size() < 2) return FileUriForPath(uri_or_path);
-
-    if (HasControlCharacter(uri_or_path)) return std::nullopt;
-    if (scheme == "http" || scheme == "https" || scheme == "mailto") return uri_or_path;
-    if (scheme != "file") return std::nullopt;
-
-    gchar* host = nullptr;
-    gchar* path = g_filename_from_uri(uri_or_path.c_str(), &host, nullptr);
-    const std::string host_name = TakeString(host);
-    if (path == nullptr) return std::nullopt;
-    const std::string local = TakeString(path);
-    if (!host_name.empty() && host_name != "localhost") return std::nullopt;
-    return FileUriForPath(local);
+    std::string local;
+    if (uri_or_path[0] == '/') {
+        local = uri_or_path;
+    } else {
+        const char* peeked = g_uri_peek_scheme(uri_or_path.c_str());  // lower case, not ours to free
+        const std::string scheme = peeked ? peeked : "";
+        if (scheme == "http" || scheme == "https") return WebUri(uri_or_path);
+        if (scheme != "file" || HasControlCharacter(uri_or_path)) return std::nullopt;
+        gchar* host = nullptr;
+        gchar* path = g_filename_from_uri(uri_or_path.c_str(), &host, nullptr);
+        const std::string host_name = TakeString(host);
+        if (path == nullptr) return std::nullopt;
+        local = TakeString(path);
+        if (!host_name.empty() && host_name != "localhost") return std::nullopt;
+    }
+    std::string canonical;
+    if (CheckLocalFile(local, &canonical) != FileRefusal::None) return std::nullopt;
+    return FileUriForPath(canonical);
 }
 
 bool Open(const std::string& uri_or_path) {

@@ -1,19 +1,36 @@
 #pragma once
 // Opening links, files and folders with the desktop's handlers (GIO). The target is passed as
-// one argument to the launcher, never through a shell string.
+// one argument to the launcher, never through a shell string. Links come from documents made
+// by others, so only web pages and plain local documents are handed on.
 #include <optional>
 #include <string>
 
 namespace tessaro::shell {
 
-// The URI Open() hands to the launcher for `uri_or_path`: an http, https or mailto URI as
-// given; a file URI or a local path (relative ones against the current folder) as a
-// canonical, percent-encoded file:// URI. nullopt for anything else: other schemes (links in
-// documents come from outside), file URIs naming another host, control characters in a URI.
+// `uri` (surrounding blanks not allowed) when it is a well-formed http or https URI with a
+// host: no control characters, spaces or other bytes a URI cannot carry. nullopt otherwise.
+std::optional<std::string> WebUri(const std::string& uri);
+
+// Why a local file is not opened.
+enum class FileRefusal {
+    None,          // it may be opened
+    Missing,       // nothing there (or it cannot be reached)
+    NotRegular,    // a folder, device, socket and the like
+    Executable,    // a program or script (any execute bit), or a .desktop launcher
+    SystemFolder,  // under /proc or /dev
+};
+// The check a local file must pass before its default handler opens it. `canonical` (optional)
+// receives the absolute path with links resolved, which is what gets opened.
+FileRefusal CheckLocalFile(const std::string& path, std::string* canonical = nullptr);
+
+// The URI Open() hands to the launcher for `uri_or_path`: a web URI (see WebUri) as given; a
+// file URI (no other host) or an absolute local path that passes CheckLocalFile as a
+// canonical, percent-encoded file:// URI. nullopt for anything else: other schemes (mailto,
+// javascript, ...), relative paths, executables, folders, missing files.
 std::optional<std::string> LaunchUri(const std::string& uri_or_path);
 
-// Opens a URI (http, https, mailto, file) or a local path with its default handler.
-// False when it is refused (see LaunchUri) or nothing could be launched.
+// Opens a web URI or a local document (see LaunchUri) with its default handler. False when it
+// is refused or nothing could be launched.
 bool Open(const std::string& uri_or_path);
 // Shows a folder in the file manager. False when `folder` is not an existing folder.
 bool ShowFolder(const std::string& folder);

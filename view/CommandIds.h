@@ -108,6 +108,27 @@ enum CommandId : int {
     kCmdSameHeight = 366,
     kCmdSameSize = 367,
 
+    // ---- texts of the selection ------------------------------------------------------------------
+    kCmdBold = 315,                // Ctrl+B: bold on or off (objects, or the cell range)
+    kCmdTextCentreH = 675,         // the text rectangle onto the object's vertical centre line
+    kCmdTextCentreV = 676,         // ... onto its horizontal centre line
+    kCmdFitToText = 714,           // Ctrl+M: the node box or the text rectangle fitted to the text
+
+    // ---- pictures and arc ends -------------------------------------------------------------------
+    kCmdClearTransparent = 481,
+    kCmdSavePicture = 486,
+    kCmdPictureActualSize = 700,
+    kCmdArcEndsHold = 350,         // copy the focused arc's end shapes
+    kCmdArcEndsApply = 351,        // apply them to the selected arcs
+    kCmdArcSelectStart = 371,
+    kCmdArcSelectEnd = 372,
+    kCmdArcSelectOtherEnd = 395,
+    kCmdArcEndCopyToOther = 396,
+    kCmdArcEndCopyFromOther = 397,
+    kCmdArcEndSwap = 399,          // the focused arc
+    kCmdArcEndSwapAll = 349,       // every arc of the page
+    kCmdArcReverse = 703,
+
     // ---- slideshow -----------------------------------------------------------------------------
     kCmdShowStartMenu = 629,       // group button: the show starts
     kCmdShowStart = 632,

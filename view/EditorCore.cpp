@@ -55,6 +55,7 @@ void EditorCore::OnDocumentLoaded(bool opened) {
     if (InPlaceEditor != nullptr && canvas_.EditedObject >= 0) InPlaceEditor->Close();
     undo_->Clear();
     ObjectClipboard.clear();
+    HeldArcEnds.reset();
     DropPoint = {};
     canvas_.OnInitialUpdate(opened);
     app_.Changes.Notify(DocumentChange{kChangeEverything, -1, nullptr});
@@ -129,6 +130,7 @@ bool EditorCore::UndoRedo(bool undo) {
     interaction_->Cancel();
     // Its records would share texts and pictures with the document that went.
     ObjectClipboard.clear();
+    HeldArcEnds.reset();
     canvas_.Renderer().InvalidateLayoutCache();
     if (TextPainter* t = canvas_.Renderer().Text()) t->ResetLayouts();
     canvas_.UpdateScrollSizes();

@@ -10,6 +10,7 @@
 // through those interfaces, so it runs headless with fakes in their place.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ namespace tessaro {
 
 class CanvasInteraction;
 class InPlaceEditorWindow;
+class LinkLauncher;
 
 // The image file the user chooses for an image insertion (UTF-8 path), empty when the user
 // cancels. Supplied by the window side.
@@ -31,6 +33,17 @@ using ImageFileChooser = std::function<std::string()>;
 // point. Each returns true when it inserted; empty until that part exists.
 using TableInserter = std::function<bool(int insertKind, Rect pageRect)>;
 using PersonIconInserter = std::function<bool(int insertKind, Point pageCentre)>;
+// A save dialog: its title, default file name and extension, filter ("label|patterns|..."),
+// and the filter chosen first (0-based). Returns the chosen path (UTF-8), empty when the user
+// cancels. Supplied by the window side.
+struct SaveDialogRequest {
+    std::string title;
+    std::string defaultName;
+    std::string defaultExtension;
+    std::string filter;
+    int filterIndex = 0;
+};
+using SavePathChooser = std::function<std::string(const SaveDialogRequest&)>;
 
 class EditorCore final : public CanvasHost {
 public:
@@ -104,6 +117,16 @@ public:
     // The in-place editor's text control, set by the canvas window while it exists.
     InPlaceEditorWindow* InPlaceEditor = nullptr;
     PersonIconInserter InsertPersonIcon;
+    // Opens the web pages and files that links point to; null: the desktop's handlers.
+    LinkLauncher* LinkOpener = nullptr;
+    SavePathChooser ChooseSavePath;
+    // The end shapes held by "copy the end shapes" (start end, end end) until they are applied;
+    // kept here, not in any record slot, so that creating objects cannot overwrite them.
+    struct HeldEnds {
+        ArcEnd start;
+        ArcEnd end;
+    };
+    std::optional<HeldEnds> HeldArcEnds;
 
     // ---- CanvasHost (for the controller) ----------------------------------------------------
     void InvalidateAll() override;

@@ -29,6 +29,9 @@ const std::vector<CanvasAccelerator>& CanvasAccelerators() {
         {'E', true, kCmdSelectAllNodes},
         {'F', true, kCmdSelectAllArcs},
         {'G', true, kCmdSelectAllTables},
+        {'B', true, kCmdBold},
+        {'T', true, kCmdTextOnly},
+        {'M', true, kCmdFitToText},
         {CanvasAccelerator::kDelete, false, kCmdDelete},
     };
     return keys;

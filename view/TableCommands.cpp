@@ -135,10 +135,10 @@ void RegisterTableCommands(CommandTable& table, EditorCore& core) {
         rangeSet);
 
     RegisterEdit(
-        table, core, kCmdTableEqualWidths, EditTransaction::Snapshot::None,
+        table, core, kCmdTableEqualWidths, EditTransaction::Snapshot::Take,
         [&core](EditTransaction&) { return EqualShares(core, false); }, [&core] { return AnyTableSelected(core); });
     RegisterEdit(
-        table, core, kCmdTableEqualHeights, EditTransaction::Snapshot::None,
+        table, core, kCmdTableEqualHeights, EditTransaction::Snapshot::Take,
         [&core](EditTransaction&) { return EqualShares(core, true); }, [&core] { return AnyTableSelected(core); });
     RegisterEdit(
         table, core, kCmdTableDelete, EditTransaction::Snapshot::Take,

@@ -103,6 +103,20 @@ bool CMainFrame::CreateFrame() {
                          wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         return dlg.ShowModal() == wxID_OK ? dlg.GetPath().utf8_string() : std::string();
     };
+    core_->ChooseSavePath = [this](const SaveDialogRequest& r) {
+        wxFileDialog dlg(this, U(r.title.c_str()), wxEmptyString, U((r.defaultName + "." + r.defaultExtension).c_str()),
+                         U(r.filter.c_str()), wxFD_SAVE);
+        dlg.SetFilterIndex(r.filterIndex);
+        if (dlg.ShowModal() != wxID_OK) return std::string();
+        wxFileName name(dlg.GetPath());
+        // A name typed without an extension takes the one of the chosen file type.
+        if (!name.HasExt()) {
+            const wxArrayString parts = wxSplit(U(r.filter.c_str()), '|');
+            const std::size_t at = 2 * static_cast<std::size_t>(dlg.GetFilterIndex()) + 1;
+            if (at < parts.size() && parts[at].StartsWith("*.")) name.SetExt(parts[at].Mid(2).BeforeFirst(';'));
+        }
+        return name.GetFullPath().utf8_string();
+    };
     InstallPlusObjectCatalogue(*core_);
     output_ = MakeOutputWindows(this, *core_);
     pageList_ = std::make_unique<PageListController>(*core_);

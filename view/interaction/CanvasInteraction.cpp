@@ -2,6 +2,7 @@
 
 #include "app/StatusBarText.h"
 #include "view/EditorCore.h"
+#include "view/LinkFollowing.h"
 #include "view/ViewServices.h"
 #include "view/Zoom.h"
 #include "view/interaction/HandleDrags.h"
@@ -15,6 +16,7 @@ namespace tessaro {
 CanvasInteraction::CanvasInteraction(EditorCore& core) : core_(core), state_(std::make_unique<StandbyState>(*this)) {
     InstallHandleDrags(*this);
     InstallPageDrags(*this);
+    InstallLinkFollowing(*this);
 }
 
 CanvasInteraction::~CanvasInteraction() = default;

@@ -349,6 +349,7 @@ void OnDeleteCommand(EditorCore& core) {
     }
     if (ShowMessage(30022, nullptr, {}, MB_YESNO | MB_ICONQUESTION) == IDNO) return;
     core.ObjectClipboard.clear();
+    core.HeldArcEnds.reset();
     DeleteSelection(core);
 }
 

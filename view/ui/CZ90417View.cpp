@@ -12,6 +12,7 @@
 #include "view/TableCommands.h"
 #include "view/ui/CMyEdit.h"
 #include "view/SelectionCommands.h"
+#include "view/TextCommands.h"
 #include "view/interaction/CanvasInteraction.h"
 
 namespace tessaro {
@@ -190,6 +191,9 @@ void CZ90417View::OnScrollWin(wxScrollWinEvent& event) {
 }
 
 void CZ90417View::OnWheel(wxMouseEvent& event) {
+    // Ctrl + wheel over the text of a selected object steps its font size.
+    if (event.ControlDown() && StepFontSizeAt(core_, Point{event.GetX(), event.GetY()}, event.GetWheelRotation() > 0))
+        return;
     Controller().OnWheel(event.GetX(), event.GetY(), event.GetWheelRotation() < 0, event.ControlDown(),
                         event.ShiftDown());
 }

@@ -1,0 +1,145 @@
+// In the main window under a real X server: a click on a node's link icon jumps to the linked
+// object or hands a web address to the (recording) launcher; a node clicked and Ctrl+B, Ctrl+T
+// pressed on the canvas, then Ctrl+S, gives a saved file with the bold, frameless text.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include <wx/uiaction.h>
+#include <wx/wx.h>
+
+#include "app/CZ90417App.h"
+#include "app/DocumentFile.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/WxStartupHost.h"
+#include "platform/Profile.h"
+#include "platform/TempFolder.h"
+#include "support/RecordingMessageSink.h"
+#include "support/WxTestApp.h"
+#include "view/EditorCore.h"
+#include "view/LinkFollowing.h"
+#include "view/ViewFixtures.h"
+
+namespace tessaro::frame {
+namespace {
+
+using test::Pump;
+
+template <class Pred>
+bool PumpUntil(Pred done) {
+    for (int i = 0; i < 150 && !done(); ++i) Pump(20);
+    return done();
+}
+
+struct RecordingLauncher : LinkLauncher {
+    std::vector<std::string> opened;
+    bool OpenWebPage(const std::string& uri) override {
+        opened.push_back(uri);
+        return true;
+    }
+    bool OpenFile(const std::string& path) override {
+        opened.push_back(path);
+        return true;
+    }
+};
+
+class LinksAndTextKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("tessaro-links-wtest-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        TempFolder::SetRootForTesting(dir_.string());
+        SetAppProfile(Profile::FromIniFile((dir_ / "Tessaro.ini").string()));
+        path_ = (dir_ / "links.tqn").string();
+        auto doc = test::NewDocument(2);
+        const int jump = test::AddNode(*doc, 0, 2, {150, 150}, {60, 40}, 0xFFFFFF, 0);
+        const int web = test::AddNode(*doc, 0, 2, {450, 150}, {60, 40}, 0xFFFFFF, 0);
+        const int target = test::AddNode(*doc, 1, 2, {300, 300}, {60, 40}, 0xFFFFFF, 0);
+        doc->ObjectArray[static_cast<std::size_t>(jump)].Link = "link:77";
+        doc->ObjectArray[static_cast<std::size_t>(web)].Link = "https://example.com/plan";
+        doc->ObjectArray[static_cast<std::size_t>(target)].ObjectId = 77;
+        const int text = test::AddNode(*doc, 0, 2, {300, 400}, {80, 40}, 0xFFFFFF, 0);
+        doc->ObjectArray[static_cast<std::size_t>(text)].Text = "abc";
+        ASSERT_TRUE(SaveDocumentFile(path_, *doc));
+        ASSERT_TRUE(theApp.InitInstance(host_, path_));
+        frame_ = host_.Frame();
+        ASSERT_NE(frame_, nullptr);
+        frame_->Core().LinkOpener = &launcher_;
+        frame_->Raise();
+        Pump(400);
+    }
+    void TearDown() override {
+        if (frame_) {
+            frame_->Core().LinkOpener = nullptr;
+            theApp.Doc().SetModifiedFlag(false);
+            frame_->Close(true);
+            for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
+        }
+        SetAppProfile(Profile::InMemory());
+        TempFolder::RemoveProcessFolder();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    wxPoint OnCanvas(Point zoomed) {
+        const Point s = frame_->Core().Canvas().ScrollPosition();
+        return frame_->Canvas()->ClientToScreen(wxPoint(zoomed.x - s.x, zoomed.y - s.y));
+    }
+    void ClickAt(Point zoomed) {
+        ui_.MouseMove(OnCanvas(zoomed));
+        Pump(100);
+        ui_.MouseClick();
+        Pump(200);
+    }
+    Point IconCentre(int index) {
+        const Rect r = frame_->Core().Work()[static_cast<std::size_t>(index)].LinkIconRect;
+        EXPECT_GT(r.right, r.left) << "the link icon was drawn";
+        return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    }
+    const ObjectRecord& Object(int i) { return theApp.Document().ObjectArray[static_cast<std::size_t>(i)]; }
+
+    std::filesystem::path dir_;
+    std::string path_;
+    test::ScopedRecordingSink sink_;
+    WxStartupHost host_;
+    CMainFrame* frame_ = nullptr;
+    wxUIActionSimulator ui_;
+    RecordingLauncher launcher_;
+};
+
+TEST_F(LinksAndTextKeysTest, ClickingLinkIconsJumpsOrOpensTheBrowser) {
+    ClickAt(IconCentre(1));
+    ASSERT_TRUE(PumpUntil([this] { return !launcher_.opened.empty(); }));
+    EXPECT_EQ(launcher_.opened, std::vector<std::string>{"https://example.com/plan"});
+
+    ClickAt(IconCentre(0));
+    ASSERT_TRUE(PumpUntil([] { return theApp.Document().DocumentHeader.CurrentPage == 1; }));
+    EXPECT_EQ(theApp.Document().DocumentHeader.FocusedObject, 2);
+    EXPECT_TRUE(sink_.empty());
+}
+
+TEST_F(LinksAndTextKeysTest, BoldAndTextOnlyKeysReachTheSavedFile) {
+    ClickAt(Point{300 - 50, 400 + 30});  // on the node, away from its text
+    ASSERT_TRUE(PumpUntil([] { return theApp.Document().DocumentHeader.FocusedObject == 3; }));
+    frame_->Canvas()->SetFocus();
+    Pump(100);
+    ui_.Char('B', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([this] { return Object(3).Bold == 1; }));
+    ui_.Char('T', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([this] { return Object(3).LineColor == -1; }));
+    ui_.Char('S', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([] { return !theApp.Doc().IsModified(); }));
+
+    DocumentData reopened;
+    ASSERT_TRUE(OpenDocumentFile(path_, reopened).ok);
+    const ObjectRecord& r = reopened.ObjectArray[3];
+    EXPECT_EQ(r.Bold, 1);
+    EXPECT_EQ(r.FillKind, 0);
+    EXPECT_EQ(r.LineColor, -1);
+    EXPECT_EQ(reopened.ObjectArray[0].Bold, 0);
+}
+
+}  // namespace
+}  // namespace tessaro::frame

@@ -1,0 +1,268 @@
+#include "view/TextCommands.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "view/CommandIds.h"
+#include "view/EditTransaction.h"
+#include "view/EditorCore.h"
+#include "view/TableEditing.h"
+#include "view/interaction/HitTests.h"
+
+namespace tessaro {
+
+namespace {
+
+ObjectRecord& Rec(EditorCore& core, int i) { return core.Document().ObjectArray[static_cast<std::size_t>(i)]; }
+ObjectWork& Wk(EditorCore& core, int i) { return core.Work()[static_cast<std::size_t>(i)]; }
+
+bool ObjectFocused(EditorCore& core) {
+    const int f = core.Header().FocusedObject;
+    return f >= 0 && f < core.Document().ObjectsInUse();
+}
+
+// Calls `fn` for every selected object of the current page that has a text.
+void ForSelectedTexts(EditorCore& core, const std::function<void(int, ObjectRecord&)>& fn) {
+    const int page = core.Header().CurrentPage;
+    const int n = core.Document().ObjectsInUse();
+    for (int i = 0; i < n; ++i) {
+        ObjectRecord& r = Rec(core, i);
+        if (Wk(core, i).Selected != 0 && r.Page == page && r.HasText()) fn(i, r);
+    }
+}
+
+int Mid(int a, int b) { return static_cast<int>((static_cast<long long>(a) + b) / 2); }
+
+// The point a text is centred on: a node's centre, an arc's midpoint.
+Point ObjectCentre(const ObjectRecord& r) {
+    if (r.IsArc()) return {Mid(r.StartPoint.x, r.EndPoint.x), Mid(r.StartPoint.y, r.EndPoint.y)};
+    return r.Centre;
+}
+
+bool Detached(const ObjectRecord& r) { return r.TextSeparated != 0; }
+
+void OffsetTextRect(ObjectRecord& r, int dx, int dy) {
+    r.TextRect.left = SatAdd(r.TextRect.left, dx);
+    r.TextRect.right = SatAdd(r.TextRect.right, dx);
+    r.TextRect.top = SatAdd(r.TextRect.top, dy);
+    r.TextRect.bottom = SatAdd(r.TextRect.bottom, dy);
+}
+
+// Runs `change` in one edit with a snapshot; the refresh only when it reports a change.
+bool Edit(EditorCore& core, EditTransaction::Snapshot snapshot, const std::function<bool(EditTransaction&)>& change,
+          bool showProperties) {
+    EditTransaction tx(core, snapshot);
+    if (!change(tx)) {
+        tx.Cancel();
+        return false;
+    }
+    if (showProperties) core.ShowPropertiesFor(1);
+    tx.Commit();
+    return true;
+}
+
+bool ToggleCellBold(EditorCore& core) {
+    CTableSub& tables = TableEngine(core);
+    const TableDocument view = CoreTableDocument(core);
+    const auto range = tables.FullRange(view);
+    if (!range) return false;
+    TableRecord& t = core.Document().TableArray[static_cast<std::size_t>(tables.RangeTable)];
+    const std::int32_t bold = t.Cell(range->firstColumn, range->firstRow).Bold != 0 ? 0 : 1;
+    return Edit(
+        core, EditTransaction::Snapshot::None,
+        [&](EditTransaction&) {
+            bool changed = false;
+            for (int c = range->firstColumn; c <= range->lastColumn; ++c)
+                for (int r = range->firstRow; r <= range->lastRow; ++r) {
+                    TableCell& cell = t.Cell(c, r);
+                    if ((cell.Bold != 0) == (bold != 0)) continue;
+                    cell.Bold = bold;
+                    changed = true;
+                }
+            return changed;
+        },
+        false);
+}
+
+}  // namespace
+
+bool ToggleBold(EditorCore& core) {
+    const int focused = core.Header().FocusedObject;
+    if (focused == -1) return ToggleCellBold(core);
+    if (!ObjectFocused(core)) return false;  // a table is focused
+    const std::int32_t bold = Rec(core, focused).Bold != 0 ? 0 : 1;
+    return Edit(
+        core, EditTransaction::Snapshot::Take,
+        [&](EditTransaction&) {
+            bool changed = false;
+            ForSelectedTexts(core, [&](int i, ObjectRecord& r) {
+                if ((r.Bold != 0) == (bold != 0)) return;
+                r.Bold = bold;
+                Wk(core, i).ResetTextLayout();
+                changed = true;
+            });
+            return changed;
+        },
+        true);
+}
+
+bool SetTextLeftTop(EditorCore& core) {
+    if (!ObjectFocused(core)) return false;
+    return Edit(
+        core, EditTransaction::Snapshot::Take,
+        [&](EditTransaction&) {
+            bool changed = false;
+            ForSelectedTexts(core, [&](int i, ObjectRecord& r) {
+                if (r.AlignH == 0 && r.AlignV == 0) return;
+                r.AlignH = r.AlignV = 0;
+                Wk(core, i).ResetTextLayout();
+                changed = true;
+            });
+            return changed;
+        },
+        true);
+}
+
+bool SetTextOnly(EditorCore& core) {
+    if (!ObjectFocused(core)) return false;
+    return Edit(
+        core, EditTransaction::Snapshot::Take,
+        [&](EditTransaction&) {
+            bool changed = false;
+            ForSelectedTexts(core, [&](int, ObjectRecord& r) {
+                std::int32_t& fill = Detached(r) ? r.TextRectFillColor : r.FillKind;
+                std::int32_t& line = Detached(r) ? r.TextRectLineColor : r.LineColor;
+                const std::int32_t noFill = Detached(r) ? -1 : 0;
+                if (fill == noFill && line == -1) return;
+                fill = noFill;
+                line = -1;
+                changed = true;
+            });
+            return changed;
+        },
+        true);
+}
+
+bool CentreTextOnObject(EditorCore& core, bool horizontal) {
+    if (!ObjectFocused(core)) return false;
+    return Edit(
+        core, EditTransaction::Snapshot::Take,
+        [&](EditTransaction&) {
+            bool changed = false;
+            ForSelectedTexts(core, [&](int, ObjectRecord& r) {
+                if (!Detached(r)) return;
+                const Point c = ObjectCentre(r);
+                const int dx = horizontal ? c.x - Mid(r.TextRect.left, r.TextRect.right) : 0;
+                const int dy = horizontal ? 0 : c.y - Mid(r.TextRect.top, r.TextRect.bottom);
+                if (dx == 0 && dy == 0) return;
+                OffsetTextRect(r, dx, dy);
+                changed = true;
+            });
+            return changed;
+        },
+        false);
+}
+
+bool CentreDetachedText(EditorCore& core) {
+    if (!ObjectFocused(core)) return false;
+    bool any = false;
+    ForSelectedTexts(core, [&](int, ObjectRecord& r) { any = any || Detached(r); });
+    if (!any) return false;
+    return Edit(
+        core, EditTransaction::Snapshot::Take,
+        [&](EditTransaction&) {
+            bool changed = false;
+            ForSelectedTexts(core, [&](int, ObjectRecord& r) {
+                if (!Detached(r)) return;
+                const Point c = ObjectCentre(r);
+                const int dx = c.x - Mid(r.TextRect.left, r.TextRect.right);
+                const int dy = c.y - Mid(r.TextRect.top, r.TextRect.bottom);
+                if (dx == 0 && dy == 0) return;
+                OffsetTextRect(r, dx, dy);
+                changed = true;
+            });
+            return changed;
+        },
+        false);
+}
+
+bool FitToText(EditorCore& core) {
+    if (!ObjectFocused(core)) return false;
+    // The extents are those of the last canvas layout; lay the page out when it is stale.
+    core.Canvas().EnsureHitGeometry();
+    const double zoom = core.Canvas().Zoom();
+    auto toPage = [zoom](int v) { return TruncToInt(v / zoom); };
+    return Edit(
+        core, EditTransaction::Snapshot::Take,
+        [&](EditTransaction& tx) {
+            bool changed = false;
+            ForSelectedTexts(core, [&](int i, ObjectRecord& r) {
+                const Rect& e = Wk(core, i).TextExtent[kTargetCanvas];
+                if (e.right <= e.left || e.bottom <= e.top) return;
+                const Rect ext{toPage(e.left), toPage(e.top), toPage(e.right), toPage(e.bottom)};
+                const auto& m = r.TextMargins;
+                if (Detached(r)) {
+                    const Rect fitted{SatSub(ext.left, m[0]), SatSub(ext.top, m[1]), SatAdd(ext.right, m[2]),
+                                      SatAdd(ext.bottom, m[3])};
+                    if (fitted == r.TextRect) return;
+                    r.TextRect = fitted;
+                } else {
+                    const Point half{static_cast<int>((static_cast<long long>(ext.right - ext.left) + m[0] + m[2]) / 2),
+                                     static_cast<int>((static_cast<long long>(ext.bottom - ext.top) + m[1] + m[3]) / 2)};
+                    if (half == r.HalfSize) return;
+                    r.HalfSize = half;
+                    tx.Touch(i);
+                }
+                Wk(core, i).ResetTextLayout();
+                changed = true;
+            });
+            return changed;
+        },
+        true);
+}
+
+bool StepFontSize(EditorCore& core, int delta) {
+    if (!ObjectFocused(core)) return false;
+    return Edit(
+        core, EditTransaction::Snapshot::None,
+        [&](EditTransaction&) {
+            bool changed = false;
+            ForSelectedTexts(core, [&](int i, ObjectRecord& r) {
+                const int lo = std::min(r.FontSize, kMinStepFontSize);
+                const int hi = std::max(r.FontSize, kMaxStepFontSize);
+                const int size = std::clamp(SatAdd(r.FontSize, delta), lo, hi);
+                if (size == r.FontSize) return;
+                r.FontSize = size;
+                Wk(core, i).ResetTextLayout();
+                changed = true;
+            });
+            return changed;
+        },
+        false);
+}
+
+bool StepFontSizeAt(EditorCore& core, Point client, bool up) {
+    if (!ObjectFocused(core) || core.Canvas().EditedObject >= 0) return false;
+    const Point s = core.Canvas().ScrollPosition();
+    const int i = HitTestNodeTextArea(MakeHitScene(core), Point{SatAdd(client.x, s.x), SatAdd(client.y, s.y)});
+    if (i < 0 || Wk(core, i).Selected == 0) return false;
+    StepFontSize(core, up ? 1 : -1);
+    return true;
+}
+
+void RegisterTextCommands(CommandTable& table, EditorCore& core) {
+    auto objectFocused = [&core] { return ObjectFocused(core) && core.Canvas().EditedObject < 0; };
+    auto reg = [&](int id, std::function<void()> run, std::function<bool()> enabled, bool snapshot) {
+        table.Register(Command{id, std::move(run), std::move(enabled), {}, snapshot});
+    };
+    reg(kCmdBold, [&core] { ToggleBold(core); },
+        [&core] { return core.Canvas().EditedObject < 0 && core.Header().FocusedObject < kFocusedTableBase; }, true);
+    reg(kCmdTextLeftTop, [&core] { SetTextLeftTop(core); }, objectFocused, true);
+    reg(kCmdTextOnly, [&core] { SetTextOnly(core); }, objectFocused, true);
+    reg(kCmdTextCentre, [&core] { CentreDetachedText(core); }, objectFocused, true);
+    reg(kCmdTextCentreH, [&core] { CentreTextOnObject(core, true); }, objectFocused, true);
+    reg(kCmdTextCentreV, [&core] { CentreTextOnObject(core, false); }, objectFocused, true);
+    reg(kCmdFitToText, [&core] { FitToText(core); }, objectFocused, true);
+}
+
+}  // namespace tessaro
