@@ -45,7 +45,7 @@ bool Launch(const std::string& uri) {
 bool EndsWithNoCase(std::string_view s, std::string_view tail) {
     if (s.size() < tail.size()) return false;
     return std::equal(tail.begin(), tail.end(), s.end() - static_cast<std::ptrdiff_t>(tail.size()),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+                      [](char t, char c) { return std::tolower(static_cast<unsigned char>(c)) == t; });
 }
 
 bool IsUnder(const std::string& path, std::string_view folder) {

@@ -53,6 +53,13 @@ LinkDecision DecideFile(const std::string& link, std::string_view documentFolder
         if (path.empty() || HasControlCharacter(path)) return Refused();
     }
     std::filesystem::path p(path);
+    // "file:///" followed by a relative path reads as an absolute one; when nothing is there,
+    // the path is taken against the document's folder.
+    if (p.is_absolute() && !documentFolder.empty() &&
+        shell::CheckLocalFile(p.lexically_normal().string()) == shell::FileRefusal::Missing) {
+        const std::filesystem::path relative = std::filesystem::path(std::string(documentFolder)) / p.relative_path();
+        if (shell::CheckLocalFile(relative.lexically_normal().string()) != shell::FileRefusal::Missing) p = relative;
+    }
     if (p.is_relative()) {
         // Relative to the document, never to whatever folder the program runs in.
         if (documentFolder.empty()) return Refused();

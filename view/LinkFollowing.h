@@ -28,8 +28,8 @@ struct LinkDecision {
 
 // Decides a stored link (CP932 as documents keep it). Prefixes are compared in lower case, a
 // final CR or LF is dropped. A file link is taken apart by the standard file-URI routine; when
-// it is no URI (an unencoded path after "file:///"), the rest is the path, and a relative path
-// is taken against `documentFolder` (UTF-8; refused when the document has no folder yet).
+// it is no URI, the rest after "file:///" is the path. A relative path, or an absolute one
+// naming nothing, is taken against `documentFolder` (UTF-8; none while the document is new).
 LinkDecision DecideLink(std::string_view link, std::string_view documentFolder);
 
 // Opens what a link points to outside the program. The desktop's handlers in the program; a

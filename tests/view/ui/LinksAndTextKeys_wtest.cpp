@@ -61,7 +61,7 @@ protected:
         doc->ObjectArray[static_cast<std::size_t>(jump)].Link = "link:77";
         doc->ObjectArray[static_cast<std::size_t>(web)].Link = "https://example.com/plan";
         doc->ObjectArray[static_cast<std::size_t>(target)].ObjectId = 77;
-        const int text = test::AddNode(*doc, 0, 2, {300, 400}, {80, 40}, 0xFFFFFF, 0);
+        const int text = test::AddNode(*doc, 0, 2, {700, 200}, {80, 40}, 0xFFFFFF, 0);
         doc->ObjectArray[static_cast<std::size_t>(text)].Text = "abc";
         ASSERT_TRUE(SaveDocumentFile(path_, *doc));
         ASSERT_TRUE(theApp.InitInstance(host_, path_));
@@ -121,12 +121,14 @@ TEST_F(LinksAndTextKeysTest, ClickingLinkIconsJumpsOrOpensTheBrowser) {
 }
 
 TEST_F(LinksAndTextKeysTest, BoldAndTextOnlyKeysReachTheSavedFile) {
-    ClickAt(Point{300 - 50, 400 + 30});  // on the node, away from its text
+    ClickAt(Point{700 - 60, 200 + 30});  // on the node, away from its text
     ASSERT_TRUE(PumpUntil([] { return theApp.Document().DocumentHeader.FocusedObject == 3; }));
     frame_->Canvas()->SetFocus();
     Pump(100);
     ui_.Char('B', wxMOD_CONTROL);
-    ASSERT_TRUE(PumpUntil([this] { return Object(3).Bold == 1; }));
+    ASSERT_TRUE(PumpUntil([this] { return Object(3).Bold == 1; }))
+        << "focus " << theApp.Document().DocumentHeader.FocusedObject << " edited "
+        << frame_->Core().Canvas().EditedObject << " keyboard on canvas " << (wxWindow::FindFocus() == frame_->Canvas());
     ui_.Char('T', wxMOD_CONTROL);
     ASSERT_TRUE(PumpUntil([this] { return Object(3).LineColor == -1; }));
     ui_.Char('S', wxMOD_CONTROL);
