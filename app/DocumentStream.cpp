@@ -112,7 +112,10 @@ std::string Where(const char* record, std::size_t index, const char* field) {
     return std::string(record) + " " + std::to_string(index) + ": " + field;
 }
 
-std::optional<std::string> CheckObjectFields(const ObjectRecord& r) {
+}  // namespace
+
+const char* FindBadObjectValue(const ObjectRecord& r, int pageCount) {
+    if (pageCount > 0 && !InRange(r.Page, 0, pageCount - 1)) return "Page";
     if (r.ObjectType == kObjectTypeNode) {
         if (!IsNodeKind(r.NodeKind)) return "NodeKind";
     } else if (r.ObjectType == kObjectTypeArc) {
@@ -131,10 +134,11 @@ std::optional<std::string> CheckObjectFields(const ObjectRecord& r) {
     if (!InRange(r.TextRectLight, 0, kLightDirectionCount - 1)) return "TextRectLight";
     if (!IsGradationType(r.Gradation.Type)) return "Gradation.Type";
     if (!Terminated(r.FontName)) return "FontName";
-    return std::nullopt;
+    return nullptr;
 }
 
-std::optional<std::string> CheckTableFields(const TableRecord& t) {
+const char* FindBadTableValue(const TableRecord& t, int pageCount) {
+    if (pageCount > 0 && !InRange(t.Page, 0, pageCount - 1)) return "Page";
     if (!InRange(t.Columns, 1, kTableMaxColumns)) return "Columns";
     if (!InRange(t.Rows, 1, kTableMaxRows)) return "Rows";
     if (!IsLineStyle(t.FrameStyle)) return "FrameStyle";
@@ -144,16 +148,17 @@ std::optional<std::string> CheckTableFields(const TableRecord& t) {
         if (!Terminated(c.Text)) return "Cell.Text";
         if (!Terminated(c.FontName)) return "Cell.FontName";
     }
-    return std::nullopt;
+    return nullptr;
 }
 
-// Every object image of the section: its page when `pageCount` > 0, then its fields.
+namespace {
+
+// Every object image of the section, checked as one record read from outside.
 std::optional<std::string> FindBadObject(const std::vector<const std::uint8_t*>& images, int pageCount) {
     auto object = std::make_unique<ObjectRecord>();
     for (std::size_t i = 0; i < images.size(); ++i) {
         codec::DecodeObjectRecord(codec::ConstObjectImage(images[i], codec::kObjectRecordSize), *object);
-        if (pageCount > 0 && !InRange(object->Page, 0, pageCount - 1)) return Where("Object", i, "Page");
-        if (const auto bad = CheckObjectFields(*object)) return Where("Object", i, bad->c_str());
+        if (const char* field = FindBadObjectValue(*object, pageCount)) return Where("Object", i, field);
     }
     return std::nullopt;
 }
@@ -162,8 +167,7 @@ std::optional<std::string> FindBadTable(const std::vector<const std::uint8_t*>& 
     auto scratch = std::make_unique<TableRecord>();
     for (std::size_t i = 0; i < images.size(); ++i) {
         codec::DecodeTableRecord(codec::ConstTableImage(images[i], codec::kTableRecordSize), *scratch);
-        if (pageCount > 0 && !InRange(scratch->Page, 0, pageCount - 1)) return Where("Table", i, "Page");
-        if (const auto bad = CheckTableFields(*scratch)) return Where("Table", i, bad->c_str());
+        if (const char* field = FindBadTableValue(*scratch, pageCount)) return Where("Table", i, field);
     }
     return std::nullopt;
 }

@@ -114,4 +114,10 @@ bool ReadPageSection(std::span<const std::uint8_t> bytes, PageSection& out, cons
 bool WriteDocumentStreamFile(const std::string& path, const DocumentData& doc);
 bool ReadDocumentStreamFile(const std::string& path, DocumentData& doc, MessageOwner owner = nullptr);
 
+// The checks of every value later code uses as an index, count, size or divisor, for records
+// read from outside (a stream, the clipboard): the name of the first bad field, or null. The
+// page is checked when `pageCount` > 0.
+const char* FindBadObjectValue(const ObjectRecord& r, int pageCount);
+const char* FindBadTableValue(const TableRecord& t, int pageCount);
+
 }  // namespace tessaro

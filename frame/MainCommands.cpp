@@ -16,6 +16,7 @@
 #include "view/TableCommands.h"
 #include "view/TextCommands.h"
 #include "view/ViewCommands.h"
+#include "view/clipboard/ObjectClipboard.h"
 #include "view/interaction/ArcHandleState.h"
 #include "view/interaction/Flip.h"
 
@@ -29,7 +30,7 @@ void Plain(CommandTable& table, int id, std::function<void()> run, std::function
 }  // namespace
 
 void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& frame, OutputWindows* output,
-                           PageListController* pageList) {
+                           PageListController* pageList, DesktopClipboard* clipboard) {
     Plain(table, kCmdFileNew, [&frame] { frame.NewDocument(); });
     Plain(table, kCmdFileOpen, [&frame] { frame.OpenDocument(); });
     Plain(table, kCmdFileSave, [&frame] { frame.SaveDocument(false); });
@@ -65,6 +66,7 @@ void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& 
     RegisterPictureCommands(table, core);
     RegisterFlipCommands(table, core);
     RegisterArcHandleCommands(table, core);
+    RegisterClipboardCommands(table, core, clipboard);
     if (output != nullptr) RegisterOutputCommands(table, core, *output);
     RegisterSearchCommands(table, core);
     if (pageList != nullptr) RegisterPageListCommands(table, core, *pageList);
@@ -84,6 +86,9 @@ const std::vector<Accelerator>& MainAccelerators() {
         {'Z', true, kCmdUndo},
         {'Y', true, kCmdRedo},
         {'A', true, kCmdSelectAllText},
+        {'C', true, kCmdEditCopy},
+        {'X', true, kCmdEditCut},
+        {'V', true, kCmdEditPaste},
         {Accelerator::kEscape, false, kCmdCancelMode},
         {Accelerator::kF2, false, kCmdDspGuide},
         {Accelerator::kF10, false, kCmdDspAnime},

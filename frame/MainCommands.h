@@ -12,6 +12,10 @@ class EditorCore;
 class OutputWindows;
 }
 
+namespace tessaro {
+struct DesktopClipboard;
+}
+
 namespace tessaro::frame {
 
 class PageListController;
@@ -43,9 +47,11 @@ public:
 };
 
 // Fills `table` for the main window. Without `output` the slideshow commands stay reserved;
-// without `pageList` the page list's.
+// without `pageList` the page list's. `clipboard` is the desktop clipboard of the copy and paste
+// commands (null: the editor's own buffers only).
 void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& frame,
-                           OutputWindows* output = nullptr, PageListController* pageList = nullptr);
+                           OutputWindows* output = nullptr, PageListController* pageList = nullptr,
+                           DesktopClipboard* clipboard = nullptr);
 
 // A key of the main window: a letter ('A'..'Z') or one of the special keys, with or without Ctrl.
 struct Accelerator {

@@ -185,6 +185,10 @@ enum CommandId : int {
     kCmdPersonHead = 644,
 
     // ---- tables and cells (the TABLE and CELL menus) -------------------------------------------
+    kCmdEditCopy = 32792,          // Ctrl+C
+    kCmdEditCut = 694,             // Ctrl+X
+    kCmdEditPaste = 32786,         // Ctrl+V
+    kCmdPasteHere = 434,           // the canvas menu's paste at the clicked point
     kCmdTableCopy = 597,
     kCmdTableCut = 695,
     kCmdTableDelete = 598,

@@ -128,8 +128,7 @@ bool EditorCore::UndoRedo(bool undo) {
     h.FocusedObject = -1;
     canvas_.TextMode = false;
     interaction_->Cancel();
-    // Its records would share texts and pictures with the document that went.
-    ObjectClipboard.clear();
+    // Held end shapes belong to the document that went.
     HeldArcEnds.reset();
     canvas_.Renderer().InvalidateLayoutCache();
     if (TextPainter* t = canvas_.Renderer().Text()) t->ResetLayouts();

@@ -81,7 +81,7 @@ public:
     // The page point at the centre of the visible part of the canvas, within the page.
     Point GetVisibleCentre() const;
     // Undo (true) or redo. Nothing while an in-place editor is open or when that side is
-    // empty. Afterwards nothing is selected, the object clipboard is empty, the panes are told
+    // empty. Afterwards nothing is selected, the panes are told
     // and every thumbnail is rendered again. True when the document was exchanged.
     bool UndoRedo(bool undo);
     bool CanUndo() const;
@@ -99,10 +99,12 @@ public:
     void SetInsertKind(int kind) { app_.InsertKind = kind; }
 
     // ---- state of the view ----------------------------------------------------------------
-    // The view's internal object clipboard (the records copied by the clipboard commands);
-    // undo and redo empty it, since its records would share texts and pictures with the
-    // replaced document.
+    // The records copied by the clipboard commands (view/clipboard/ObjectClipboard.h): deep
+    // copies that share nothing with the document, so they survive edits, undo and redo.
     std::vector<ObjectRecord> ObjectClipboard;
+    std::vector<TableRecord> TableClipboard;
+    // DropPoint at the last copy (zoomed page point).
+    Point CopyPoint;
     // Zoomed page point of the next image insertion, (0, 0) when not set.
     Point DropPoint;
 

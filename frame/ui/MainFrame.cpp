@@ -35,6 +35,7 @@
 #include "platform/TempFolder.h"
 #include "properties/ui/CPropertiesWnd.h"
 #include "search/ui/CSearchWnd.h"
+#include "view/ui/WxDesktopClipboard.h"
 #include "view/insertion/ObjectInsertion.h"
 #include "view/ui/CZ90417View.h"
 #include "view/ui/CommandBinding.h"
@@ -120,7 +121,8 @@ bool CMainFrame::CreateFrame() {
     InstallPlusObjectCatalogue(*core_);
     output_ = MakeOutputWindows(this, *core_);
     pageList_ = std::make_unique<PageListController>(*core_);
-    BuildMainCommandTable(commands_, *core_, *this, output_.get(), pageList_.get());
+    ConnectWxDesktopClipboard(clipboard_);
+    BuildMainCommandTable(commands_, *core_, *this, output_.get(), pageList_.get(), &clipboard_);
 
     CreateQuickAccessBar();
 

@@ -15,6 +15,7 @@
 #include "frame/PageListController.h"
 #include "view/CommandTable.h"
 #include "view/EditorCore.h"
+#include "view/clipboard/ObjectClipboard.h"
 
 class wxPanel;
 
@@ -105,6 +106,7 @@ private:
     // The page list's rules; its window (row 1 of the splitter) forwards to it.
     std::unique_ptr<PageListController> pageList_;
     CommandTable commands_;
+    DesktopClipboard clipboard_;  // the copy and paste commands' desktop clipboard
     wxAuiManager dock_;
     wxPanel* dockHost_ = nullptr;
     CMyRibbonBar* ribbon_ = nullptr;

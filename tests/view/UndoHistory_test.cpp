@@ -101,7 +101,7 @@ TEST_F(UndoTest, UndoAndRedoExchangeTheWholeDocumentAndLeaveNothingSelected) {
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(Header().FocusedObject, -1);
     EXPECT_EQ(Core().Work()[0].Selected, 0);
-    EXPECT_TRUE(Core().ObjectClipboard.empty());
+    EXPECT_EQ(Core().ObjectClipboard.size(), 1u);  // deep copies outlive the document they came from
     EXPECT_TRUE(App().Doc().IsModified());
     ASSERT_EQ(listener_.changes.size(), 1u);
     EXPECT_EQ(listener_.changes[0].what, unsigned(kChangeEverything));

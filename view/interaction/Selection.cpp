@@ -348,7 +348,6 @@ void OnDeleteCommand(EditorCore& core) {
         return;
     }
     if (ShowMessage(30022, nullptr, {}, MB_YESNO | MB_ICONQUESTION) == IDNO) return;
-    core.ObjectClipboard.clear();
     core.HeldArcEnds.reset();
     DeleteSelection(core);
 }
