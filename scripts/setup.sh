@@ -18,6 +18,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev
   fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho
   libsdl2-dev
+  libcurl4-openssl-dev
   xvfb xauth imagemagick
 )
 

@@ -1,6 +1,7 @@
 #include "view/TableEditing.h"
 
 #include "app/WindowInterfaces.h"
+#include "view/ObjectTextEditing.h"
 
 namespace tessaro {
 
@@ -77,7 +78,8 @@ bool BeginCellEdit(EditorCore& core, int table, int column, int row) {
 bool EndInPlaceEdit(EditorCore& core) {
     CanvasController& canvas = core.Canvas();
     InPlaceEditorWindow* window = core.InPlaceEditor;
-    if (canvas.EditedObject < kFocusedTableBase) return true;
+    if (canvas.EditedObject < 0) return true;
+    if (canvas.EditedObject < kFocusedTableBase) return EndObjectTextEdit(core);
     const int table = canvas.EditedObject - kFocusedTableBase;
     std::string text;
     if (window != nullptr) {

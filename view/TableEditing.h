@@ -73,7 +73,7 @@ void DeselectTables(EditorCore& core);
 // Opens cell (column, row) of the table (its merged block) in the in-place editor. False when
 // the cell cannot be edited or there is no editor window.
 bool BeginCellEdit(EditorCore& core, int table, int column, int row);
-// Closes the in-place editor on a cell, storing its text when it changed. False, with the
+// Closes the in-place editor (on a cell, or on an object: EndObjectTextEdit), storing its text when it changed. False, with the
 // editor still open, while the text holds a character the document cannot store (after the
 // message). True when nothing was open.
 bool EndInPlaceEdit(EditorCore& core);

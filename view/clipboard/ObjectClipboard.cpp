@@ -17,6 +17,8 @@
 #include "view/EditorCore.h"
 #include "view/PageClamps.h"
 #include "view/TableEditing.h"
+#include "view/clipboard/DropText.h"
+#include "view/clipboard/ForeignPaste.h"
 #include "view/interaction/MoveObjects.h"
 #include "view/interaction/Selection.h"
 #include "platform/Painter.h"
@@ -380,21 +382,26 @@ void Publish(EditorCore& core, DesktopClipboard* desktop, const std::string& mar
     desktop->put(marker, EncodeClipboardPayload(p), picture);
 }
 
-bool Paste(EditorCore& core, DesktopClipboard* desktop, int dx, int dy) {
-    std::string marker;
-    if (desktop != nullptr && desktop->get) {
-        std::vector<std::uint8_t> bytes;
-        marker = desktop->get(bytes);
+}  // namespace
+
+bool PasteFromClipboard(EditorCore& core, DesktopClipboard* desktop, int dx, int dy) {
+    if (desktop == nullptr || !desktop->get)
+        return PasteByMarker(core, core.ObjectClipboard.empty() ? kTableMarker : kObjectMarker, dx, dy);
+    std::vector<std::uint8_t> bytes;
+    const std::string text = desktop->get(bytes);
+    if (text == kObjectMarker || text == kTableMarker) {
         // Records another running editor copied; ours stay in the buffers (which advance).
         if (!bytes.empty())
             if (auto p = DecodeClipboardPayload(bytes)) TakePayload(core, std::move(*p));
-    } else {
-        marker = core.ObjectClipboard.empty() ? kTableMarker : kObjectMarker;
+        return PasteByMarker(core, text, dx, dy);
     }
-    return PasteByMarker(core, marker, dx, dy);
+    if (!text.empty()) return PasteTextAsNodes(core, Utf8ToShiftJis(text), "");
+    if (desktop->getImage) {
+        const std::vector<std::uint8_t> image = desktop->getImage();
+        if (!image.empty()) return PasteImageBytes(core, image, "");
+    }
+    return false;
 }
-
-}  // namespace
 
 void RegisterClipboardCommands(CommandTable& table, EditorCore& core, DesktopClipboard* desktop) {
     auto copy = [&core, desktop] {
@@ -422,7 +429,7 @@ void RegisterClipboardCommands(CommandTable& table, EditorCore& core, DesktopCli
     add(kCmdEditCut, cut, anything, true);
     add(kCmdTableCopy, copy, anything, false);
     add(kCmdTableCut, cut, anything, true);
-    add(kCmdEditPaste, [&core, desktop] { Paste(core, desktop, 10, 10); }, {}, true);
+    add(kCmdEditPaste, [&core, desktop] { PasteFromClipboard(core, desktop, 10, 10); }, {}, true);
     add(kCmdPasteHere,
         [&core, desktop] {
             int dx = 10, dy = 10;
@@ -431,7 +438,7 @@ void RegisterClipboardCommands(CommandTable& table, EditorCore& core, DesktopCli
                 dx = static_cast<int>((core.DropPoint.x - core.CopyPoint.x) / z);
                 dy = static_cast<int>((core.DropPoint.y - core.CopyPoint.y) / z);
             }
-            Paste(core, desktop, dx, dy);
+            PasteFromClipboard(core, desktop, dx, dy);
         },
         {}, true);
 }

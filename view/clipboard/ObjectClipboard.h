@@ -77,9 +77,17 @@ struct DesktopClipboard {
     std::function<void(const std::string& marker, const std::vector<std::uint8_t>& payload,
                        const ImageSurface& picture)>
         put;
-    // The marker text on the clipboard, and the payload when another editor put it there.
+    // The text on the clipboard (UTF-8; the marker after a copy), and the payload when another
+    // editor put it there.
     std::function<std::string(std::vector<std::uint8_t>& payload)> get;
+    // The picture on the clipboard as encoded image bytes (PNG), empty when there is none.
+    std::function<std::vector<std::uint8_t>()> getImage;
 };
+
+// Paste as the command does, by what the clipboard holds: "[OBJ]" the object buffer, "[TABLE]"
+// the table buffer, any other text text boxes (PasteTextAsNodes), no text but a picture an image
+// node. Offsets as PasteObjects and PasteTables take them.
+bool PasteFromClipboard(EditorCore& core, DesktopClipboard* desktop, int dx, int dy);
 
 // Copy (Ctrl+C), cut (Ctrl+X), paste (Ctrl+V) and paste here, and the table menu's copy and cut.
 void RegisterClipboardCommands(CommandTable& table, EditorCore& core, DesktopClipboard* desktop);

@@ -1,6 +1,7 @@
 #include "view/interaction/CanvasInteraction.h"
 
 #include "app/StatusBarText.h"
+#include "view/ColourPick.h"
 #include "view/EditorCore.h"
 #include "view/LinkFollowing.h"
 #include "view/ViewServices.h"
@@ -17,6 +18,7 @@ CanvasInteraction::CanvasInteraction(EditorCore& core) : core_(core), state_(std
     InstallHandleDrags(*this);
     InstallPageDrags(*this);
     InstallLinkFollowing(*this);
+    InstallColourPick(*this);
 }
 
 CanvasInteraction::~CanvasInteraction() = default;

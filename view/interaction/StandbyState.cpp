@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "view/Cursors.h"
+#include "view/ObjectTextEditing.h"
 #include "view/EditorCore.h"
 #include "view/Zoom.h"
 #include "view/interaction/CanvasInteraction.h"
@@ -99,8 +100,14 @@ void StandbyState::OnButtonDown(const PointerEvent& event) {
 }
 
 void StandbyState::OnDoubleClick(const PointerEvent& event) {
-    if (event.button != MouseButton::Left || machine_.Core().InsertKind() > 0) return;
-    TableDoubleClick(machine_, event);
+    EditorCore& core = machine_.Core();
+    if (event.button != MouseButton::Left || core.InsertKind() > 0) return;
+    core.Canvas().EnsureHitGeometry();
+    const bool tablesInFront = core.Header().TablesInFront != 0;
+    if (tablesInFront && TableDoubleClick(machine_, event)) return;
+    if (ObjectDoubleClick(core, machine_.ToZoomed(event.client))) return;
+    core.ShowPropertiesFor(1);
+    if (!tablesInFront) TableDoubleClick(machine_, event);
 }
 
 void StandbyState::OnMove(const PointerEvent& event) {

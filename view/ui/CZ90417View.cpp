@@ -11,6 +11,7 @@
 #include "view/Cursors.h"
 #include "view/TableCommands.h"
 #include "view/ui/CMyEdit.h"
+#include "view/ui/CanvasDropTarget.h"
 #include "view/SelectionCommands.h"
 #include "view/TextCommands.h"
 #include "view/interaction/CanvasInteraction.h"
@@ -75,6 +76,7 @@ CZ90417View::CZ90417View(wxWindow* parent, EditorCore& core)
     Controller().UpdateScrollSizes();
     Controller().Redraw();
     core_.InPlaceEditor = this;
+    SetDropTarget(new CanvasDropTarget(this, core_));
 }
 
 CZ90417View::~CZ90417View() {

@@ -58,6 +58,21 @@ void ConnectWxDesktopClipboard(DesktopClipboard& desktop) {
         wxTheClipboard->Close();
         return marker;
     };
+    desktop.getImage = [] {
+        std::vector<std::uint8_t> bytes;
+        if (!wxTheClipboard->Open()) return bytes;
+        // The encoded picture is taken as it is and decoded by our own bounded decoders.
+        const wxDataFormat png("image/png");
+        if (wxTheClipboard->IsSupported(png)) {
+            wxCustomDataObject data(png);
+            if (wxTheClipboard->GetData(data) && data.GetSize() > 0) {
+                const auto* p = static_cast<const std::uint8_t*>(data.GetData());
+                bytes.assign(p, p + data.GetSize());
+            }
+        }
+        wxTheClipboard->Close();
+        return bytes;
+    };
 }
 
 }  // namespace tessaro

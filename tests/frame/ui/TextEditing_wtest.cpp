@@ -1,0 +1,105 @@
+// Text from other programs and text editing in the main window under a real X server: text on
+// the desktop clipboard pasted with Ctrl+V becomes a text box; a double-click on it opens the
+// in-place editor, typing and a click elsewhere store the text.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include <wx/clipbrd.h>
+#include <wx/uiaction.h>
+#include <wx/wx.h>
+
+#include "app/CZ90417App.h"
+#include "app/DocumentFile.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/WxStartupHost.h"
+#include "platform/Profile.h"
+#include "platform/TempFolder.h"
+#include "support/RecordingMessageSink.h"
+#include "support/WxTestApp.h"
+#include "view/EditorCore.h"
+
+namespace tessaro::frame {
+namespace {
+
+using test::Pump;
+
+template <class Pred>
+bool PumpUntil(Pred done) {
+    for (int i = 0; i < 150 && !done(); ++i) Pump(20);
+    return done();
+}
+
+TEST(TextEditingWindowTest, PasteDesktopTextThenDoubleClickAndType) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tessaro-textedit-wtest-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    TempFolder::SetRootForTesting(dir.string());
+    SetAppProfile(Profile::FromIniFile((dir / "Tessaro.ini").string()));
+    const std::string path = (dir / "plan.tqn").string();
+    {
+        DocumentData data;
+        data.ResetToNewDocument();
+        ASSERT_TRUE(SaveDocumentFile(path, data));
+    }
+    test::ScopedRecordingSink sink;
+    WxStartupHost host;
+    ASSERT_TRUE(theApp.InitInstance(host, path));
+    CMainFrame* frame = host.Frame();
+    ASSERT_NE(frame, nullptr);
+    frame->Raise();
+    Pump(400);
+    wxUIActionSimulator ui;
+    auto objects = [] { return theApp.Document().DocumentHeader.ObjectCount; };
+    ASSERT_EQ(objects(), 0);
+
+    // Another program's text: "あ" (UTF-8 on the desktop).
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8("\xE3\x81\x82")));
+    wxTheClipboard->Close();
+    Pump(100);
+
+    ui.MouseMove(frame->Canvas()->ClientToScreen(wxPoint(30, 30)));
+    Pump(100);
+    ui.MouseClick();
+    frame->Canvas()->SetFocus();
+    Pump(100);
+    ui.Char('V', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return objects() == 1; }));
+    const ObjectRecord& box = theApp.Document().ObjectArray[0];
+    EXPECT_EQ(box.Text, "\x82\xA0");
+
+    // The box's centre in client pixels.
+    CanvasController& canvas = frame->Core().Canvas();
+    const Point s = canvas.ScrollPosition();
+    const double z = canvas.Zoom();
+    const wxPoint centre(static_cast<int>(box.Centre.x * z) - s.x, static_cast<int>(box.Centre.y * z) - s.y);
+    ui.MouseMove(frame->Canvas()->ClientToScreen(centre));
+    Pump(100);
+    ui.MouseDblClick();
+    ASSERT_TRUE(PumpUntil([&] { return canvas.EditedObject == 0; }));
+    Pump(200);
+    ui.Char(WXK_END, wxMOD_CONTROL);
+    ui.Text("xy");
+    Pump(200);
+    // A click on empty canvas closes the editor and stores the text.
+    ui.MouseMove(frame->Canvas()->ClientToScreen(wxPoint(5, 5)));
+    Pump(100);
+    ui.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return canvas.EditedObject == -1; }));
+    EXPECT_EQ(theApp.Document().ObjectArray[0].Text, "\x82\xA0xy");
+    EXPECT_TRUE(sink.empty());
+
+    theApp.Doc().SetModifiedFlag(false);
+    frame->Close(true);
+    for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
+    SetAppProfile(Profile::InMemory());
+    TempFolder::RemoveProcessFolder();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+}  // namespace
+}  // namespace tessaro::frame

@@ -1,0 +1,29 @@
+#pragma once
+// Editing an object's text in place: a double-click on an object opens the canvas's in-place
+// editor over its text; closing the editor stores the text (one undo step when it changed)
+// and the editor's rectangle, which the user may have resized, as the text rectangle.
+#include "app/Geometry.h"
+
+namespace tessaro {
+
+class EditorCore;
+
+// The editor's rectangle for object `index` (zoomed page pixels): a separated text rectangle
+// as it lies, a node's box, or for an arc a box of its text rectangle's size (at least
+// 100 x 100 zoomed pixels) centred between its ends; the bottom grown by 5.
+Rect InPlaceTextEditRect(EditorCore& core, int index);
+
+// Opens the editor over object `index` (an editor still open is closed first). False when
+// there is no editor window or nothing to edit.
+bool BeginInPlaceTextEdit(EditorCore& core, int index);
+
+// Closes the editor open on an object and stores what it holds. False, the editor still
+// open, while the text holds a character the document cannot store (after the message).
+// True when no object was being edited.
+bool EndObjectTextEdit(EditorCore& core);
+
+// A double-click at zoomed page point `z` in edit mode: the object under it is selected,
+// focused and opened in the editor (locked objects too). False when no object is there.
+bool ObjectDoubleClick(EditorCore& core, Point z);
+
+}  // namespace tessaro
