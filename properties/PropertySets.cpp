@@ -13,10 +13,14 @@ using namespace rows;
 PropertySetBuilders DefaultPropertySetBuilders() {
     PropertySetBuilders b;
     b.groups[kPropertySetView] = {AddViewProperties};
-    b.groups[kPropertySetNode] = {AddObjectProperties};
-    b.groups[kPropertySetArc] = {AddObjectProperties};
+    b.groups[kPropertySetNode] = {AddObjectProperties, AddTextLayoutProperties, AddFontProperties,
+                                  AddTextRectProperties};
+    b.groups[kPropertySetArc] = {AddObjectProperties, AddTextLayoutProperties, AddFontProperties,
+                                 AddTextRectProperties};
     b.groups[kPropertySetArcEnd] = {AddObjectProperties, AddArcEndProperties};
-    b.nodeKindRows = {AddNodeFillRows};
+    b.nodeKindRows = {AddNodeKindRows};
+    b.arcKindRows = {AddArcKindRows};
+    b.commonObjectRows = {AddCommonObjectRows};
     return b;
 }
 

@@ -165,6 +165,26 @@ TEST_F(PropertyPaneWindowTest, AFillColourPickedInThePaneShowsOnTheCanvasAndInTh
     EXPECT_TRUE(sink_.empty());
 }
 
+TEST_F(PropertyPaneWindowTest, TextRowsChosenInThePaneReachTheNodeAndTheFile) {
+    DrawRectangle();
+    ASSERT_TRUE(PumpUntil([this] { return pane_->Item("text.direction") != nullptr; }));
+    const ObjectRecord& node = theApp.Document().ObjectArray[0];
+    ASSERT_EQ(node.TextDirection, 0);
+
+    PickFromList("text.direction", 1);  // 横書き, 縦書き, 左縦書き
+    ASSERT_TRUE(PumpUntil([&node] { return node.TextDirection == 1; }));
+    PickFromList("text.alignh", 2);  // 左, 中央, 右
+    ASSERT_TRUE(PumpUntil([&node] { return node.AlignH == 2; }));
+    EXPECT_TRUE(theApp.Doc().IsModified());
+
+    DocumentData reopened;
+    SaveAndReopen(reopened);
+    ASSERT_EQ(reopened.DocumentHeader.ObjectCount, 1);
+    EXPECT_EQ(reopened.ObjectArray[0].TextDirection, 1);
+    EXPECT_EQ(reopened.ObjectArray[0].AlignH, 2);
+    EXPECT_TRUE(sink_.empty());
+}
+
 TEST_F(PropertyPaneWindowTest, APageGradationMadeInTheEditorIsSavedWithTheDocumentAndAsASlot) {
     ASSERT_TRUE(PumpUntil([this] { return pane_->Item("view.back") != nullptr; }));
     EXPECT_EQ(pane_->Model().Caption(), "プロパティ[ビュー]");
