@@ -18,6 +18,7 @@ PropertySetBuilders DefaultPropertySetBuilders() {
     b.groups[kPropertySetArc] = {AddObjectProperties, AddTextLayoutProperties, AddFontProperties,
                                  AddTextRectProperties};
     b.groups[kPropertySetArcEnd] = {AddObjectProperties, AddArcEndProperties};
+    b.groups[kPropertySetTable] = {AddTableProperties, AddCellProperties};
     b.nodeKindRows = {AddNodeKindRows};
     b.arcKindRows = {AddArcKindRows};
     b.commonObjectRows = {AddCommonObjectRows};

@@ -22,6 +22,11 @@ void AddTextLayoutProperties(PropertyBuildContext& ctx, std::vector<PropertyGrou
 void AddFontProperties(PropertyBuildContext& ctx, std::vector<PropertyGroup>& out);
 void AddTextRectProperties(PropertyBuildContext& ctx, std::vector<PropertyGroup>& out);
 
+// "表" (the table's outer frame) and "セル" (the selected cells of that table; nothing
+// without a range in it).
+void AddTableProperties(PropertyBuildContext& ctx, std::vector<PropertyGroup>& out);
+void AddCellProperties(PropertyBuildContext& ctx, std::vector<PropertyGroup>& out);
+
 // Rows of the object group: the kind rows of a node (kind, shape parameters, size, fill,
 // shading, shadow) or of an arc (kind and the parameters of the wave and bead kinds, those
 // the kind does not use hidden), then the line, text, lock and hyperlink rows every object has.

@@ -9,6 +9,7 @@
 #include "properties/PropertyModel.h"
 #include "properties/PropertySets.h"
 #include "view/EditorFixture.h"
+#include "view/TableEditing.h"
 #include "view/ViewFixtures.h"
 
 namespace tessaro {
@@ -323,8 +324,6 @@ TEST_F(ObjectRowsTest, AKindChangeGivesTheNewKindsParametersAndRows) {
     ASSERT_TRUE(Shows("矢尻の幅"));
     EXPECT_EQ(Index("object.kind", 18), R::Changed);  // option 18 is kind 20
     EXPECT_EQ(Rec(node).NodeKind, 20);
-    ObjectRecord cube = Rec(node);
-    cube.NodeKind = 20;
     EXPECT_EQ(Rec(node).KindParams[2], Row("object.param2").number);
     EXPECT_TRUE(Shows("立方体の高さ"));
     EXPECT_FALSE(Shows("矢尻の幅"));
@@ -489,6 +488,73 @@ TEST_F(ObjectRowsTest, TextRectRowsClampAsStored) {
     }
     EXPECT_EQ(Index("textrect.light", 99), R::Changed);
     EXPECT_EQ(Rec(node).TextRectLight, 8);
+}
+
+// ---- table and cells -------------------------------------------------------------------------
+
+TEST_F(ObjectRowsTest, TableAndCellRowsWriteTheTableAndTheSelectedCells) {
+    Header().TableCount = 1;
+    TableRecord& t = Doc().TableArray[0];
+    t.Columns = 4;
+    t.Rows = 3;
+    t.FrameWidth = 2;
+    for (TableCell& c : t.Cells) c = MakeDefaultTableCell();
+    t.Cell(0, 0).BackColor = 0x112233;
+    Model().ShowPropertiesFor(kFocusedTableBase);
+    ASSERT_EQ(Model().SetType(), kPropertySetTable);
+    ASSERT_EQ(Model().Groups().size(), 1u);  // no range: the table alone
+    EXPECT_EQ(Number("table.framewidth", 35), R::Changed);
+    EXPECT_EQ(t.FrameWidth, 35);
+    EXPECT_EQ(Number("table.framewidth", 500), R::Changed);
+    EXPECT_EQ(t.FrameWidth, 100);
+
+    CTableSub& engine = TableEngine(Core());
+    engine.RangeTable = 0;
+    engine.RangeFirstColumn = 0;
+    engine.RangeLastColumn = 2;
+    engine.RangeFirstRow = 0;
+    engine.RangeLastRow = 1;
+    Model().Refresh();
+    ASSERT_EQ(Model().Groups().size(), 2u);
+    EXPECT_EQ(Row("cell.back").number, 0x112233);
+    EXPECT_EQ(Number("cell.back", 0x0000FF), R::Changed);
+    for (int c = 0; c <= 2; ++c)
+        for (int r = 0; r <= 1; ++r) EXPECT_EQ(t.Cell(c, r).BackColor, 0x0000FF) << c << "," << r;
+    EXPECT_NE(t.Cell(3, 0).BackColor, 0x0000FF);
+    EXPECT_NE(t.Cell(0, 2).BackColor, 0x0000FF);
+    // The same colour again changes nothing.
+    EXPECT_EQ(Number("cell.back", 0x0000FF), R::Unchanged);
+
+    // Widths, margins and spacing are kept to the ranges an object has.
+    struct Case {
+        const char* row;
+        std::int64_t number;
+        std::function<std::int32_t(const TableCell&)> field;
+        std::int32_t stored;
+    } cases[] = {
+        {"cell.right.width", 35, [](const TableCell& c) { return c.RightWidth; }, 20},
+        {"cell.diagonal.width", 0, [](const TableCell& c) { return c.DiagonalWidth; }, 1},
+        {"cell.margintop", 150, [](const TableCell& c) { return c.Margins[1]; }, 100},
+        {"cell.marginleft", -3, [](const TableCell& c) { return c.Margins[0]; }, 0},
+        {"cell.spacing", -30, [](const TableCell& c) { return c.LineSpacing; }, -20},
+        {"cell.bold", 1, [](const TableCell& c) { return c.Bold; }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Number(c.row, c.number);
+        EXPECT_EQ(c.field(t.Cell(1, 1)), c.stored);
+    }
+    EXPECT_EQ(Text("cell.alignv", "下"), R::Changed);
+    EXPECT_EQ(t.Cell(2, 1).AlignV, 2);
+    EXPECT_EQ(Text("cell.font", "Meiryo UI(100)"), R::Changed);
+    EXPECT_EQ(t.Cell(2, 1).FontSize, 72);
+
+    // A range in another table shows and writes no cells of this one.
+    engine.RangeTable = 1;
+    Model().Refresh();
+    EXPECT_EQ(Model().Groups().size(), 1u);
+    EXPECT_EQ(Number("cell.back", 0x00FF00), R::Ignored);
+    engine.ClearRange();
 }
 
 }  // namespace
