@@ -309,7 +309,7 @@ void AddPlusObjectRows(PropertyBuildContext& ctx, const ObjectRecord& r, std::ve
         char name[16];
         std::snprintf(name, sizeof name, "%02d", n);
         const int index = n - 1;
-        rows.push_back(TextChoice(std::string("object.overlay") + name, std::string("多重描画") + name, value, overlays,
+        PropertyRow row = TextChoice(std::string("object.overlay") + name, std::string("多重描画") + name, value, overlays,
                                   "重ねて描画するプラスオブジェクトを指定します。",
                                   [index, code = 2000 + n](RowEdit& e, const PropertyInput& in) {
                                       const std::optional<int> number = LeadingNumber(in.text);
@@ -321,7 +321,10 @@ void AddPlusObjectRows(PropertyBuildContext& ctx, const ObjectRecord& r, std::ve
                                       field = *number - 1;
                                       e.CopyToSelection(code);
                                       return RowResult::Changed;
-                                  }));
+                                  });
+        // The list marks the definition shown (its option carries the number).
+        row.index = (v >= 0 && v < count) ? v + 1 : 0;
+        rows.push_back(std::move(row));
     }
     rows.push_back(TextChoice("object.plus.p24", "配置", IrregularText(r.KindParams[24]), IrregularOptions(),
                               "多重描画のとき、オブジェクトの配置を不規則にするかどうかを指定します。",
