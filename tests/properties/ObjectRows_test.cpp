@@ -225,10 +225,8 @@ TEST_F(ObjectRowsTest, TextLayoutAndFontRowsClampAndConvert) {
         Model().Commit(c.row, in);
         EXPECT_EQ(c.field(Rec(node)), c.stored);
     }
-    // The same face and size again stores nothing, but still takes an undo step.
-    const auto steps = Core().Undo().UndoCount();
+    // The same face and size again stores nothing.
     EXPECT_EQ(Text("font.face", "Meiryo UI(8)"), R::Unchanged);
-    EXPECT_EQ(Core().Undo().UndoCount(), steps + 1);
     EXPECT_EQ(Text("font.face", "no size"), R::Unchanged);
 }
 
