@@ -116,7 +116,9 @@ protected:
         auto* combo = dynamic_cast<wxOwnerDrawnComboBox*>(grid->GetEditorControl());
         ASSERT_NE(combo, nullptr);
         const wxRect box = combo->GetScreenRect();
-        ClickAt(wxPoint(box.GetRight() - combo->GetButtonSize().x / 2, box.y + box.height / 2));
+        // A click anywhere on the read-only box opens the list (its button may lie under the
+        // grid's scroll bar when the set is long).
+        ClickAt(wxPoint(box.x + box.width / 3, box.y + box.height / 2));
         ASSERT_TRUE(PumpUntil([combo] { return combo->IsPopupShown(); }));
         ui_.Char(WXK_HOME);
         Pump(60);
