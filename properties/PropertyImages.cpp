@@ -1,8 +1,14 @@
 #include "properties/PropertyImages.h"
 
 #include <array>
+#include <vector>
 
 #include "app/NameTables.h"
+#include "app/ObjectRecord.h"
+#include "diagram/ArcKinds.h"
+#include "diagram/CArcSub.h"
+#include "diagram/CNodeSub.h"
+#include "diagram/NodeShapeParams.h"
 #include "diagram/StyledLine.h"
 #include "platform/MsvcRandom.h"
 #include "platform/Painter.h"
@@ -35,6 +41,61 @@ void DrawEndKind(Painter& p, int kind, int size) {
     }
 }
 
+// Kinds are drawn by the node and arc engines at a quarter of a 64-unit square, so that the
+// wave lengths and corner sizes of their defaults keep their proportions in the picture.
+constexpr int kKindPictureUnits = 64;
+
+void DrawNodeKind(Painter& p, int kind, int size) {
+    ObjectRecord r = MakeDefaultObjectRecord(kObjectTypeNode);
+    r.NodeKind = kind;
+    InitNodeShapeParams(r, 0, 0, false, {});
+    r.Centre = Point{kKindPictureUnits / 2, kKindPictureUnits / 2};
+    r.HalfSize = Point{kKindPictureUnits / 2 - 6, kKindPictureUnits / 2 - 10};
+    r.FillKind = 1;
+    r.FillColor = 0xF0D8B0;
+    r.LineColor = 0x404040;
+    r.LineWidth = 1;
+    r.LineStyle = 0;
+    r.ShadowColor = -1;
+    r.Gradation.Type = -1;
+    std::vector<ObjectRecord> records{r};
+    std::vector<ObjectWork> work(1);
+    NodeDocument doc{records, work, {}};
+    NodeRenderParams params;
+    params.target = kTargetOutput;
+    params.zoom = static_cast<double>(size) / kKindPictureUnits;
+    CNodeSub engine;
+    engine.ComputeNodeOutline(doc, 0, params);
+    engine.DrawNode(doc, 0, p, params);
+}
+
+void DrawArcKind(Painter& p, int kind, int size) {
+    ObjectRecord r = MakeDefaultObjectRecord(kObjectTypeArc);
+    r.ObjectId = 1;
+    r.ArcKind = kind;
+    r.StartPoint = Point{4, kKindPictureUnits - 12};
+    r.EndPoint = Point{kKindPictureUnits - 4, 12};
+    r.StartObjectId = r.EndObjectId = -1;
+    r.StartConnection = r.EndConnection = -2;
+    r.LineColor = 0x000000;
+    r.LineWidth = 1;
+    r.LineStyle = 0;
+    r.FillColor = -1;
+    r.StartArcEnd = ArcEnd{};
+    r.EndArcEnd = ArcEnd{};
+    SetArcKindDefaults(r);
+    std::vector<ObjectRecord> records{r};
+    std::vector<ObjectWork> work(1);
+    ArcDocument doc;
+    doc.records = records;
+    doc.work = work;
+    doc.zoom = static_cast<double>(size) / kKindPictureUnits;
+    doc.pageWidth = doc.pageHeight = kKindPictureUnits;
+    CArcSub engine;
+    engine.ComputeArcRoute(doc, 0, kTargetOutput);
+    engine.DrawArc(doc, 0, p, kTargetOutput);
+}
+
 void DrawLight(Painter& p, int position, int size) {
     // The object in the middle, the light where the position says (row by row from top left;
     // 4, straight above, is drawn on the object).
@@ -57,6 +118,8 @@ int PropertyImageCount(PropertyImageList list) {
         case PropertyImageList::EndKinds: return kArcEndKindCount;
         case PropertyImageList::Lights:
         case PropertyImageList::TextRectLights: return kPositionCount;
+        case PropertyImageList::NodeKinds: return kNodeKindCount - 1;  // kinds 2..33
+        case PropertyImageList::ArcKinds: return kArcKindCount - 1;    // kinds 1..23
         default: return 0;
     }
 }
@@ -76,6 +139,8 @@ ImageSurface RenderPropertyImage(PropertyImageList list, int index) {
         switch (list) {
             case PropertyImageList::LineStyles: DrawLineStyle(p, index, size); break;
             case PropertyImageList::EndKinds: DrawEndKind(p, index, size); break;
+            case PropertyImageList::NodeKinds: DrawNodeKind(p, index + 2, size); break;
+            case PropertyImageList::ArcKinds: DrawArcKind(p, index + 1, size); break;
             default: DrawLight(p, index, size); break;
         }
         p.Flush();
