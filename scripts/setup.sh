@@ -20,6 +20,7 @@ PACKAGES=(
   libsdl2-dev
   libcurl4-openssl-dev
   xvfb xauth imagemagick
+  poppler-utils
 )
 
 install_deps() {
