@@ -93,6 +93,22 @@ int MarginFromDrag(int distancePixels, double dpi) {
 
 int MarginPixels(double mm, double dpi) { return static_cast<int>(mm * dpi / kMmPerInch); }
 
+SheetRange ChooseSheets(int range, int previewed, int from, int to, int sheetCount) {
+    auto valid = [sheetCount](int s) { return s >= 1 && s <= sheetCount; };
+    if (range == 2) {
+        if (!valid(previewed)) return SheetRange{0, 0, 30183, 1};
+        return SheetRange{previewed, previewed, 0, 0};
+    }
+    if (range == 3) {
+        if (!valid(from)) return SheetRange{0, 0, 30184, 2};
+        if (!valid(to)) return SheetRange{0, 0, 30185, 3};
+        if (to < from) return SheetRange{0, 0, 30186, 3};
+        return SheetRange{from, to, 0, 0};
+    }
+    if (sheetCount < 1) return SheetRange{0, 0, 30184, 2};
+    return SheetRange{1, sheetCount, 0, 0};
+}
+
 std::string PaperName(int code) {
     static const std::array<const char*, 41> names = {
         "Letter, 81/2x11inch",          "LetterSmall, 81/2x11inch",     "Tabloid, 11x17inch",

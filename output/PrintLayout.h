@@ -59,6 +59,17 @@ int MarginPixels(double mm, double dpi);
 // The name of a paper code (1..41); "etc." for any other.
 std::string PaperName(int code);
 
+// The sheets a print covers. range 1: all; 2: the previewed sheet; 3: from..to. On a refusal
+// `message` is the id to show (30183 previewed sheet unknown, 30184 first sheet unknown, 30185
+// last sheet unknown, 30186 last sheet before the first) and `field` the value at fault (1 the
+// previewed sheet, 2 the first, 3 the last).
+struct SheetRange {
+    int from = 0, to = 0;
+    int message = 0;
+    int field = 0;
+};
+SheetRange ChooseSheets(int range, int previewed, int from, int to, int sheetCount);
+
 // Sheet options.
 struct SheetOptions {
     int perSheet = 1;

@@ -96,6 +96,23 @@ TEST(PrintLayout, PaperNamesCoverCodesOneToFortyOne) {
     for (int code : {0, -1, 42, 256}) EXPECT_EQ(PaperName(code), "etc.") << code;
 }
 
+TEST(PrintLayout, RangesOfSheetsAreCheckedBeforePrinting) {
+    struct Case {
+        int range, previewed, from, to;
+        int wantFrom, wantTo, message;
+    } cases[] = {
+        {1, 0, 0, 0, 1, 3, 0},     {2, 2, 0, 0, 2, 2, 0},     {2, 4, 0, 0, 0, 0, 30183},
+        {3, 0, 2, 2, 2, 2, 0},     {3, 0, 3, 2, 0, 0, 30186}, {3, 0, 0, 2, 0, 0, 30184},
+        {3, 0, 1, 9, 0, 0, 30185},
+    };
+    for (const Case& c : cases) {
+        const SheetRange r = ChooseSheets(c.range, c.previewed, c.from, c.to, 3);
+        EXPECT_EQ(r.message, c.message) << c.range << " " << c.from << "-" << c.to;
+        EXPECT_EQ(r.from, c.wantFrom);
+        EXPECT_EQ(r.to, c.wantTo);
+    }
+}
+
 // ---- printing to PDF --------------------------------------------------------------------------
 
 std::unique_ptr<DocumentData> Pages(int count) {
