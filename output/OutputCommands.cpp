@@ -22,6 +22,9 @@ void RegisterOutputCommands(CommandTable& table, EditorCore& core, OutputWindows
     };
     for (const auto& [id, mode] : shows)
         table.Register(Command{id, [&windows, mode = mode] { windows.RunSlideshow(mode); }, presentable, {}, false});
+    // Printing and the page image change nothing in the document.
+    table.Register(Command{kCmdFilePrint, [&windows] { windows.Print(); }, {}, {}, false});
+    table.Register(Command{kCmdFileSaveImage, [&windows] { windows.SavePageAsImage(); }, {}, {}, false});
     // The group button of the show commands only opens its list.
     table.Register(Command{kCmdShowStartMenu, [] {}, presentable, {}, false});
 

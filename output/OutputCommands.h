@@ -22,6 +22,10 @@ public:
     virtual void RunSlideshow(int mode) = 0;
     // The settings dialog, filled from `current`: the settings to store, nothing on Cancel.
     virtual std::optional<show::ShowSettings> ChooseShowSettings(const show::ShowSettings& current) = 0;
+    // The print dialog, run modally.
+    virtual void Print() {}
+    // Saves the current page as an image file, asking for the file and options.
+    virtual void SavePageAsImage() {}
     // The portable show export dialog, until it closes.
     virtual void RunShowExport() = 0;
 };

@@ -4,6 +4,7 @@
 #include "output/SlideTimesStore.h"
 #include "output/ui/CShowDlg.h"
 #include "output/ui/CShowSet.h"
+#include "output/ui/PrintWindows.h"
 #include "view/EditorCore.h"
 
 namespace tessaro {
@@ -23,6 +24,8 @@ public:
         return tessaro::ChooseShowSettings(parent_, current);
     }
     void RunShowExport() override { tessaro::RunShowExport(parent_, core_, *this); }
+    void Print() override { RunPrintDialog(parent_, core_); }
+    void SavePageAsImage() override { SaveCurrentPageAsImage(parent_, core_); }
 
 private:
     wxWindow* parent_;
