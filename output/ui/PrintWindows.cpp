@@ -431,7 +431,26 @@ int AskJpegQuality(wxWindow* parent) {
     return slider->GetValue();
 }
 
+std::optional<ImageFileChoice> AskImageFileWithPlatformDialog(wxWindow* parent, const std::string& proposed,
+                                                              int filterIndex) {
+    const std::filesystem::path proposedPath(proposed);
+    wxFileDialog files(parent, wxString::FromUTF8("保存するファイルを指定"),
+                       wxString::FromUTF8(proposedPath.parent_path().string()),
+                       wxString::FromUTF8(proposedPath.filename().string()), wxString::FromUTF8(ImageFilterWildcard()),
+                       wxFD_SAVE);
+    files.SetFilterIndex(filterIndex - 1);
+    if (files.ShowModal() != wxID_OK) return std::nullopt;
+    return ImageFileChoice{files.GetPath().utf8_string(), files.GetFilterIndex() + 1};
+}
+
+ImageFileChoiceDialog& ImageFileChoiceDialogInUse() {
+    static ImageFileChoiceDialog dialog;
+    return dialog;
+}
+
 }  // namespace
+
+void SetImageFileChoiceDialog(ImageFileChoiceDialog dialog) { ImageFileChoiceDialogInUse() = std::move(dialog); }
 
 void RunPrintDialog(wxWindow* parent, EditorCore& core) {
     PrintDialog dlg(parent, core);
@@ -441,15 +460,12 @@ void RunPrintDialog(wxWindow* parent, EditorCore& core) {
 bool SaveCurrentPageAsImage(wxWindow* parent, EditorCore& core) {
     DocumentHeader& h = core.Header();
     const std::string proposed = ProposedImageName(core.App().Doc().GetPathName());
-    const std::filesystem::path proposedPath(proposed);
-    wxFileDialog files(parent, wxString::FromUTF8("保存するファイルを指定"),
-                       wxString::FromUTF8(proposedPath.parent_path().string()),
-                       wxString::FromUTF8(proposedPath.filename().string()), wxString::FromUTF8(ImageFilterWildcard()),
-                       wxFD_SAVE);
-    files.SetFilterIndex(kImageFilterJpeg - 1);
-    if (files.ShowModal() != wxID_OK) return false;
-    const int filter = files.GetFilterIndex() + 1;
-    const std::string path = CompleteImagePath(files.GetPath().utf8_string(), filter);
+    const ImageFileChoiceDialog& ask = ImageFileChoiceDialogInUse();
+    const std::optional<ImageFileChoice> choice =
+        ask ? ask(parent, proposed, kImageFilterJpeg) : AskImageFileWithPlatformDialog(parent, proposed, kImageFilterJpeg);
+    if (!choice || ImageFilterAt(choice->filterIndex) == nullptr) return false;
+    const int filter = choice->filterIndex;
+    const std::string path = CompleteImagePath(choice->path, filter);
     int quality = 100;
     if (filter == kImageFilterJpeg) {
         quality = AskJpegQuality(parent);

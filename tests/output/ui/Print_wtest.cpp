@@ -1,27 +1,36 @@
 // The print dialog as the user works it: Ctrl+P's command opens it, the margins are shown and
 // the top margin line is dragged on the preview to its end, a range of sheets that ends
-// before it starts is refused, and the dialog is closed with 中止.
+// before it starts is refused, and the dialog is closed with 中止. Saving the page as an
+// image through the command of the ribbon's save list: the file and its format come from a stand-in for the
+// platform's save dialog, the quality dialog and the zoom question are answered, and the
+// written PNG and JPEG files are read back.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/radiobox.h>
+#include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/wx.h>
 
 #include "app/CZ90417App.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/WxStartupHost.h"
+#include "output/PageImageSave.h"
+#include "output/ui/PrintWindows.h"
 #include "platform/Profile.h"
 #include "platform/TempFolder.h"
 #include "support/RecordingMessageSink.h"
 #include "support/WxTestApp.h"
 #include "view/CommandIds.h"
+#include "view/ViewFixtures.h"
 
 namespace tessaro {
 namespace {
@@ -35,6 +44,25 @@ std::vector<T*> Children(wxWindow* parent) {
     for (wxWindow* w : parent->GetChildren())
         if (auto* t = dynamic_cast<T*>(w)) out.push_back(t);
     return out;
+}
+
+template <class Pred>
+bool PumpUntil(Pred done) {
+    for (int i = 0; i < 250 && !done(); ++i) Pump(20);
+    return done();
+}
+
+wxDialog* DialogTitled(const char* title) {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w); d != nullptr && d->IsShown() && d->GetTitle() == wxString::FromUTF8(title))
+            return d;
+    return nullptr;
+}
+
+void Press(wxWindow* button) {
+    wxCommandEvent ev(wxEVT_BUTTON, button->GetId());
+    ev.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(ev);
 }
 
 void Mouse(wxWindow* w, wxEventType type, int x, int y) {
@@ -58,6 +86,7 @@ protected:
         Pump(200);
     }
     void TearDown() override {
+        SetImageFileChoiceDialog({});
         if (frame_ != nullptr) {
             frame_->Close(true);
             for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
@@ -66,6 +95,14 @@ protected:
         TempFolder::RemoveProcessFolder();
         std::error_code ec;
         fs::remove_all(dir_, ec);
+    }
+
+    // イメージとして保存 from the ribbon's 名前を付けて保存 list: the list sends its choice to the
+    // main window as a menu command.
+    void ChooseSaveAsImage() {
+        wxCommandEvent ev(wxEVT_MENU, kCmdFileSaveImage);
+        ev.SetEventObject(frame_);
+        frame_->GetEventHandler()->ProcessEvent(ev);
     }
 
     fs::path dir_;
@@ -144,6 +181,69 @@ TEST_F(PrintWindowTest, TopMarginDraggedToItsEndAndABackwardRangeRefused) {
     ASSERT_EQ(sink_.count(), 1u);
     EXPECT_EQ(sink_.shown[0].text, MessageText(30186));
     EXPECT_EQ(AppProfile().GetInt("Insatu", "DspYohaku", 0), 1);
+}
+
+TEST_F(PrintWindowTest, SaveAsImageWritesAPngAtTheZoomAndAJpegAtFullSize) {
+    DocumentData& doc = theApp.Document();
+    DocumentHeader& h = doc.DocumentHeader;
+    h.PageWidth = 400;
+    h.PageHeight = 300;
+    h.ZoomFactor = 1.5f;
+    test::AddNode(doc, 0, 2, Point{200, 150}, Point{100, 60}, 0x0000FF);  // a red rectangle
+
+    std::vector<int> preselectedFilters;
+    int qualityShown = -1;
+    auto answer = [&](const fs::path& path, int filter) {
+        SetImageFileChoiceDialog([&, path, filter](wxWindow*, const std::string&, int preselected) {
+            preselectedFilters.push_back(preselected);
+            if (filter == kImageFilterJpeg)
+                wxTheApp->CallAfter([&] {
+                    // 画質設定: the 50 button, then 決定.
+                    wxDialog* dlg = DialogTitled("画質設定");
+                    ASSERT_NE(dlg, nullptr);
+                    for (wxWindow* w : dlg->GetChildren())
+                        if (auto* b = dynamic_cast<wxButton*>(w); b != nullptr && b->GetLabel() == "50") Press(b);
+                    if (auto slider = Children<wxSlider>(dlg); !slider.empty()) qualityShown = slider[0]->GetValue();
+                    Press(dlg->FindWindow(wxID_OK));
+                });
+            return std::optional<ImageFileChoice>(ImageFileChoice{path.string(), filter});
+        });
+    };
+
+    // A PNG without its extension, at the current zoom (Yes), folder not shown (No).
+    const fs::path png = dir_ / "page one";
+    answer(png, 11);
+    ASSERT_EQ(std::string(ImageFilterAt(11)->extension), "png");
+    sink_.Answer({IDYES, IDNO});
+    ChooseSaveAsImage();
+    ASSERT_TRUE(PumpUntil([&] { return sink_.count() == 2u; }));
+    EXPECT_EQ(sink_.shown[0].text, MessageText(30032));
+    EXPECT_EQ(sink_.shown[1].text, MessageText(30069));
+    wxImage written;
+    ASSERT_TRUE(written.LoadFile(wxString::FromUTF8(png.string() + ".png"), wxBITMAP_TYPE_PNG));
+    EXPECT_EQ(written.GetWidth(), 600);
+    EXPECT_EQ(written.GetHeight(), 450);
+    EXPECT_EQ(written.GetRed(300, 225), 255);  // the rectangle, drawn zoomed
+    EXPECT_EQ(written.GetGreen(300, 225), 0);
+    EXPECT_EQ(written.GetRed(20, 20), 255);  // the white page outside it
+    EXPECT_EQ(written.GetGreen(20, 20), 255);
+
+    // A JPEG at quality 50, at 100 % (No).
+    const fs::path jpeg = dir_ / "page.jpeg";
+    answer(jpeg, kImageFilterJpeg);
+    sink_.Answer({IDNO, IDNO});
+    ChooseSaveAsImage();
+    ASSERT_TRUE(PumpUntil([&] { return sink_.count() == 4u; }));
+    EXPECT_EQ(sink_.shown[2].text, MessageText(30032));
+    EXPECT_EQ(qualityShown, 50);
+    EXPECT_EQ(AppProfile().GetInt("Last", "Quality", 0), 50);
+    ASSERT_TRUE(written.LoadFile(wxString::FromUTF8(jpeg.string()), wxBITMAP_TYPE_JPEG));
+    EXPECT_EQ(written.GetWidth(), 400);
+    EXPECT_EQ(written.GetHeight(), 300);
+    EXPECT_GT(written.GetRed(200, 150), 200);
+    EXPECT_LT(written.GetGreen(200, 150), 60);
+
+    EXPECT_EQ(preselectedFilters, (std::vector<int>{kImageFilterJpeg, kImageFilterJpeg}));
 }
 
 }  // namespace
