@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -205,6 +206,10 @@ void CMyRibbonBar::OnButtonClicked(wxRibbonButtonBarEvent& event) {
 void CMyRibbonBar::OnDropdownClicked(wxRibbonButtonBarEvent& event) {
     const RibbonElement* e = ElementFor(event.GetEventObject(), event.GetId());
     if (!e || e->menu.empty()) return;
+    // Menu items take ids up to 32767 only, and some commands have larger ones (save as is
+    // 57604): the items carry ids of the menu's own, mapped back to the commands here.
+    constexpr int kFirstItemId = 1;
+    std::vector<int> commandOf;
     wxMenu menu;
     for (const auto& item : e->menu) {
         switch (item.kind) {
@@ -216,19 +221,33 @@ void CMyRibbonBar::OnDropdownClicked(wxRibbonButtonBarEvent& event) {
                 break;
             }
             case RibbonMenuItem::Kind::Command: {
-                wxMenuItem* mi = menu.Append(item.id, U(item.text), wxEmptyString,
+                const int local = kFirstItemId + static_cast<int>(commandOf.size());
+                commandOf.push_back(item.id);
+                wxMenuItem* mi = menu.Append(local, U(item.text), wxEmptyString,
                                              item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
                 mi->Enable(false);  // until the update below asks the command table
                 break;
             }
         }
     }
+    const auto command = [commandOf](int local) {
+        const int i = local - kFirstItemId;
+        return i >= 0 && i < static_cast<int>(commandOf.size()) ? commandOf[static_cast<std::size_t>(i)] : 0;
+    };
     // The chosen item reaches the main window as a menu command; the menu's state is asked
     // of the main window's update handlers before it opens.
-    menu.Bind(wxEVT_MENU, [this](wxCommandEvent& ev) { SendCommand(ev.GetId()); });
-    menu.Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& ev) {
+    menu.Bind(wxEVT_MENU, [this, command](wxCommandEvent& ev) {
+        if (const int id = command(ev.GetId())) SendCommand(id);
+    });
+    menu.Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& ev) {
+        const int id = command(ev.GetId());
         wxWindow* top = wxGetTopLevelParent(this);
-        if (top) top->GetEventHandler()->ProcessEvent(ev);
+        if (id == 0 || !top) return;
+        wxUpdateUIEvent asked(id);
+        asked.SetEventObject(ev.GetEventObject());
+        top->GetEventHandler()->ProcessEvent(asked);
+        if (asked.GetSetEnabled()) ev.Enable(asked.GetEnabled());
+        if (asked.GetSetChecked()) ev.Check(asked.GetChecked());
     });
     event.PopupMenu(&menu);
 }
