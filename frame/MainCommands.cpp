@@ -3,12 +3,14 @@
 #include <set>
 
 #include "app/CZ90417App.h"
+#include "frame/FrameCommands.h"
 #include "frame/PageListCommands.h"
 #include "frame/RibbonLayout.h"
 #include "frame/VisualStyle.h"
 #include "editors/PlusCommands.h"
 #include "output/OutputCommands.h"
 #include "search/SearchCommands.h"
+#include "view/ArrangeCommands.h"
 #include "view/CommandIds.h"
 #include "view/EditorCore.h"
 #include "view/ArcEndCommands.h"
@@ -71,6 +73,8 @@ void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& 
     RegisterSearchCommands(table, core);
     if (pageList != nullptr) RegisterPageListCommands(table, core, *pageList);
     RegisterEditorCommands(table, core, [&frame](EditorCore&) { return frame.RunPlusLibrary(); });
+    RegisterArrangeCommands(table, core);
+    RegisterFrameCommands(table, core);
 
     // Everything else the user can see is present and disabled until its part exists.
     for (int id : RibbonCommandIds()) table.Reserve(id);

@@ -18,6 +18,7 @@ struct MenuEntry {
     int id = 0;
     std::string label;
     std::vector<MenuEntry> items;
+    bool check = false;  // shown with a check mark when its command is checked
 };
 const std::vector<MenuEntry>& CellMenuEntries();
 const std::vector<MenuEntry>& TableMenuEntries();

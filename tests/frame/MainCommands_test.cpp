@@ -55,7 +55,7 @@ TEST_F(MainCommandsTest, EveryRibbonAndKeyCommandHasItsEntryAndUnbuiltOnesStayDi
     for (const Accelerator& a : MainAccelerators()) EXPECT_TRUE(table_.Contains(a.command)) << a.command;
 
     // Not built yet: present, disabled, and running them does nothing.
-    for (int id : std::vector<int>{kCmdFilePrint, kCmdShowStartMenu, kCmdGridMenu, kCmdAlignLeft, kCmdDspGuide,
+    for (int id : std::vector<int>{kCmdFilePrint, kCmdShowStartMenu, kCmdDspGuide,
                    kCmdSelectAllText, kCmdHelp}) {
         EXPECT_TRUE(table_.Contains(id)) << id;
         EXPECT_FALSE(table_.IsEnabled(id)) << id;
@@ -148,6 +148,55 @@ TEST_F(MainCommandsTest, UndoAndRedoAreEnabledOnlyWithSomethingToRestore) {
     EXPECT_TRUE(table_.IsEnabled(kCmdRedo));
     // Not while the in-place editor is open.
     Core().Canvas().EditedObject = 0;
+    EXPECT_FALSE(table_.IsEnabled(kCmdRedo));
+}
+
+}  // namespace
+}  // namespace tessaro::frame
+
+namespace tessaro::frame {
+namespace {
+
+TEST_F(MainCommandsTest, GridButtonsSwitchTheGridOffAndOnKeepingItsMode) {
+    struct Step {
+        int command;
+        int mode;  // GridMode afterwards
+    };
+    const struct {
+        int start;
+        std::vector<Step> steps;
+    } cases[] = {
+        {-1, {{kCmdGridMenu, 1}, {kCmdGridMenu, -1}}},
+        {3, {{kCmdGridNone, -3}, {kCmdGridMenu, 3}}},
+        {-3, {{kCmdGrid100, 4}, {kCmdGridCross, 5}, {kCmdGridNone, -5}}},
+    };
+    for (const auto& c : cases) {
+        Header().GridMode = c.start;
+        for (const Step& s : c.steps) {
+            ASSERT_TRUE(table_.Execute(s.command)) << c.start << " " << s.command;
+            EXPECT_EQ(Header().GridMode, s.mode) << c.start << " " << s.command;
+        }
+    }
+    EXPECT_TRUE(App().Doc().IsModified());
+    EXPECT_EQ(Core().Undo().UndoCount(), 0);
+}
+
+TEST_F(MainCommandsTest, GreyAndCheckStatesFollowTheDocument) {
+    // Nothing selected: the arrange and stacking commands are grey.
+    for (int id : {kCmdAlignLeft, kCmdCentreH, kCmdDistributeV, kCmdSameSize, kCmdToFront, kCmdSwapPair})
+        EXPECT_FALSE(table_.IsEnabled(id)) << id;
+    Header().GridMode = 2;
+    struct Mark {
+        int id;
+        bool checked;
+    };
+    for (const Mark& m : {Mark{kCmdGridMenu, true}, Mark{kCmdGridNone, false}, Mark{kCmdGrid40, true},
+                          Mark{kCmdGrid10, false}, Mark{kCmdGridCross, false}}) {
+        ASSERT_TRUE(table_.Checked(m.id).has_value()) << m.id;
+        EXPECT_EQ(*table_.Checked(m.id), m.checked) << m.id;
+    }
+    // Undo is grey until there is something to undo.
+    EXPECT_FALSE(table_.IsEnabled(kCmdUndo));
     EXPECT_FALSE(table_.IsEnabled(kCmdRedo));
 }
 

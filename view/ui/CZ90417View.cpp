@@ -8,6 +8,7 @@
 #include <wx/image.h>
 
 #include "app/CZ90417App.h"
+#include "view/ContextMenus.h"
 #include "view/Cursors.h"
 #include "view/TableCommands.h"
 #include "view/ui/CMyEdit.h"
@@ -218,8 +219,7 @@ void CZ90417View::OnMouse(wxMouseEvent& event) {
 // Another window took the mouse: the drag ends as Esc would end it, nothing committed.
 void CZ90417View::OnCaptureLost(wxMouseCaptureLostEvent&) { core_.Interaction().Cancel(); }
 
-// The zoom console's own menu: the fixed zoom steps, fit to window and whether the console
-// stays shown.
+// Context menu entries as wx menus: separators, submenus, check items.
 namespace {
 
 void AppendEntries(wxMenu& menu, const std::vector<MenuEntry>& entries) {
@@ -230,6 +230,8 @@ void AppendEntries(wxMenu& menu, const std::vector<MenuEntry>& entries) {
             auto* sub = new wxMenu;
             AppendEntries(*sub, e.items);
             menu.AppendSubMenu(sub, wxString::FromUTF8(e.label));
+        } else if (e.check) {
+            menu.AppendCheckItem(e.id, wxString::FromUTF8(e.label));
         } else {
             menu.Append(e.id, wxString::FromUTF8(e.label));
         }
@@ -239,35 +241,12 @@ void AppendEntries(wxMenu& menu, const std::vector<MenuEntry>& entries) {
 }  // namespace
 
 void CZ90417View::OnRightUp(wxMouseEvent& event) {
-    CanvasController& controller = Controller();
-    if (!controller.ConsoleDisplayed() || controller.HitTestZoomConsole(false, event.GetX(), event.GetY()) < 0) {
-        // Over a table: its CELL or TABLE menu, whose commands reach the main window.
-        const TableMenuChoice choice = controller.EditedObject < 0 && core_.Interaction().InStandby()
-                                           ? ChooseTableMenu(core_, {event.GetX(), event.GetY()})
-                                           : TableMenuChoice::None;
-        if (choice == TableMenuChoice::None) {
-            event.Skip();
-            return;
-        }
-        wxMenu menu;
-        AppendEntries(menu, choice == TableMenuChoice::Cell ? CellMenuEntries() : TableMenuEntries());
-        PopupMenu(&menu, event.GetPosition());
-        return;
-    }
-    wxMenu menu(wxString::FromUTF8("ZOOM"));
-    menu.AppendCheckItem(kCmdToggleZoomConsole, wxString::FromUTF8("ズームコンソールを常に表示(&Z)"))
-        ->Check(controller.Header().ZoomConsoleShown != 0);
-    menu.AppendSeparator();
-    menu.Append(kCmdZoom10, wxString::FromUTF8("10%(&A)"));
-    menu.Append(kCmdZoom25, wxString::FromUTF8("25%(&B)"));
-    menu.Append(kCmdZoom50, wxString::FromUTF8("50%(&C)"));
-    menu.AppendSeparator();
-    menu.Append(kCmdZoom100, wxString::FromUTF8("100%(&1)  【等倍】"));
-    menu.AppendSeparator();
-    menu.Append(kCmdZoom200, wxString::FromUTF8("200%(&2)"));
-    menu.Append(kCmdZoom300, wxString::FromUTF8("300%(&3)"));
-    menu.Append(kCmdZoom400, wxString::FromUTF8("400%(&4)"));
-    menu.Append(kCmdZoomFit, wxString::FromUTF8("画面に合せて表示(&F)"));
+    // The menu that fits what lies under the pointer, chosen (and selected) by the core; its
+    // items' grey and check states and their commands come from the main window's table.
+    const ContextMenu choice = ChooseContextMenu(core_, {event.GetX(), event.GetY()});
+    if (choice == ContextMenu::None) return;
+    wxMenu menu;
+    AppendEntries(menu, ContextMenuEntries(choice));
     PopupMenu(&menu, event.GetPosition());
 }
 
