@@ -51,13 +51,15 @@ ObjectRecord MakeDefaultObjectRecord(std::int32_t objectType, int insertKind, bo
     r.Gradation.Type = -1;
     r.Gradation.RotateWithObject = 1;
     r.Gradation.Colors.fill(ProfileInt("NODE", "refMen", 16773100));
-    r.FillKind = ProfileInt("NODE", "MenType", 3);
+    // Fill and shadow: an arc's own saved defaults where it has them, the nodes' otherwise.
+    auto shared = [own](const char* key, int def) { return ProfileInt(own, key, ProfileInt("NODE", key, def)); };
+    r.FillKind = shared("MenType", 3);
     if (createdWithText && insertKind != 204) r.FillKind = 0;
-    r.FillColor = ProfileInt("NODE", "refMen", 15780518);
+    r.FillColor = shared("refMen", 15780518);
     r.SideShadeColor = -1;
-    r.ShadowColor = ProfileInt("NODE", "refKage", -1);
-    r.ShadowOffset = Point{ProfileInt("NODE", "KageX", 5), ProfileInt("NODE", "KageY", 5)};
-    r.ShadowLight = ProfileInt("NODE", "Light", 0);
+    r.ShadowColor = shared("refKage", -1);
+    r.ShadowOffset = Point{shared("KageX", 5), shared("KageY", 5)};
+    r.ShadowLight = shared("Light", 0);
 
     r.LineColor = ProfileInt(own, "refLine", 0);
     r.LineWidth = ProfileInt(own, "Futosa", 1);
@@ -70,7 +72,9 @@ ObjectRecord MakeDefaultObjectRecord(std::int32_t objectType, int insertKind, bo
     }
 
     r.TextSeparated = (insertKind == 4 || insertKind == 204 || insertKind == 206) ? 1 : 0;
-    r.ShowTextLink = insertKind == 4 ? 1 : 0;
+    // Saved by "初期値にする" with the rest of the object's defaults.
+    r.TextRotates = ProfileInt(own, "RoundText", 0);
+    r.ShowTextLink = insertKind == 4 ? 1 : ProfileInt(own, "DspLineText", 0);
 
     for (int i = 0; i < 4; ++i) r.TextMargins[i] = ProfileInt("TEXT", "Margin" + std::to_string(i), 5);
     r.AlignH = ProfileInt("TEXT", "AlignH", 1);

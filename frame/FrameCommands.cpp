@@ -2,13 +2,33 @@
 
 #include <utility>
 
+#include "app/CZ90417App.h"
+#include "frame/FormatCommands.h"
+#include "frame/MainCommands.h"
+#include "platform/Messages.h"
+#include "platform/Profile.h"
 #include "view/CommandIds.h"
 #include "view/EditTransaction.h"
 #include "view/EditorCore.h"
 
 namespace tessaro::frame {
 
-void RegisterFrameCommands(CommandTable& table, EditorCore& core) {
+namespace {
+
+void Toggle(int& value) { value = value != 0 ? 0 : 1; }
+
+}  // namespace
+
+std::string GuideNotice(bool on) {
+    std::string text = MessageText(30049) ? MessageText(30049) : "";
+    if (on) return text;
+    static const std::string kDo = "する", kDoNot = "しない";
+    for (std::size_t at = text.find(kDo); at != std::string::npos; at = text.find(kDo, at + kDoNot.size()))
+        text.replace(at, kDo.size(), kDoNot);
+    return text;
+}
+
+void RegisterFrameCommands(CommandTable& table, EditorCore& core, FrameActions& frame) {
     using S = EditTransaction::Snapshot;
     auto toggle = [&core](EditTransaction& tx) {
         std::int32_t& mode = core.Header().GridMode;
@@ -30,6 +50,58 @@ void RegisterFrameCommands(CommandTable& table, EditorCore& core) {
             },
             {}, [&core, value] { return core.Header().GridMode == value; });
     }
+    // Display switches of the program.
+    CZ90417App& app = core.App();
+    auto plain = [&table](int id, std::function<void()> run, std::function<bool()> checked) {
+        table.Register(Command{id, std::move(run), {}, std::move(checked), false});
+    };
+    auto repaintIf = [&core](bool when) {
+        if (when) core.Canvas().InvalidateFrame();
+    };
+    auto anyObjects = [&core] { return core.Header().ObjectCount > 0; };
+    plain(kCmdDspRound, [&app, repaintIf, anyObjects] { Toggle(app.DspRound); repaintIf(anyObjects()); },
+          [&app] { return app.DspRound != 0; });
+    // The node menu's switch of the same circles repaints only when they can show.
+    plain(kCmdRotationCircle, [&app, &core, repaintIf] { Toggle(app.DspRound); repaintIf(core.Header().FocusedObject >= 0); },
+          [&app] { return app.DspRound != 0; });
+    plain(kCmdDspLink, [&app, repaintIf, anyObjects] { Toggle(app.DspLink); repaintIf(anyObjects()); },
+          [&app] { return app.DspLink != 0; });
+    plain(kCmdLock, [&app] { Toggle(app.Lock); }, [&app] { return app.Lock != 0; });
+    plain(kCmdGridInFront, [&app, repaintIf] { Toggle(app.GridFoward); repaintIf(true); },
+          [&app] { return app.GridFoward != 0; });
+    plain(kCmdDspGuide,
+          [&app, &frame] {
+              Toggle(app.DspGuide);
+              if (app.StatusPanes != nullptr) app.StatusPanes->SetInformation(GuideNotice(app.DspGuide != 0));
+              // Switched off, the notice goes again by itself; switched on, the next guide
+              // text replaces it.
+              if (app.DspGuide == 0) frame.ClearInformationLater(kGuideOffNoticeMilliseconds);
+          },
+          [&app] { return app.DspGuide != 0; });
+    plain(kCmdDspAnime,
+          [&app] {
+              if (app.PlayAnime > 0) {
+                  app.PlayAnime = 0;
+                  return;
+              }
+              // The count kept at the last exit; a kept 0 (switched off then) gives 3.
+              const int kept = AppProfile().GetInt("SYS", "PlayAnime", 3);
+              app.PlayAnime = kept > 0 ? kept : 3;
+          },
+          [&app] { return app.PlayAnime > 0; });
+
+    // Where the panes are docked.
+    using Pane = FrameActions::Pane;
+    const std::pair<int, std::pair<Pane, bool>> docks[] = {
+        {kCmdSearchPaneLeft, {Pane::Search, false}},
+        {kCmdSearchPaneRight, {Pane::Search, true}},
+        {kCmdPropertyPaneLeft, {Pane::Properties, false}},
+        {kCmdPropertyPaneRight, {Pane::Properties, true}},
+    };
+    for (const auto& [id, where] : docks)
+        plain(id, [&frame, pane = where.first, right = where.second] { frame.DockPane(pane, right); }, {});
+
+    RegisterFormatCommands(table, core);
 }
 
 }  // namespace tessaro::frame

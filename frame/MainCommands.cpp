@@ -74,7 +74,7 @@ void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& 
     if (pageList != nullptr) RegisterPageListCommands(table, core, *pageList);
     RegisterEditorCommands(table, core, [&frame](EditorCore&) { return frame.RunPlusLibrary(); });
     RegisterArrangeCommands(table, core);
-    RegisterFrameCommands(table, core);
+    RegisterFrameCommands(table, core, frame);
 
     // Everything else the user can see is present and disabled until its part exists.
     for (int id : RibbonCommandIds()) table.Reserve(id);

@@ -44,6 +44,10 @@ public:
     virtual void ApplyLook(int id) = 0;
     // Runs the plus-object library; the definition to insert, or -1.
     virtual int RunPlusLibrary() { return -1; }
+    // Docks the pane at the left or right edge of the window, after the panes already there.
+    virtual void DockPane(Pane /*pane*/, bool /*right*/) {}
+    // Clears the status bar's information text after the time, without holding up the window.
+    virtual void ClearInformationLater(int /*milliseconds*/) {}
 };
 
 // Fills `table` for the main window. Without `output` the slideshow commands stay reserved;

@@ -107,6 +107,14 @@ enum CommandId : int {
     kCmdSameWidth = 365,
     kCmdSameHeight = 366,
     kCmdSameSize = 367,
+    kCmdApplyFill = 462,           // node menu: the focused node's attributes to the other nodes
+    kCmdApplyLine = 463,
+    kCmdApplyKind = 464,
+    kCmdApplyTextAttributes = 465,
+    kCmdApplyAllButText = 32944,
+    kCmdSaveObjectDefaults = 368,  // node and arc menus: "初期値にする"
+    kCmdSaveTextDefaults = 460,    // text menu: "初期値にする"
+    kCmdRotationCircle = 715,      // the menus' switch of the rotation circles (as 550)
 
     // ---- texts of the selection ------------------------------------------------------------------
     kCmdBold = 315,                // Ctrl+B: bold on or off (objects, or the cell range)

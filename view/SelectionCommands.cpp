@@ -26,13 +26,20 @@ void RegisterSelectionCommands(CommandTable& table, EditorCore& core) {
 const std::vector<CanvasAccelerator>& CanvasAccelerators() {
     static const std::vector<CanvasAccelerator> keys = {
         {'A', true, kCmdSelectAll},
+        {'B', true, kCmdBold},
+        {'C', true, kCmdEditCopy},
         {'E', true, kCmdSelectAllNodes},
         {'F', true, kCmdSelectAllArcs},
         {'G', true, kCmdSelectAllTables},
-        {'B', true, kCmdBold},
-        {'T', true, kCmdTextOnly},
         {'M', true, kCmdFitToText},
+        {'N', true, kCmdPageNext},
+        {'P', true, kCmdPagePrevious},
+        {'T', true, kCmdTextOnly},
+        {'V', true, kCmdEditPaste},
+        {'X', true, kCmdEditCut},
         {CanvasAccelerator::kDelete, false, kCmdDelete},
+        {CanvasAccelerator::kHome, true, kCmdPageFirst},
+        {CanvasAccelerator::kEnd, true, kCmdPageLast},
     };
     return keys;
 }

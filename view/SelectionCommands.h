@@ -12,11 +12,12 @@ class EditorCore;
 
 void RegisterSelectionCommands(CommandTable& table, EditorCore& core);
 
-// A key of the canvas window: a letter ('A'..'Z') with Ctrl, or Delete. While the canvas has
-// the keyboard focus its keys come before the main window's (Ctrl+A selects the page's objects
-// there, the text of the in-place editor in the editor).
+// A key of the canvas window: a letter ('A'..'Z') with Ctrl, Delete, or Ctrl+Home and Ctrl+End.
+// While the canvas has the keyboard focus its keys come before the main window's (Ctrl+A
+// selects the page's objects there, the text of the in-place editor in the editor; Ctrl+N and
+// Ctrl+P turn the pages).
 struct CanvasAccelerator {
-    enum Key : int { kDelete = -1 };
+    enum Key : int { kDelete = -1, kHome = -2, kEnd = -3 };
     int key = 0;
     bool ctrl = false;
     int command = 0;

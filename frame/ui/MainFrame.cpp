@@ -74,11 +74,15 @@ std::vector<std::string> RecentFilesFromProfile() {
 
 }  // namespace
 
-CMainFrame::CMainFrame() : officeColour_(kOffice2007Blue) {
+CMainFrame::CMainFrame() : informationTimer_(this), officeColour_(kOffice2007Blue) {
     theApp.AppLook = AppProfile().GetInt("Workspace", "ApplicationLook", kDefaultAppLook);
+    Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+        if (theApp.StatusPanes != nullptr) theApp.StatusPanes->SetInformation("");
+    }, informationTimer_.GetId());
 }
 
 CMainFrame::~CMainFrame() {
+    informationTimer_.Stop();
     SaveStateOnDestroy();
     dock_.UnInit();
     // The windows use the editing core; they go before it does.
@@ -433,6 +437,26 @@ void CMainFrame::TogglePane(Pane which) {
     info.Show(!info.IsShown());
     dock_.Update();
 }
+
+void CMainFrame::DockPane(Pane which, bool right) {
+    wxWindow* pane = PaneWindow(which);
+    if (!pane) return;
+    wxAuiPaneInfo& info = dock_.GetPane(pane);
+    if (!info.IsOk()) return;
+    const int direction = right ? wxAUI_DOCK_RIGHT : wxAUI_DOCK_LEFT;
+    // After the panes already docked at that edge.
+    int position = 0;
+    const wxAuiPaneInfoArray& all = dock_.GetAllPanes();
+    for (std::size_t i = 0; i < all.GetCount(); ++i) {
+        const wxAuiPaneInfo& other = all.Item(i);
+        if (other.window != pane && other.IsDocked() && other.dock_direction == direction && other.dock_layer == info.dock_layer)
+            position = std::max(position, other.dock_pos + 1);
+    }
+    info.Direction(direction).Position(position);
+    dock_.Update();
+}
+
+void CMainFrame::ClearInformationLater(int milliseconds) { informationTimer_.StartOnce(milliseconds); }
 
 bool CMainFrame::IsPaneShown(Pane which) {
     wxWindow* pane = PaneWindow(which);

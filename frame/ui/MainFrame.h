@@ -10,6 +10,7 @@
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "frame/MainCommands.h"
 #include "frame/PageListController.h"
@@ -88,6 +89,8 @@ public:
     void ToggleRibbonPanels() override;
     void ApplyLook(int id) override { OnApplicationLook(id); }
     int RunPlusLibrary() override;
+    void DockPane(Pane pane, bool right) override;
+    void ClearInformationLater(int milliseconds) override;
 
 private:
     bool CreateDockingWindows();
@@ -108,6 +111,7 @@ private:
     CommandTable commands_;
     DesktopClipboard clipboard_;  // the copy and paste commands' desktop clipboard
     wxAuiManager dock_;
+    wxTimer informationTimer_;  // clears the status bar's notice (ClearInformationLater)
     wxPanel* dockHost_ = nullptr;
     CMyRibbonBar* ribbon_ = nullptr;
     CMainStatusBar* statusBar_ = nullptr;

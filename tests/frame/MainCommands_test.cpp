@@ -6,12 +6,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "frame/RibbonLayout.h"
 #include "view/CommandIds.h"
-#include "view/EditorFixture.h"
+#include "view/MouseFixture.h"
 #include "view/interaction/CanvasInteraction.h"
 
 namespace tessaro::frame {
@@ -32,12 +33,16 @@ struct FakeFrame : FrameActions {
     bool IsStatusBarShown() override { return true; }
     void ToggleRibbonPanels() override { calls.push_back("panels"); }
     void ApplyLook(int id) override { calls.push_back("look " + std::to_string(id)); }
+    void DockPane(Pane p, bool right) override {
+        calls.push_back(std::string(p == Pane::Search ? "search" : "properties") + (right ? " right" : " left"));
+    }
+    void ClearInformationLater(int ms) override { calls.push_back("clear after " + std::to_string(ms)); }
 };
 
-class MainCommandsTest : public test::EditorFixture {
+class MainCommandsTest : public test::MouseFixture {
 protected:
     void SetUp() override {
-        EditorFixture::SetUp();
+        MouseFixture::SetUp();
         BuildMainCommandTable(table_, Core(), frame_);
     }
     CommandTable table_;
@@ -55,8 +60,7 @@ TEST_F(MainCommandsTest, EveryRibbonAndKeyCommandHasItsEntryAndUnbuiltOnesStayDi
     for (const Accelerator& a : MainAccelerators()) EXPECT_TRUE(table_.Contains(a.command)) << a.command;
 
     // Not built yet: present, disabled, and running them does nothing.
-    for (int id : std::vector<int>{kCmdFilePrint, kCmdShowStartMenu, kCmdDspGuide,
-                   kCmdSelectAllText, kCmdHelp}) {
+    for (int id : std::vector<int>{kCmdFilePrint, kCmdShowStartMenu, kCmdSelectAllText, kCmdHelp}) {
         EXPECT_TRUE(table_.Contains(id)) << id;
         EXPECT_FALSE(table_.IsEnabled(id)) << id;
         EXPECT_FALSE(table_.Execute(id)) << id;
@@ -182,14 +186,94 @@ TEST_F(MainCommandsTest, GridButtonsSwitchTheGridOffAndOnKeepingItsMode) {
 }
 
 TEST_F(MainCommandsTest, GreyAndCheckStatesFollowTheDocument) {
-    // Nothing selected: the arrange and stacking commands are grey.
-    for (int id : {kCmdAlignLeft, kCmdCentreH, kCmdDistributeV, kCmdSameSize, kCmdToFront, kCmdSwapPair})
-        EXPECT_FALSE(table_.IsEnabled(id)) << id;
-    Header().GridMode = 2;
+    const int node = AddNode({200, 150});
+    const int other = AddNode({500, 350});
+    Rec(node).Text = "a";
+    // One row per situation: the commands grey in it, those enabled, and the marks shown.
+    const std::vector<int> objectCommands = {kCmdAlignLeft,    kCmdCentreH,  kCmdToFront,         kCmdToBack,
+                                             kCmdRotateZero,   kCmdRotate90, kCmdTextLeftTop,     kCmdTextOnly,
+                                             kCmdTextSeparate, kCmdFixed,    kCmdApplyAllButText, kCmdSaveObjectDefaults};
     struct Mark {
         int id;
         bool checked;
     };
+    struct Row {
+        const char* situation;
+        std::function<void()> arrange;
+        std::vector<int> grey;
+        std::vector<int> enabled;
+        std::vector<Mark> marks;
+    };
+    const std::vector<Row> rows = {
+        {"nothing focused",
+         [] {},
+         objectCommands,
+         {kCmdDspRound, kCmdDspLink, kCmdLock, kCmdGridInFront, kCmdDspGuide, kCmdDspAnime, kCmdSearchPaneLeft,
+          kCmdPropertyPaneRight},
+         {{kCmdTextSeparate, false}, {kCmdFixed, false}}},
+        {"one node focused",
+         [&] {
+             Core().Work()[static_cast<std::size_t>(node)].Selected = 1;
+             Header().FocusedObject = node;
+             Rec(node).TextSeparated = 1;
+             Rec(node).Locked = 1;
+         },
+         {kCmdAlignLeft, kCmdSwapPair, kCmdDistributeH},
+         {kCmdCentreH, kCmdToFront, kCmdRotate90, kCmdTextOnly, kCmdTextSeparate, kCmdFixed, kCmdApplyAllButText},
+         {{kCmdTextSeparate, true}, {kCmdFixed, true}}},
+        {"two nodes, the plain one focused",
+         [&] {
+             Core().Work()[static_cast<std::size_t>(other)].Selected = 1;
+             Header().FocusedObject = other;
+         },
+         {kCmdDistributeH},
+         {kCmdAlignLeft, kCmdSwapPair, kCmdSameSize},
+         {{kCmdTextSeparate, false}, {kCmdFixed, false}}},
+        {"settings switched off",
+         [&] {
+             App().DspRound = App().DspLink = App().Lock = App().GridFoward = App().DspGuide = 0;
+             App().PlayAnime = 0;
+         },
+         {},
+         {},
+         {{kCmdDspRound, false},
+          {kCmdRotationCircle, false},
+          {kCmdDspLink, false},
+          {kCmdLock, false},
+          {kCmdGridInFront, false},
+          {kCmdDspGuide, false},
+          {kCmdDspAnime, false}}},
+        {"settings switched on",
+         [&] {
+             App().DspRound = App().DspLink = App().Lock = App().GridFoward = App().DspGuide = 1;
+             App().PlayAnime = 3;
+         },
+         {},
+         {},
+         {{kCmdDspRound, true},
+          {kCmdRotationCircle, true},
+          {kCmdDspLink, true},
+          {kCmdLock, true},
+          {kCmdGridInFront, true},
+          {kCmdDspGuide, true},
+          {kCmdDspAnime, true}}},
+        // The arrange commands count the two selected nodes; the object commands need an object.
+        {"a table focused",
+         [&] { Header().FocusedObject = kFocusedTableBase; },
+         {objectCommands.begin() + 2, objectCommands.end()},
+         {kCmdAlignLeft, kCmdCentreH},
+         {}},
+    };
+    for (const Row& row : rows) {
+        row.arrange();
+        for (int id : row.grey) EXPECT_FALSE(table_.IsEnabled(id)) << row.situation << ": " << id;
+        for (int id : row.enabled) EXPECT_TRUE(table_.IsEnabled(id)) << row.situation << ": " << id;
+        for (const Mark& m : row.marks) {
+            ASSERT_TRUE(table_.Checked(m.id).has_value()) << row.situation << ": " << m.id;
+            EXPECT_EQ(*table_.Checked(m.id), m.checked) << row.situation << ": " << m.id;
+        }
+    }
+    Header().GridMode = 2;
     for (const Mark& m : {Mark{kCmdGridMenu, true}, Mark{kCmdGridNone, false}, Mark{kCmdGrid40, true},
                           Mark{kCmdGrid10, false}, Mark{kCmdGridCross, false}}) {
         ASSERT_TRUE(table_.Checked(m.id).has_value()) << m.id;
@@ -198,6 +282,47 @@ TEST_F(MainCommandsTest, GreyAndCheckStatesFollowTheDocument) {
     // Undo is grey until there is something to undo.
     EXPECT_FALSE(table_.IsEnabled(kCmdUndo));
     EXPECT_FALSE(table_.IsEnabled(kCmdRedo));
+}
+
+TEST_F(MainCommandsTest, DisplaySwitchesChangeTheProgramsSettingsNotTheDocument) {
+    App().DspRound = 1;
+    EXPECT_TRUE(table_.Execute(kCmdDspRound));
+    EXPECT_EQ(App().DspRound, 0);
+    EXPECT_TRUE(table_.Execute(kCmdRotationCircle));
+    EXPECT_EQ(App().DspRound, 1);
+    App().GridFoward = 0;
+    EXPECT_TRUE(table_.Execute(kCmdGridInFront));
+    EXPECT_EQ(App().GridFoward, 1);
+    EXPECT_FALSE(App().Doc().IsModified());
+    EXPECT_FALSE(Core().CanUndo());
+
+    // The guide: switched off, its notice says so and goes a second later without holding up
+    // the program; switched on, the notice stays.
+    App().DspGuide = 1;
+    EXPECT_TRUE(table_.Execute(kCmdDspGuide));
+    EXPECT_EQ(App().DspGuide, 0);
+    EXPECT_EQ(status_.information, "ステータスバーに操作ガイドを表示しないように設定しました");
+    EXPECT_TRUE(table_.Execute(kCmdDspGuide));
+    EXPECT_EQ(status_.information, "ステータスバーに操作ガイドを表示するように設定しました");
+    EXPECT_THAT(frame_.calls, ::testing::ElementsAre("clear after 1000"));
+
+    // The animation comes back with the count kept at the last exit; a kept 0 gives 3.
+    App().PlayAnime = 3;
+    EXPECT_TRUE(table_.Execute(kCmdDspAnime));
+    EXPECT_EQ(App().PlayAnime, 0);
+    AppProfile().WriteInt("SYS", "PlayAnime", 0);
+    EXPECT_TRUE(table_.Execute(kCmdDspAnime));
+    EXPECT_EQ(App().PlayAnime, 3);
+    App().PlayAnime = 0;
+    AppProfile().WriteInt("SYS", "PlayAnime", 5);
+    EXPECT_TRUE(table_.Execute(kCmdDspAnime));
+    EXPECT_EQ(App().PlayAnime, 5);
+
+    frame_.calls.clear();
+    for (int id : {kCmdSearchPaneLeft, kCmdSearchPaneRight, kCmdPropertyPaneLeft, kCmdPropertyPaneRight})
+        EXPECT_TRUE(table_.Execute(id));
+    EXPECT_THAT(frame_.calls,
+                ::testing::ElementsAre("search left", "search right", "properties left", "properties right"));
 }
 
 }  // namespace

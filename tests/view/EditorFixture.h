@@ -39,7 +39,8 @@ struct FakeStatusBar : StatusBarPanes {
         panes[static_cast<std::size_t>(pane)] = text;
         ++updates;
     }
-    void SetInformation(const std::string&) override {}
+    std::string information;
+    void SetInformation(const std::string& text) override { information = text; }
 };
 
 struct RecordingListener : DocumentListener {

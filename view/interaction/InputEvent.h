@@ -31,4 +31,12 @@ struct KeyEvent {
     Modifiers modifiers;
 };
 
+// One notch of the mouse wheel; `down` is a notch turned towards the user.
+struct WheelEvent {
+    Point client;
+    bool down = false;
+    Modifiers modifiers;
+    bool rightHeld = false;  // the right button is held
+};
+
 }  // namespace tessaro

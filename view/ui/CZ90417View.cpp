@@ -8,6 +8,7 @@
 #include <wx/image.h>
 
 #include "app/CZ90417App.h"
+#include "view/CanvasWheel.h"
 #include "view/ContextMenus.h"
 #include "view/Cursors.h"
 #include "view/TableCommands.h"
@@ -194,9 +195,12 @@ void CZ90417View::OnScrollWin(wxScrollWinEvent& event) {
 }
 
 void CZ90417View::OnWheel(wxMouseEvent& event) {
-    // Ctrl + wheel over the text of a selected object steps its font size.
-    if (event.ControlDown() && StepFontSizeAt(core_, Point{event.GetX(), event.GetY()}, event.GetWheelRotation() > 0))
-        return;
+    WheelEvent wheel;
+    wheel.client = {event.GetX(), event.GetY()};
+    wheel.down = event.GetWheelRotation() < 0;
+    wheel.modifiers = {event.ControlDown(), event.ShiftDown(), event.AltDown()};
+    wheel.rightHeld = event.RightIsDown();
+    if (HandleCanvasWheel(core_, wheel)) return;
     Controller().OnWheel(event.GetX(), event.GetY(), event.GetWheelRotation() < 0, event.ControlDown(),
                         event.ShiftDown());
 }
@@ -258,7 +262,10 @@ void CZ90417View::OnCharHook(wxKeyEvent& event) {
     if (FindFocus() == this) {
         const int code = event.GetKeyCode();
         for (const CanvasAccelerator& a : CanvasAccelerators()) {
-            const bool key = a.key == CanvasAccelerator::kDelete ? (code == WXK_DELETE || code == WXK_NUMPAD_DELETE) : code == a.key;
+            bool key = code == a.key;
+            if (a.key == CanvasAccelerator::kDelete) key = code == WXK_DELETE || code == WXK_NUMPAD_DELETE;
+            if (a.key == CanvasAccelerator::kHome) key = code == WXK_HOME || code == WXK_NUMPAD_HOME;
+            if (a.key == CanvasAccelerator::kEnd) key = code == WXK_END || code == WXK_NUMPAD_END;
             if (!key || event.GetModifiers() != (a.ctrl ? wxMOD_CONTROL : wxMOD_NONE)) continue;
             wxCommandEvent command(wxEVT_MENU, a.command);
             command.SetEventObject(this);
