@@ -197,6 +197,25 @@ bool ApplyToOtherNodes(EditorCore& core, int command, EditTransaction& tx) {
     return true;
 }
 
+FitResult FitObjectsIntoPage(EditorCore& core, bool allPages, EditTransaction& tx) {
+    FitResult moved;
+    const DocumentHeader& h = core.Header();
+    for (int i = 0; i < Count(core); ++i) {
+        ObjectRecord& r = Rec(core, i);
+        if (!allPages && r.Page != h.CurrentPage) continue;
+        Point shift;
+        // Page units: the result is the same at every zoom.
+        if (r.IsArc()) shift = ClampArcToPage(r, h.PageWidth, h.PageHeight);
+        else if (r.IsNode()) shift = KeepNodeInsidePage(r, 1.0, h.PageWidth, h.PageHeight);
+        if (shift == Point{}) continue;
+        (r.IsArc() ? moved.arcs : moved.nodes) += 1;
+        tx.Touch(i);
+    }
+    if (allPages) tx.SetScope(EditTransaction::Scope::AllPages);
+    core.Canvas().InvalidateFrame();
+    return moved;
+}
+
 bool SaveObjectDefaults(EditorCore& core) {
     if (!ObjectFocused(core)) return false;
     if (!AskAndConfirm(30004)) return false;
@@ -281,6 +300,27 @@ void RegisterFormatCommands(CommandTable& table, EditorCore& core) {
             objectFocused);
     }
 
+    table.Register(Command{kCmdFitObjectsIntoPage,
+                           [&core] {
+                               bool allPages = false;
+                               if (core.Header().PageCount > 1) {
+                                   const int answer = ShowMessage(30033, nullptr, {}, MB_YESNOCANCEL | MB_ICONQUESTION);
+                                   if (answer != IDYES && answer != IDNO) return;
+                                   allPages = answer == IDYES;
+                               }
+                               EditTransaction tx(core);
+                               const FitResult moved = FitObjectsIntoPage(core, allPages, tx);
+                               if (moved.nodes == 0 && moved.arcs == 0) {
+                                   tx.Cancel();
+                                   ShowMessage(30034, nullptr, {}, MB_OK | MB_ICONINFORMATION);
+                                   return;
+                               }
+                               tx.Commit();
+                               const std::string counts = "ノード " + std::to_string(moved.nodes) + "個、アーク " +
+                                                          std::to_string(moved.arcs) + "個の位置を\n";
+                               ShowMessage(30037, nullptr, counts, MB_OK | MB_ICONINFORMATION);
+                           },
+                           {}, {}, true});
     table.Register(Command{kCmdSaveObjectDefaults, [&core] { SaveObjectDefaults(core); }, objectFocused, {}, false});
     table.Register(Command{kCmdSaveTextDefaults, [&core] { SaveTextDefaults(core); }, objectFocused, {}, false});
 

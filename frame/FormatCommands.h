@@ -12,7 +12,19 @@ class EditTransaction;
 
 namespace tessaro::frame {
 
+// The page menu's "オブジェクトの位置調整" (the view menu names it by this number too).
+inline constexpr int kCmdFitObjectsIntoPage = 466;
+
 void RegisterFormatCommands(CommandTable& table, EditorCore& core);
+
+// Shifts every node whose turned box (with its line) reaches out of the page, and every line
+// with an end out of it, back into the page: on every page or on the current one. Counts of
+// the nodes and lines moved.
+struct FitResult {
+    int nodes = 0;
+    int arcs = 0;
+};
+FitResult FitObjectsIntoPage(EditorCore& core, bool allPages, EditTransaction& tx);
 
 // Turns every selected object of the current page (its separated text in text mode) by
 // `degrees` added to its angle; 0 sets the angle to 0, and makes a straight line horizontal

@@ -279,5 +279,40 @@ TEST_F(FormatCommandsTest, TextPlacementSeparationAndFixing) {
     EXPECT_EQ(Core().Undo().UndoCount(), before);
 }
 
+TEST_F(FormatCommandsTest, FittingIntoThePageMovesWhatReachesOutAndSaysHowMany) {
+    Header().PageCount = 2;
+    const int out = AddNode({100, 150}, {50, 40});
+    Rec(out).Centre = {10, 150};  // reaches out on the left
+    const int inside = AddNode({400, 300});
+    const int line = AddArc({100, 100}, {200, 100});
+    Rec(line).Page = 1;
+    Rec(line).StartPoint = {-30, 100};
+    const Point insideBefore = Rec(inside).Centre;
+
+    sink_.Answer(IDCANCEL);
+    ASSERT_TRUE(table_.Execute(kCmdFitObjectsIntoPage));
+    EXPECT_EQ(Rec(out).Centre, (Point{10, 150}));
+    EXPECT_FALSE(Core().CanUndo());
+
+    sink_.Answer({IDNO, IDOK});  // the current page only
+    ASSERT_TRUE(table_.Execute(kCmdFitObjectsIntoPage));
+    EXPECT_GE(Rec(out).Centre.x, 50);
+    EXPECT_EQ(Rec(out).Centre.y, 150);
+    EXPECT_EQ(Rec(inside).Centre, insideBefore);
+    EXPECT_EQ(Rec(line).StartPoint, (Point{-30, 100}));
+    ASSERT_EQ(sink_.count(), 2u);
+    EXPECT_EQ(sink_.last().text, std::string("ノード 1個、アーク 0個の位置を\n") + MessageText(30037));
+
+    sink_.Answer({IDYES, IDOK});  // every page
+    ASSERT_TRUE(table_.Execute(kCmdFitObjectsIntoPage));
+    EXPECT_EQ(Rec(line).StartPoint, (Point{0, 100}));
+    EXPECT_EQ(Rec(line).EndPoint, (Point{230, 100}));
+    EXPECT_EQ(sink_.last().text, std::string("ノード 0個、アーク 1個の位置を\n") + MessageText(30037));
+
+    sink_.Answer({IDYES, IDOK});
+    ASSERT_TRUE(table_.Execute(kCmdFitObjectsIntoPage));
+    EXPECT_TRUE(sink_.ShowedId(30034));
+}
+
 }  // namespace
 }  // namespace tessaro::frame
