@@ -15,7 +15,9 @@ enum : int {
     kMenuViewProperties = 340,
     kMenuCopy = 32792,
     kMenuCut = 694,
-    kMenuEditText = 327,
+    // The text editing command has an id of its own: 327 is the search pane's "show the hit
+    // in front", and one table holds every command.
+    kMenuEditText = 33327,
     kMenuFitToText = 714,
     kMenuObjectProperties = 402,
     kMenuActualSize = 700,
