@@ -300,7 +300,7 @@ TEST_F(FormatCommandsTest, FittingIntoThePageMovesWhatReachesOutAndSaysHowMany) 
     EXPECT_EQ(Rec(out).Centre.y, 150);
     EXPECT_EQ(Rec(inside).Centre, insideBefore);
     EXPECT_EQ(Rec(line).StartPoint, (Point{-30, 100}));
-    ASSERT_EQ(sink_.count(), 2u);
+    ASSERT_EQ(sink_.count(), 3u);  // the cancelled question, this one and its result
     EXPECT_EQ(sink_.last().text, std::string("ノード 1個、アーク 0個の位置を\n") + MessageText(30037));
 
     sink_.Answer({IDYES, IDOK});  // every page

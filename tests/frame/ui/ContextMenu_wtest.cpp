@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/wx.h>
@@ -25,6 +27,52 @@ namespace tessaro::frame {
 namespace {
 
 using test::Pump;
+
+// Types `keys` into the canvas's context menu once it is open: each key waits for the menu (or
+// the submenu the key before opened) to be shown, so that no key goes astray on a slow
+// machine. A menu still open long after its last key is closed, so the test fails, not hangs.
+class MenuTyper {
+public:
+    MenuTyper(wxWindow* canvas, wxUIActionSimulator& ui, std::vector<int> keys)
+        : canvas_(canvas), ui_(ui), keys_(std::move(keys)) {
+        canvas_->Bind(wxEVT_MENU_OPEN, &MenuTyper::OnOpen, this);
+        timer_.Bind(wxEVT_TIMER, &MenuTyper::OnTick, this);
+        timer_.Start(150);
+    }
+    ~MenuTyper() {
+        timer_.Stop();
+        canvas_->Unbind(wxEVT_MENU_OPEN, &MenuTyper::OnOpen, this);
+    }
+    bool Done() const { return typed_ == keys_.size(); }
+
+private:
+    void OnOpen(wxMenuEvent& event) {
+        ++opened_;
+        event.Skip();
+    }
+    void OnTick(wxTimerEvent&) {
+        ++ticks_;
+        // A key is typed once as many menus opened as keys were typed (a submenu that sends no
+        // notice of its own gets a second after the key that opened it).
+        const bool ready = opened_ > typed_ || (typed_ > 0 && opened_ >= 1 && ticks_ - lastTick_ >= 7);
+        if (typed_ < keys_.size() && ready && ticks_ - lastTick_ >= 2) {
+            ui_.Char(keys_[typed_++]);
+            lastTick_ = ticks_;
+        } else if (ticks_ > 200) {
+            ui_.Char(WXK_ESCAPE);
+            ticks_ = 150;
+        }
+    }
+    wxWindow* canvas_;
+    wxUIActionSimulator& ui_;
+    std::vector<int> keys_;
+    wxTimer timer_;
+    std::size_t typed_ = 0;
+    int opened_ = 0;
+    int ticks_ = 0;
+    int lastTick_ = 0;
+};
+
 
 template <class Pred>
 bool PumpUntil(Pred done) {
@@ -84,18 +132,11 @@ protected:
 TEST_F(ContextMenuWindowTest, RightClickANodeAndBringItToTheFront) {
     const ObjectRecord* objects = theApp.Document().ObjectArray.data();
     ASSERT_EQ(objects[0].ObjectId, 1);
-    // The popup menu runs its own loop; its keys are typed from a timer while it is open:
-    // "位置(&Z)" opens the submenu, "最前面に表示(&T)" runs the command.
-    wxTimer keys;
-    int step = 0;
-    keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (step == 0) ui_.Char('z');
-        if (step == 1) ui_.Char('t');
-        if (++step >= 2) keys.Stop();
-    });
     ui_.MouseMove(frame_->Canvas()->ClientToScreen(wxPoint(270, 230)));  // only the back node
     Pump(100);
-    keys.Start(400);
+    // The popup menu runs its own loop; its keys are typed while it is open: "位置(&Z)" opens
+    // the submenu, "最前面に表示(&T)" runs the command.
+    MenuTyper keys(frame_->Canvas(), ui_, {'z', 't'});
     ui_.MouseClick(wxMOUSE_BTN_RIGHT);
     ASSERT_TRUE(PumpUntil([&] { return objects[1].ObjectId == 1; }));
     EXPECT_EQ(objects[0].ObjectId, 2);
