@@ -223,22 +223,37 @@ void CZ90417View::OnMouse(wxMouseEvent& event) {
 // Another window took the mouse: the drag ends as Esc would end it, nothing committed.
 void CZ90417View::OnCaptureLost(wxMouseCaptureLostEvent&) { core_.Interaction().Cancel(); }
 
-// Context menu entries as wx menus: separators, submenus, check items.
+// Context menu entries as wx menus: separators, submenus, check items. A menu item's id must
+// stay below 0x7FFF; the few commands numbered above that get a stand-in id for the menu,
+// translated back when chosen, and their state is asked of the main window's table directly.
 namespace {
 
-void AppendEntries(wxMenu& menu, const std::vector<MenuEntry>& entries) {
+void AppendEntries(wxWindow& owner, wxMenu& menu, const std::vector<MenuEntry>& entries,
+                   std::vector<std::pair<int, int>>& standIns) {
     for (const MenuEntry& e : entries) {
         if (e.id == 0 && e.label.empty()) {
             menu.AppendSeparator();
-        } else if (e.id == 0) {
-            auto* sub = new wxMenu;
-            AppendEntries(*sub, e.items);
-            menu.AppendSubMenu(sub, wxString::FromUTF8(e.label));
-        } else if (e.check) {
-            menu.AppendCheckItem(e.id, wxString::FromUTF8(e.label));
-        } else {
-            menu.Append(e.id, wxString::FromUTF8(e.label));
+            continue;
         }
+        if (e.id == 0) {
+            auto* sub = new wxMenu;
+            AppendEntries(owner, *sub, e.items, standIns);
+            menu.AppendSubMenu(sub, wxString::FromUTF8(e.label));
+            continue;
+        }
+        int id = e.id;
+        if (id > 0x7FFE) {
+            id = wxWindow::NewControlId();
+            standIns.emplace_back(id, e.id);
+        }
+        wxMenuItem* item = e.check ? menu.AppendCheckItem(id, wxString::FromUTF8(e.label))
+                                   : menu.Append(id, wxString::FromUTF8(e.label));
+        if (id == e.id) continue;
+        wxUpdateUIEvent state(e.id);
+        state.SetEventObject(&owner);
+        owner.GetEventHandler()->ProcessEvent(state);
+        item->Enable(state.GetSetEnabled() && state.GetEnabled());  // no entry in the table: grey
+        if (e.check && state.GetSetChecked()) item->Check(state.GetChecked());
     }
 }
 
@@ -250,8 +265,20 @@ void CZ90417View::OnRightUp(wxMouseEvent& event) {
     const ContextMenu choice = ChooseContextMenu(core_, {event.GetX(), event.GetY()});
     if (choice == ContextMenu::None) return;
     wxMenu menu;
-    AppendEntries(menu, ContextMenuEntries(choice));
+    std::vector<std::pair<int, int>> standIns;
+    AppendEntries(*this, menu, ContextMenuEntries(choice), standIns);
+    menu.Bind(wxEVT_MENU, [this, &standIns](wxCommandEvent& chosen) {
+        for (const auto& [standIn, command] : standIns) {
+            if (chosen.GetId() != standIn) continue;
+            wxCommandEvent real(wxEVT_MENU, command);
+            real.SetEventObject(this);
+            GetEventHandler()->ProcessEvent(real);
+            return;
+        }
+        chosen.Skip();
+    });
     PopupMenu(&menu, event.GetPosition());
+    for (const auto& standIn : standIns) wxWindow::UnreserveControlId(standIn.first);
 }
 
 void CZ90417View::OnCharHook(wxKeyEvent& event) {
