@@ -39,6 +39,8 @@ void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& 
     Plain(table, kCmdFileSaveAs, [&frame] { frame.SaveDocument(true); });
     Plain(table, kCmdAppAbout, [&frame] { frame.ShowAbout(); });
     Plain(table, kCmdAppExit, [&frame] { frame.Exit(); });
+    Plain(table, kCmdEnvironment, [&frame] { frame.ShowEnvironmentSettings(); });
+    Plain(table, kCmdRecentFiles, [&frame] { frame.ManageRecentFiles(); });
 
     using Pane = FrameActions::Pane;
     Plain(table, kCmdViewSearchPane, [&frame] { frame.TogglePane(Pane::Search); },

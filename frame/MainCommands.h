@@ -29,6 +29,9 @@ public:
     virtual void OpenDocument() = 0;
     virtual void SaveDocument(bool askForName) = 0;
     virtual void ShowAbout() = 0;
+    // The environment settings (427) and recent files (426) dialogs.
+    virtual void ShowEnvironmentSettings() {}
+    virtual void ManageRecentFiles() {}
     virtual void Exit() = 0;
 
     enum class Pane { Search, Properties };

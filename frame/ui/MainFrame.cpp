@@ -17,6 +17,8 @@
 #include "app/CZ90417App.h"
 #include "app/StartupRules.h"
 #include "app/ui/AboutDlg.h"
+#include "frame/ui/KansetDlg.h"
+#include "frame/ui/RecentDlg.h"
 #include "app/ui/DocumentProgressBox.h"
 #include "editors/ui/CGradeDlg.h"
 #include "editors/PlusCommands.h"
@@ -427,6 +429,14 @@ void CMainFrame::OpenDocument() {
 void CMainFrame::ShowAbout() {
     CAboutDlg about(this);
     about.ShowModal();
+}
+
+void CMainFrame::ShowEnvironmentSettings() { RunEnvironmentSettings(this); }
+
+void CMainFrame::ManageRecentFiles() {
+    CRecentDlg dlg(this, AppProfile());
+    dlg.ShowModal();
+    ribbon_->SetRecentFiles(dlg.Files().Entries());
 }
 
 void CMainFrame::TogglePane(Pane which) {

@@ -79,6 +79,8 @@ public:
     void OpenDocument() override;
     void SaveDocument(bool askForName) override { SaveDocumentAs(askForName); }
     void ShowAbout() override;
+    void ShowEnvironmentSettings() override;
+    void ManageRecentFiles() override;
     void Exit() override { Close(); }
     void TogglePane(Pane pane) override;
     bool IsPaneShown(Pane pane) override;

@@ -1,0 +1,45 @@
+#include "editors/TextDialogModel.h"
+
+#include "app/Utility.h"
+#include "platform/ShiftJis.h"
+
+namespace tessaro::editors {
+namespace {
+
+// "\r\n" and lone "\n" become "\r\n".
+std::string WithCrLf(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (text[i] == '\n') out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+std::size_t StoredTextBytes(std::string_view utf8) { return sjis::FromUtf8Lossy(WithCrLf(utf8)).size(); }
+
+std::string TextByteCountLabel(std::size_t bytes) {
+    return "(" + AddThousandsSeparators(std::to_string(bytes)) + ")";
+}
+
+bool EditBoxTextToStored(std::string_view utf8, std::string& out) {
+    auto converted = sjis::FromUtf8(WithCrLf(utf8));
+    if (!converted) return false;
+    out = std::move(*converted);
+    return true;
+}
+
+std::string StoredTextToEditBox(std::string_view cp932) {
+    std::string utf8 = sjis::ToUtf8(cp932);
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i)
+        if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')) out += utf8[i];
+    return out;
+}
+
+}  // namespace tessaro::editors

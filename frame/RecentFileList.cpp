@@ -1,0 +1,69 @@
+#include "frame/RecentFileList.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/Profile.h"
+
+namespace tessaro::frame {
+namespace {
+
+std::string Key(int i) { return "File" + std::to_string(i + 1); }
+
+}  // namespace
+
+RecentFileList RecentFileList::Load(const Profile& profile) {
+    RecentFileList list;
+    for (int i = 0; i < kMaxEntries; ++i) {
+        std::string path = profile.GetString(kSection, Key(i), "");
+        if (path.empty()) break;
+        list.entries_.push_back(std::move(path));
+    }
+    return list;
+}
+
+bool RecentFileList::Save(Profile& profile) const {
+    bool ok = true;
+    for (int i = 0; i < kMaxEntries; ++i) {
+        if (i < Count())
+            ok = profile.WriteString(kSection, Key(i), entries_[i]) && ok;
+        else if (!profile.GetString(kSection, Key(i), "").empty())
+            ok = profile.Remove(kSection, Key(i)) && ok;
+    }
+    return ok;
+}
+
+void RecentFileList::Add(const std::string& path) {
+    if (path.empty()) return;
+    entries_.erase(std::remove(entries_.begin(), entries_.end(), path), entries_.end());
+    entries_.insert(entries_.begin(), path);
+    if (Count() > kMaxEntries) entries_.resize(kMaxEntries);
+}
+
+bool RecentFileList::Remove(int index) {
+    if (index < 0 || index >= Count()) return false;
+    entries_.erase(entries_.begin() + index);
+    return true;
+}
+
+void RecentFileList::RemoveAll(const std::vector<int>& indices) {
+    std::vector<int> sorted = indices;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    // From the last index up, so the indices still to remove keep naming the same entries.
+    for (int index : sorted) Remove(index);
+}
+
+bool NoteRecentFile(Profile& profile, const std::string& path) {
+    RecentFileList list = RecentFileList::Load(profile);
+    list.Add(path);
+    return list.Save(profile);
+}
+
+std::string RecentEntryFolder(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+}  // namespace tessaro::frame
