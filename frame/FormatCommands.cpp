@@ -324,63 +324,7 @@ void RegisterFormatCommands(CommandTable& table, EditorCore& core) {
     table.Register(Command{kCmdSaveObjectDefaults, [&core] { SaveObjectDefaults(core); }, objectFocused, {}, false});
     table.Register(Command{kCmdSaveTextDefaults, [&core] { SaveTextDefaults(core); }, objectFocused, {}, false});
 
-    // Text placement.
-    RegisterCheckedEdit(
-        table, core, kCmdTextLeftTop, objectFocused,
-        [&core](EditTransaction&) {
-            bool changed = false;
-            for (int i = 0; i < Count(core); ++i) {
-                ObjectRecord& r = Rec(core, i);
-                if (!SelectedOnPage(core, i) || !r.HasText() || (r.AlignH == 0 && r.AlignV == 0)) continue;
-                r.AlignH = 0;
-                r.AlignV = 0;
-                ResetLayout(core, i);
-                changed = true;
-            }
-            return changed;
-        },
-        objectFocused);
-    RegisterCheckedEdit(
-        table, core, kCmdTextOnly, objectFocused,
-        [&core](EditTransaction&) {
-            bool changed = false;
-            for (int i = 0; i < Count(core); ++i) {
-                ObjectRecord& r = Rec(core, i);
-                if (!SelectedOnPage(core, i) || !r.HasText()) continue;
-                if (r.TextSeparated != 0) {
-                    changed |= r.TextRectFillColor != -1 || r.TextRectLineColor != -1;
-                    r.TextRectFillColor = -1;
-                    r.TextRectLineColor = -1;
-                } else {
-                    changed |= r.FillKind != 0 || r.LineColor != -1;
-                    r.FillKind = 0;
-                    r.LineColor = -1;
-                }
-            }
-            return changed;
-        },
-        objectFocused);
-    auto anySeparatedText = [&core] {
-        if (!ObjectFocused(core)) return false;
-        for (int i = 0; i < Count(core); ++i)
-            if (SelectedOnPage(core, i) && HasSeparatedText(Rec(core, i))) return true;
-        return false;
-    };
-    RegisterCheckedEdit(
-        table, core, kCmdTextCentre, anySeparatedText,
-        [&core](EditTransaction&) {
-            for (int i = 0; i < Count(core); ++i) {
-                ObjectRecord& r = Rec(core, i);
-                if (!SelectedOnPage(core, i) || !HasSeparatedText(r)) continue;
-                const Point c = ObjectCentre(r);
-                const Point now = Midpoint({r.TextRect.left, r.TextRect.top}, {r.TextRect.right, r.TextRect.bottom});
-                const int dx = SatSub(c.x, now.x), dy = SatSub(c.y, now.y);
-                r.TextRect = {SatAdd(r.TextRect.left, dx), SatAdd(r.TextRect.top, dy), SatAdd(r.TextRect.right, dx),
-                              SatAdd(r.TextRect.bottom, dy)};
-            }
-            return true;
-        },
-        objectFocused);
+    // Text placement (553, 554, 556) is registered with the text commands (view/TextCommands).
 
     // Separating the texts of the selection, and fixing the focused object (no undo step).
     RegisterCheckedEdit(

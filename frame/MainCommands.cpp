@@ -7,6 +7,7 @@
 #include "frame/PageListCommands.h"
 #include "frame/RibbonLayout.h"
 #include "frame/VisualStyle.h"
+#include "editors/ObjectDialogCommands.h"
 #include "editors/PlusCommands.h"
 #include "output/OutputCommands.h"
 #include "search/SearchCommands.h"
@@ -77,6 +78,9 @@ void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& 
     RegisterEditorCommands(table, core, [&frame](EditorCore&) { return frame.RunPlusLibrary(); });
     RegisterArrangeCommands(table, core);
     RegisterFrameCommands(table, core, frame);
+    editors::RegisterObjectDialogCommands(
+        table, core, [&frame](const std::string& text) { return frame.RunTextDialog(text); },
+        [&frame](int index) { frame.RunNodeDialog(index); }, nullptr);
 
     // Everything else the user can see is present and disabled until its part exists.
     for (int id : RibbonCommandIds()) table.Reserve(id);

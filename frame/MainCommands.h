@@ -3,6 +3,8 @@
 // styles), those of the canvas (view/ViewCommands.h) and, as later parts are built, theirs; every
 // other id of the ribbon is reserved, so it is present and shown disabled until its part
 // registers it. Also the keys the main window turns into commands.
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "view/CommandTable.h"
@@ -51,6 +53,10 @@ public:
     virtual void DockPane(Pane /*pane*/, bool /*right*/) {}
     // Clears the status bar's information text after the time, without holding up the window.
     virtual void ClearInformationLater(int /*milliseconds*/) {}
+    // The text dialog on a stored text (CP932, CR LF); the edited text, or nothing when cancelled.
+    virtual std::optional<std::string> RunTextDialog(const std::string& text) { return std::nullopt; }
+    // The image and node dialog on an object, run until the user closes it.
+    virtual void RunNodeDialog(int objectIndex) {}
 };
 
 // Fills `table` for the main window. Without `output` the slideshow commands stay reserved;

@@ -1,6 +1,7 @@
 #include "frame/RecentFileList.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "platform/Profile.h"
@@ -55,15 +56,13 @@ void RecentFileList::RemoveAll(const std::vector<int>& indices) {
 }
 
 bool NoteRecentFile(Profile& profile, const std::string& path) {
+    if (path.empty()) return true;
+    // A name given relative to the working folder would name another file at the next start.
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(path, ec).lexically_normal();
     RecentFileList list = RecentFileList::Load(profile);
-    list.Add(path);
+    list.Add(ec ? path : full.string());
     return list.Save(profile);
-}
-
-std::string RecentEntryFolder(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return {};
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 }  // namespace tessaro::frame

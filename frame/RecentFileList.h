@@ -38,11 +38,8 @@ private:
     std::vector<std::string> entries_;
 };
 
-// Loads the list, applies `Add(path)` and saves it: what opening or saving a document does.
+// Loads the list, applies `Add` with `path` made absolute and saves it: what opening or saving
+// a document does.
 bool NoteRecentFile(Profile& profile, const std::string& path);
-
-// The folder the file manager shows for a recent entry: the path up to its last '/', or
-// empty when it has none.
-std::string RecentEntryFolder(const std::string& path);
 
 }  // namespace tessaro::frame

@@ -126,6 +126,8 @@ enum CommandId : int {
     kCmdClearTransparent = 481,
     kCmdSavePicture = 486,
     kCmdPictureActualSize = 700,
+    kCmdSetTransparent = 480,      // the next press on the focused image node picks its see-through colour
+    kCmdChangePicture = 540,       // another image file for the focused image node
     kCmdArcEndsHold = 350,         // copy the focused arc's end shapes
     kCmdArcEndsApply = 351,        // apply them to the selected arcs
     kCmdArcSelectStart = 371,
@@ -136,6 +138,10 @@ enum CommandId : int {
     kCmdArcEndSwap = 399,          // the focused arc
     kCmdArcEndSwapAll = 349,       // every arc of the page
     kCmdArcReverse = 703,
+    // The object dialogs of the node, image and arc context menus. The text dialog's menu id
+    // is the search pane's 327 (shown hit in front), so the table knows it by its own id.
+    kCmdObjectDialog = 402,        // "プロパティ(&P)": size, position, angle and picture
+    kCmdEditObjectText = 32990,    // "テキストの編集(&T)"
 
     // ---- slideshow -----------------------------------------------------------------------------
     kCmdShowStartMenu = 629,       // group button: the show starts

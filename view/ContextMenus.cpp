@@ -10,33 +10,8 @@ namespace {
 
 // Commands of the menus that other parts of the program build; named here only for the menus.
 enum : int {
-    kMenuPaste = 434,
     kMenuFitIntoPage = 466,
     kMenuViewProperties = 340,
-    kMenuCopy = 32792,
-    kMenuCut = 694,
-    // The text editing command has an id of its own: 327 is the search pane's "show the hit
-    // in front", and one table holds every command.
-    kMenuEditText = 33327,
-    kMenuFitToText = 714,
-    kMenuObjectProperties = 402,
-    kMenuActualSize = 700,
-    kMenuSetTransparent = 480,
-    kMenuClearTransparent = 481,
-    kMenuChangeImage = 540,
-    kMenuSaveImage = 486,
-    kMenuCopyEnds = 350,
-    kMenuPasteEnds = 351,
-    kMenuSelectStartEnd = 371,
-    kMenuSelectEndEnd = 372,
-    kMenuSwapEnds = 349,
-    kMenuReverseArc = 703,
-    kMenuTextCentreH = 675,
-    kMenuTextCentreV = 676,
-    kMenuOtherEnd = 395,
-    kMenuCopyToOtherEnd = 396,
-    kMenuCopyFromOtherEnd = 397,
-    kMenuSwapWithOtherEnd = 399,
 };
 
 MenuEntry Item(int id, const char* label) { return MenuEntry{id, label, {}, false}; }
@@ -56,12 +31,12 @@ std::vector<MenuEntry> Join(std::initializer_list<std::vector<MenuEntry>> parts)
 }
 
 std::vector<MenuEntry> CopyCutDelete() {
-    return {Item(kMenuCopy, "コピー(&C)\tCtrl+C"), Item(kMenuCut, "切り取り(&X)\tCtrl+X"),
+    return {Item(kCmdEditCopy, "コピー(&C)\tCtrl+C"), Item(kCmdEditCut, "切り取り(&X)\tCtrl+X"),
             Item(kCmdDelete, "削除(&D)\tDelete")};
 }
 
 std::vector<MenuEntry> TextItems() {
-    return {Item(kMenuEditText, "テキストの編集(&T)\tWClick"), Item(kCmdTextCentre, "テキスト中央寄せ(&O)")};
+    return {Item(kCmdEditObjectText, "テキストの編集(&T)\tWClick"), Item(kCmdTextCentre, "テキスト中央寄せ(&O)")};
 }
 
 // Selects the hit object as a left click does: alone unless it is part of the selection
@@ -123,7 +98,7 @@ const std::vector<MenuEntry>& ContextMenuEntries(ContextMenu menu) {
             {Item(kCmdPageFirst, "先頭ページ(&T)\tCtrl+Home"), Item(kCmdPagePrevious, "前のページ(&P)\tCtrl+P"),
              Item(kCmdPageNext, "次のページ(&N)\tCtrl+N"), Item(kCmdPageLast, "最終ページ(&L)\tCtrl+End")}),
         Sep(),
-        Item(kMenuPaste, "貼り付け(&V)\tCtrl+V"),
+        Item(kCmdPasteHere, "貼り付け(&V)\tCtrl+V"),
         Sep(),
         Item(kMenuFitIntoPage, "オブジェクトの位置調整(&M)"),
         Check(kCmdTablesInFront, "表をオブジェクトの前面に表示する(&T)"),
@@ -147,25 +122,25 @@ const std::vector<MenuEntry>& ContextMenuEntries(ContextMenu menu) {
         ZOrderSub(),
         {Sep()},
         TextItems(),
-        {Sep(), Item(kMenuFitToText, "ノード矩形をテキストに合せる(&F)\tCtrl+M"),
+        {Sep(), Item(kCmdFitToText, "ノード矩形をテキストに合せる(&F)\tCtrl+M"),
          Check(kCmdRotationCircle, "回転操作円の表示(&S)"), Item(kCmdSaveObjectDefaults, "初期値にする(&N)"), Sep(),
-         Item(kMenuObjectProperties, "プロパティ(&P)")},
+         Item(kCmdObjectDialog, "プロパティ(&P)")},
     });
     static const std::vector<MenuEntry> image = Join({
         CopyCutDelete(),
-        {Sep(), Item(kMenuActualSize, "実寸にする(&R)"), Check(kCmdRotationCircle, "回転操作円の表示(&S)")},
+        {Sep(), Item(kCmdPictureActualSize, "実寸にする(&R)"), Check(kCmdRotationCircle, "回転操作円の表示(&S)")},
         ZOrderSub(),
         {Sep()},
         TextItems(),
-        {Sep(), Item(kMenuSetTransparent, "透過色の指定(&A)"), Item(kMenuClearTransparent, "透過色の解除(&K)"), Sep(),
-         Item(kMenuChangeImage, "イメージを変更(&M)\tDrag&&Drop"), Item(kMenuSaveImage, "イメージをファイルに保存(&F)"),
-         Sep(), Item(kMenuObjectProperties, "プロパティ(&P)")},
+        {Sep(), Item(kCmdSetTransparent, "透過色の指定(&A)"), Item(kCmdClearTransparent, "透過色の解除(&K)"), Sep(),
+         Item(kCmdChangePicture, "イメージを変更(&M)\tDrag&&Drop"), Item(kCmdSavePicture, "イメージをファイルに保存(&F)"),
+         Sep(), Item(kCmdObjectDialog, "プロパティ(&P)")},
     });
     static const std::vector<MenuEntry> arc = Join({
         CopyCutDelete(),
-        {Sep(), Item(kMenuCopyEnds, "終端属性をメモリにコピー(&V)"), Item(kMenuPasteEnds, "コピーした終端属性を適用(&P)"),
-         Sep(), Item(kMenuSelectStartEnd, "発ノード端を選択(&S)"), Item(kMenuSelectEndEnd, "着ノード端を選択(&E)"),
-         Item(kMenuSwapEnds, "両端の属性を交換(&M)"), Item(kMenuReverseArc, "発着方向逆転(&R)"), Sep(),
+        {Sep(), Item(kCmdArcEndsHold, "終端属性をメモリにコピー(&V)"), Item(kCmdArcEndsApply, "コピーした終端属性を適用(&P)"),
+         Sep(), Item(kCmdArcSelectStart, "発ノード端を選択(&S)"), Item(kCmdArcSelectEnd, "着ノード端を選択(&E)"),
+         Item(kCmdArcEndSwapAll, "両端の属性を交換(&M)"), Item(kCmdArcReverse, "発着方向逆転(&R)"), Sep(),
          Item(kCmdMakeArcStraight, "一直線にする(&L)")},
         ZOrderSub(),
         {Sep()},
@@ -173,16 +148,16 @@ const std::vector<MenuEntry>& ContextMenuEntries(ContextMenu menu) {
         {Sep(), Item(kCmdSaveObjectDefaults, "初期値にする(&N)")},
     });
     static const std::vector<MenuEntry> text = Join({
-        {Item(kMenuTextCentreH, "オブジェクトの水平中央に揃える(&H)"), Item(kMenuTextCentreV, "オブジェクトの垂直中央に揃える(&V)"),
+        {Item(kCmdTextCentreH, "オブジェクトの水平中央に揃える(&H)"), Item(kCmdTextCentreV, "オブジェクトの垂直中央に揃える(&V)"),
          Sep(), Item(kCmdSelectObject, "オブジェクトを選択(&A)"),
-         Item(kMenuFitToText, "テキスト矩形をテキストに合せる(&F)\tCtrl+M"),
+         Item(kCmdFitToText, "テキスト矩形をテキストに合せる(&F)\tCtrl+M"),
          Check(kCmdRotationCircle, "回転操作円の表示(&S)"), Sep()},
         TextItems(),
         {Sep(), Item(kCmdDeleteText, "削除(&D)\tDelete"), Sep(), Item(kCmdSaveTextDefaults, "初期値にする(&N)")},
     });
     static const std::vector<MenuEntry> end = {
-        Item(kMenuOtherEnd, "別端を選択(&S)"), Sep(), Item(kMenuCopyToOtherEnd, "この終端の属性を別端へコピー(&C)"),
-        Item(kMenuCopyFromOtherEnd, "別端の属性をこの終端へコピー(&P)"), Item(kMenuSwapWithOtherEnd, "別端の属性と交換(&X)")};
+        Item(kCmdArcSelectOtherEnd, "別端を選択(&S)"), Sep(), Item(kCmdArcEndCopyToOther, "この終端の属性を別端へコピー(&C)"),
+        Item(kCmdArcEndCopyFromOther, "別端の属性をこの終端へコピー(&P)"), Item(kCmdArcEndSwap, "別端の属性と交換(&X)")};
     static const std::vector<MenuEntry> zoom = {
         Check(kCmdToggleZoomConsole, "ズームコンソールを常に表示(&Z)"),
         Sep(),

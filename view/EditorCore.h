@@ -122,6 +122,9 @@ public:
     // Opens the web pages and files that links point to; null: the desktop's handlers.
     LinkLauncher* LinkOpener = nullptr;
     SavePathChooser ChooseSavePath;
+    // The open dialog of the commands that read a file (title and filter of the request); the
+    // chosen path (UTF-8), or empty when cancelled or when no window is there to ask.
+    SavePathChooser ChooseOpenPath;
     // The end shapes held by "copy the end shapes" (start end, end end) until they are applied;
     // kept here, not in any record slot, so that creating objects cannot overwrite them.
     struct HeldEnds {

@@ -12,6 +12,8 @@
 #include "platform/Messages.h"
 #include "view/CommandIds.h"
 #include "view/EditTransaction.h"
+#include "view/clipboard/DropText.h"
+#include "view/clipboard/Drops.h"
 #include "view/interaction/PageStates.h"
 
 namespace tessaro {
@@ -160,11 +162,40 @@ bool ShowPictureActualSize(EditorCore& core) {
     return true;
 }
 
+void ToggleColourPick(EditorCore& core) { core.Canvas().ColourPickMode = !core.Canvas().ColourPickMode; }
+
+SaveDialogRequest ChangePictureDialog() {
+    SaveDialogRequest r;
+    r.title = "変更するイメージを指定";
+    r.filter =
+        "イメージファイル(jpeg, gif, bmp, png, tiff) |*.jpg;*.jpeg;*.gif;*.bmp;*.png;*.tif;*.tiff|"
+        "JPEGファイル(*.jpeg)|*.jpg;*.jpeg|GIFファイル(*.gif)|*.gif|ビットマップファイル(*.bmp)|*.bmp|"
+        "PNGファイル(*.png)|*.png|TIFFファイル(*.tiff)|*.tif;*.tiff";
+    return r;
+}
+
+bool ChangePicture(EditorCore& core) {
+    const int index = FocusedPictureNode(core);
+    if (index < 0 || !core.ChooseOpenPath) return false;
+    const std::string path = core.ChooseOpenPath(ChangePictureDialog());
+    if (path.empty()) return false;
+    const std::string type = ImageTypeFromExtension(path);
+    if (type.empty()) {
+        ShowMessage(30029, nullptr, {}, MB_ICONINFORMATION);
+        return false;
+    }
+    return ReplacePicture(core, index, path, type, Utf8ToShiftJis("file://" + path));
+}
+
 void RegisterPictureCommands(CommandTable& table, EditorCore& core) {
     auto pictureFocused = [&core] { return FocusedPictureNode(core) >= 0 && core.Canvas().EditedObject < 0; };
     table.Register(Command{kCmdClearTransparent, [&core] { ClearTransparentColours(core); },
                            [&core] { return core.Canvas().EditedObject < 0; }, {}, false});
     table.Register(Command{kCmdSavePicture, [&core] { SavePictureToFile(core); }, pictureFocused, {}, false});
+    table.Register(Command{kCmdSetTransparent, [&core] { ToggleColourPick(core); }, pictureFocused,
+                           [&core] { return core.Canvas().ColourPickMode; }, false});
+    // The replacement takes its own undo step, only once the new picture has loaded.
+    table.Register(Command{kCmdChangePicture, [&core] { ChangePicture(core); }, pictureFocused, {}, false});
     table.Register(Command{kCmdPictureActualSize, [&core] { ShowPictureActualSize(core); }, pictureFocused, {}, true});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Commands on the pictures of image nodes: clearing their transparent colours, saving the
-// focused node's picture to an image file, and showing it at its size in pixels.
+// Commands on the pictures of image nodes: picking and clearing their transparent colours,
+// changing the focused node's picture for another image file, saving it to an image file, and
+// showing it at its size in pixels.
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,17 @@ bool SavePictureToFile(EditorCore& core);
 // (after question 30075), never past 5000 units (a larger picture keeps its proportions within
 // that size). True when something changed.
 bool ShowPictureActualSize(EditorCore& core);
+
+// Switches the one-shot colour pick on or off: while on, the next press on the focused image
+// node takes the colour under the pointer as its transparent colour.
+void ToggleColourPick(EditorCore& core);
+
+// The open dialog offered for another picture of the focused node.
+SaveDialogRequest ChangePictureDialog();
+// Asks for an image file (core.ChooseOpenPath) and makes it the focused image node's picture;
+// the node's link becomes the file's address. The old picture stays when the file cannot be
+// loaded (30029). True when the picture changed.
+bool ChangePicture(EditorCore& core);
 
 void RegisterPictureCommands(CommandTable& table, EditorCore& core);
 

@@ -20,9 +20,13 @@
 #include "frame/ui/KansetDlg.h"
 #include "frame/ui/RecentDlg.h"
 #include "app/ui/DocumentProgressBox.h"
+#include "editors/ObjectTextEdit.h"
 #include "editors/ui/CGradeDlg.h"
+#include "editors/ui/CNodeDlg.h"
+#include "editors/ui/CTextDlg.h"
 #include "editors/PlusCommands.h"
 #include "editors/ui/CPlusDlg.h"
+#include "frame/RecentFileList.h"
 #include "frame/RibbonLayout.h"
 #include "frame/SplitRows.h"
 #include "frame/VisualStyle.h"
@@ -64,15 +68,6 @@ const PaneSpec kPanes[] = {
     {"search", "検索・置換", kSearchPaneId, wxSize(100, 100), kSearchPaneIcon},
     {"properties", "プロパティ", kPropertyPaneId, wxSize(200, 200), kPropertyPaneIcon},
 };
-
-std::vector<std::string> RecentFilesFromProfile() {
-    std::vector<std::string> files;
-    for (int i = 1; i <= 16; ++i) {
-        std::string f = AppProfile().GetString("Recent File List", "File" + std::to_string(i), "");
-        if (!f.empty()) files.push_back(std::move(f));
-    }
-    return files;
-}
 
 }  // namespace
 
@@ -124,6 +119,11 @@ bool CMainFrame::CreateFrame() {
         }
         return name.GetFullPath().utf8_string();
     };
+    core_->ChooseOpenPath = [this](const SaveDialogRequest& r) {
+        wxFileDialog dlg(this, U(r.title.c_str()), wxEmptyString, wxEmptyString, U(r.filter.c_str()),
+                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        return dlg.ShowModal() == wxID_OK ? dlg.GetPath().utf8_string() : std::string();
+    };
     InstallPlusObjectCatalogue(*core_);
     output_ = MakeOutputWindows(this, *core_);
     pageList_ = std::make_unique<PageListController>(*core_);
@@ -135,7 +135,7 @@ bool CMainFrame::CreateFrame() {
     ribbon_ = new CMyRibbonBar(this);
     ribbon_->Build(MainRibbonLayout(), commands_);
     ribbon_->onDropInsertButton = [this](int id, const wxPoint& screen) { return DropInsertButtonAt(id, screen); };
-    ribbon_->SetRecentFiles(RecentFilesFromProfile());
+    ribbon_->SetRecentFiles(RecentFileList::Load(AppProfile()).Entries());
     ribbon_->onOpenRecent = [this](const std::string& path) {
         if (SaveModified()) OpenDocumentFile(path);
     };
@@ -253,6 +253,10 @@ bool CMainFrame::CreateDockingWindows() {
         properties->Model().RunGradationDialog = [this](const GradationRequest& request) {
             return EditGradationInDialog(this, request.gradation, request.forPage, request.slotFolder);
         };
+        properties->Model().EditObjectText = [this] {
+            return editors::EditObjectText(
+                *core_, [this](const std::string& text) { return RunTextDialog(text); }, this);
+        };
         properties->ShowPaneRequest = [this] {
             wxAuiPaneInfo& info = dock_.GetPane(propertiesPane_);
             if (info.IsOk() && !info.IsShown()) {
@@ -342,6 +346,7 @@ bool CMainFrame::OpenDocumentFile(const std::string& path) {
     doc.FileOptions().Progress = nullptr;
     if (!opened) return false;
     core_->OnDocumentLoaded(true);
+    RememberRecentFile(path);
     UpdateTitle();
     theApp.UpdateStatusBar(false);
     return true;
@@ -365,8 +370,15 @@ bool CMainFrame::SaveDocumentAs(bool askForName) {
     const bool saved = doc.OnSaveDocument(path);
     doc.FileOptions().Progress = nullptr;
     if (!saved) return false;
+    RememberRecentFile(path);
     UpdateTitle();
     return true;
+}
+
+void CMainFrame::RememberRecentFile(const std::string& path) {
+    // A profile that refuses the write costs only the list entry; the document is open or saved.
+    NoteRecentFile(AppProfile(), path);
+    if (ribbon_) ribbon_->SetRecentFiles(RecentFileList::Load(AppProfile()).Entries());
 }
 
 bool CMainFrame::SaveModified() {
@@ -429,6 +441,15 @@ void CMainFrame::OpenDocument() {
 void CMainFrame::ShowAbout() {
     CAboutDlg about(this);
     about.ShowModal();
+}
+
+std::optional<std::string> CMainFrame::RunTextDialog(const std::string& text) {
+    return editors::RunTextDialog(this, text);
+}
+
+void CMainFrame::RunNodeDialog(int objectIndex) {
+    editors::CNodeDlg dlg(this, *core_, objectIndex);
+    dlg.ShowModal();
 }
 
 void CMainFrame::ShowEnvironmentSettings() { RunEnvironmentSettings(this); }

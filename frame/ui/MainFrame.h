@@ -69,6 +69,8 @@ public:
     bool SaveDocumentAs(bool askForName);
     // Asks whether to save a modified document; false when the user cancels.
     bool SaveModified();
+    // An opened or saved document goes first in the profile's recent list and the ribbon's.
+    void RememberRecentFile(const std::string& path);
     void UpdateTitle();
     // Gives the canvas row the height kept from the last run; called once the window has its
     // real size, since the splitter hands any growth before that to the canvas.
@@ -93,6 +95,8 @@ public:
     int RunPlusLibrary() override;
     void DockPane(Pane pane, bool right) override;
     void ClearInformationLater(int milliseconds) override;
+    std::optional<std::string> RunTextDialog(const std::string& text) override;
+    void RunNodeDialog(int objectIndex) override;
 
 private:
     bool CreateDockingWindows();

@@ -47,6 +47,7 @@ public:
 
     // The recent-file list of the application page; a click opens the file through `onOpen`.
     void SetRecentFiles(const std::vector<std::string>& paths);
+    const std::vector<std::string>& RecentFiles() const { return recentPaths_; }
     std::function<void(const std::string&)> onOpenRecent;
 
     // An insert button (command id) was dragged and released at a screen point; true when the

@@ -5,8 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "platform/Messages.h"
-#include "platform/Shell.h"
+#include "app/Utility.h"
 
 namespace tessaro::frame {
 namespace {
@@ -72,12 +71,7 @@ void CRecentDlg::RemoveEverything() {
 void CRecentDlg::OnActivated(wxListEvent& e) {
     const long row = e.GetIndex();
     if (row < 0 || row >= files_.Count()) return;
-    OpenFolderOfFile(files_.Entries()[static_cast<size_t>(row)], this);
-}
-
-void OpenFolderOfFile(const std::string& path, wxWindow* owner) {
-    const std::string folder = RecentEntryFolder(path);
-    if (folder.empty() || !shell::ShowFolder(folder)) ShowMessage(30048, owner);
+    OpenFolderInExplorer(files_.Entries()[static_cast<size_t>(row)]);
 }
 
 }  // namespace tessaro::frame

@@ -36,7 +36,4 @@ private:
     wxListCtrl* list_ = nullptr;
 };
 
-// Shows the folder holding a recent entry; message 30048 when the file manager cannot be started.
-void OpenFolderOfFile(const std::string& path, wxWindow* owner);
-
 }  // namespace tessaro::frame

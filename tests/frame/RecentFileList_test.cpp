@@ -1,6 +1,8 @@
 // The recent documents list kept in the profile.
 #include "frame/RecentFileList.h"
 
+#include <filesystem>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -54,10 +56,14 @@ TEST(RecentFileListTest, LoadingStopsAtTheFirstGapAndAddingMovesAnEntryUpAndKeep
     EXPECT_EQ(list.Entries()[0], "/d/10.tqn");
 }
 
-TEST(RecentFileListTest, TheFolderOfAnEntryIsThePathUpToItsLastSlash) {
-    EXPECT_EQ(RecentEntryFolder("/home/u/文書/a b.tqn"), "/home/u/文書");
-    EXPECT_EQ(RecentEntryFolder("/a.tqn"), "/");
-    EXPECT_EQ(RecentEntryFolder("a.tqn"), "");
+TEST(RecentFileListTest, NotingAFileStoresItsFullPathSoTheSameFileIsNotListedTwice) {
+    auto profile = WithFiles({"/d/a.tqn"});
+    const std::string cwd = std::filesystem::current_path().string();
+    ASSERT_TRUE(NoteRecentFile(*profile, "sub/../図面.tqn"));
+    ASSERT_TRUE(NoteRecentFile(*profile, "/d/b.tqn"));
+    ASSERT_TRUE(NoteRecentFile(*profile, cwd + "/図面.tqn"));
+    ASSERT_TRUE(NoteRecentFile(*profile, ""));
+    EXPECT_THAT(RecentFileList::Load(*profile).Entries(), ElementsAre(cwd + "/図面.tqn", "/d/b.tqn", "/d/a.tqn"));
 }
 
 }  // namespace

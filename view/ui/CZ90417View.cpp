@@ -47,7 +47,9 @@ CZ90417View::CZ90417View(wxWindow* parent, EditorCore& core)
     : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
       core_(core),
-      slot_(core.App().TheView, this) {
+      slot_(core.App().TheView, this),
+      hover_(core),
+      hoverTimer_(this) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // The whole frame is composed off screen; the window is never scrolled by moving pixels.
     EnableScrolling(false, false);
@@ -72,6 +74,11 @@ CZ90417View::CZ90417View(wxWindow* parent, EditorCore& core)
     Bind(wxEVT_RIGHT_UP, &CZ90417View::OnRightUp, this);
     Bind(wxEVT_CHAR_HOOK, &CZ90417View::OnCharHook, this);
     Bind(wxEVT_KEY_DOWN, &CZ90417View::OnKeyDown, this);
+    Bind(wxEVT_LEAVE_WINDOW, &CZ90417View::OnLeave, this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        hover_.Tick();
+        SyncHoverTimer();
+    }, hoverTimer_.GetId());
 
     const wxSize s = GetClientSize();
     Controller().SetClientSize(s.x, s.y);
@@ -82,6 +89,7 @@ CZ90417View::CZ90417View(wxWindow* parent, EditorCore& core)
 }
 
 CZ90417View::~CZ90417View() {
+    hoverTimer_.Stop();
     // A drag in progress ends with the window; the core outlives it.
     core_.Interaction().Cancel();
     if (core_.InPlaceEditor == this) core_.InPlaceEditor = nullptr;
@@ -216,8 +224,26 @@ void CZ90417View::OnMouse(wxMouseEvent& event) {
     e.client = {event.GetX(), event.GetY()};
     e.modifiers = {event.ControlDown(), event.ShiftDown(), event.AltDown()};
     e.leftHeld = event.LeftIsDown();
+    // The comets stop before a press reaches the interaction, whose drag may draw feedback.
+    hover_.OnPointer(e);
     core_.Interaction().HandlePointer(e);
+    SyncHoverTimer();
     event.Skip();
+}
+
+void CZ90417View::OnLeave(wxMouseEvent& event) {
+    hover_.Stop();
+    SyncHoverTimer();
+    event.Skip();
+}
+
+void CZ90417View::SyncHoverTimer() {
+    if (!hover_.Running()) {
+        if (hoverTimer_.IsRunning()) hoverTimer_.Stop();
+        return;
+    }
+    if (!hoverTimer_.IsRunning() || hoverTimer_.GetInterval() != hover_.IntervalMs())
+        hoverTimer_.Start(hover_.IntervalMs());
 }
 
 // Another window took the mouse: the drag ends as Esc would end it, nothing committed.
@@ -260,6 +286,8 @@ void AppendEntries(wxWindow& owner, wxMenu& menu, const std::vector<MenuEntry>& 
 }  // namespace
 
 void CZ90417View::OnRightUp(wxMouseEvent& event) {
+    hover_.Stop();
+    SyncHoverTimer();
     // The menu that fits what lies under the pointer, chosen (and selected) by the core; its
     // items' grey and check states and their commands come from the main window's table.
     const ContextMenu choice = ChooseContextMenu(core_, {event.GetX(), event.GetY()});
@@ -282,6 +310,8 @@ void CZ90417View::OnRightUp(wxMouseEvent& event) {
 }
 
 void CZ90417View::OnCharHook(wxKeyEvent& event) {
+    hover_.Stop();
+    SyncHoverTimer();
     // The canvas's command keys, as commands of the main window. Taken from the hook, which
     // comes before the main window's accelerators (its Ctrl+A selects the text of an edit
     // field), and only while the canvas itself has the keyboard focus: the in-place editor, a

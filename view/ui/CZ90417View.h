@@ -8,9 +8,11 @@
 
 #include <wx/cursor.h>
 #include <wx/scrolwin.h>
+#include <wx/timer.h>
 
 #include "app/WindowInterfaces.h"
 #include "view/EditorCore.h"
+#include "view/HoverAnimator.h"
 #include "view/TableEditing.h"
 #include "view/interaction/InputEvent.h"
 
@@ -44,6 +46,7 @@ public:
     void Focus() override;
     // The text control while a text is edited in place, else null.
     CMyEdit* InPlaceEditControl() { return editor_; }
+    HoverAnimator& Hover() { return hover_; }
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -55,6 +58,9 @@ private:
     void OnRightUp(wxMouseEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnLeave(wxMouseEvent& event);
+    // Starts or stops the comets' timer after the animator saw an event.
+    void SyncHoverTimer();
     const wxCursor& CursorFor(int cursor);
 
     EditorCore& core_;
@@ -62,6 +68,8 @@ private:
     std::array<std::unique_ptr<wxCursor>, 28> cursors_{};
     bool syncingScroll_ = false;
     CMyEdit* editor_ = nullptr;
+    HoverAnimator hover_;
+    wxTimer hoverTimer_;
 };
 
 // Makes the canvas window for the main frame's splitter.

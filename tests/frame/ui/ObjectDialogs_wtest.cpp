@@ -1,0 +1,183 @@
+// The object dialogs in the main window under a real X server: the user clicks a node, opens
+// the text dialog, types two lines and saves them into the node; and opens the image dialog of
+// an image node, makes it the picture's actual size and closes it, which is one undo step.
+// Opening a document puts it first in the recent list of the profile and the ribbon.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/wx.h>
+
+#include "app/CZ90417App.h"
+#include "app/DocumentFile.h"
+#include "app/PictureServices.h"
+#include "editors/ui/CNodeDlg.h"
+#include "editors/ui/CTextDlg.h"
+#include "frame/RecentFileList.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/MyRibbonBar.h"
+#include "frame/ui/WxStartupHost.h"
+#include "platform/Profile.h"
+#include "platform/TempFolder.h"
+#include "support/RecordingMessageSink.h"
+#include "support/ScriptedDialogs.h"
+#include "support/WxTestApp.h"
+#include "view/CommandIds.h"
+#include "view/ViewFixtures.h"
+
+namespace tessaro::frame {
+namespace {
+
+using test::Pump;
+using test::ScriptedDialogs;
+
+template <class Pred>
+bool PumpUntil(Pred done) {
+    for (int i = 0; i < 150 && !done(); ++i) Pump(20);
+    return done();
+}
+
+void Command(wxWindow* target, int id) {
+    wxCommandEvent ev(wxEVT_MENU, id);
+    ev.SetEventObject(target);
+    target->GetEventHandler()->ProcessEvent(ev);
+}
+
+class ObjectDialogsWindowTest : public ::testing::Test {
+protected:
+    void Start(bool withPicture) {
+        dir_ = std::filesystem::temp_directory_path() / ("tessaro-objdlg-wtest-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        TempFolder::SetRootForTesting(dir_.string());
+        SetAppProfile(Profile::FromIniFile((dir_ / "Tessaro.ini").string()));
+        path_ = (dir_ / "plan.tqn").string();
+        DocumentData data;
+        data.ResetToNewDocument();
+        // A node at page (100, 100)..(300, 250).
+        const int n = test::AddNode(data, 0, withPicture ? 1 : 2, {200, 175}, {100, 75}, 0xFFFFFF, 0);
+        if (withPicture) {
+            Raster r;
+            ASSERT_TRUE(MakeRaster(r, 160, 90, 0xFF00FF00u));
+            data.ObjectArray[static_cast<std::size_t>(n)].Picture = PictureFromBitmap(r);
+            data.ObjectArray[static_cast<std::size_t>(n)].PictureTransparentColor = -1;
+        }
+        ASSERT_TRUE(SaveDocumentFile(path_, data));
+        ASSERT_TRUE(theApp.InitInstance(host_, path_));
+        frame_ = host_.Frame();
+        ASSERT_NE(frame_, nullptr);
+        frame_->Raise();
+        Pump(400);
+    }
+    void TearDown() override {
+        if (frame_) {
+            theApp.Doc().SetModifiedFlag(false);
+            frame_->Close(true);
+            for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
+        }
+        SetAppProfile(Profile::InMemory());
+        TempFolder::RemoveProcessFolder();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    void ClickAt(const wxPoint& screen) {
+        ui_.MouseMove(screen);
+        Pump(80);
+        ui_.MouseClick();
+        Pump(150);
+    }
+    void ClickOn(wxWindow* w) { ClickAt(w->ClientToScreen(wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2))); }
+    // The user clicks the node in the middle of the canvas's page.
+    void ClickNode() {
+        ClickAt(frame_->Canvas()->ClientToScreen(wxPoint(200, 175)));
+        ASSERT_TRUE(PumpUntil([] { return theApp.Document().DocumentHeader.FocusedObject == 0; }));
+    }
+    const ObjectRecord& Node() { return theApp.Document().ObjectArray[0]; }
+
+    std::filesystem::path dir_;
+    std::string path_;
+    test::ScopedRecordingSink sink_;
+    WxStartupHost host_;
+    CMainFrame* frame_ = nullptr;
+    wxUIActionSimulator ui_;
+};
+
+TEST_F(ObjectDialogsWindowTest, TextTypedInTheTextDialogGoesIntoTheNodeAndTheSavedFile) {
+    Start(false);
+    // Opened from the command line: first in the recent list, and the ribbon's list shows it.
+    EXPECT_EQ(RecentFileList::Load(AppProfile()).Entries().at(0), path_);
+    ASSERT_FALSE(frame_->Ribbon()->RecentFiles().empty());
+    EXPECT_EQ(frame_->Ribbon()->RecentFiles()[0], path_);
+
+    ClickNode();
+    ScriptedDialogs dialogs;
+    wxString count;
+    dialogs.Then([&](wxDialog* d) {
+        auto* dlg = dynamic_cast<editors::CTextDlg*>(d);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->CountLabel()->GetLabel(), "(0)");
+        ClickOn(dlg->Edit());
+        ui_.Text("Hello");
+        Pump(100);
+        ui_.Char(WXK_RETURN);  // a line break, not OK
+        Pump(60);
+        ui_.Text("x");
+        ASSERT_TRUE(PumpUntil([dlg] { return dlg->Edit()->GetValue().EndsWith("x"); }));
+        EXPECT_TRUE(dlg->IsModal());
+        count = dlg->CountLabel()->GetLabel();
+        ClickOn(dlg->FindWindow(wxID_OK));
+    });
+    Command(frame_, kCmdEditObjectText);
+    Pump(100);
+    ASSERT_TRUE(dialogs.Done());
+    EXPECT_EQ(count, "(8)");
+    EXPECT_EQ(Node().Text, "Hello\r\nx");
+    EXPECT_TRUE(theApp.Doc().IsModified());
+
+    frame_->Canvas()->SetFocus();
+    Pump(100);
+    ui_.Char('S', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([] { return !theApp.Doc().IsModified(); }));
+    DocumentData reopened;
+    ASSERT_TRUE(OpenDocumentFile(path_, reopened).ok);
+    EXPECT_EQ(reopened.ObjectArray[0].Text, "Hello\r\nx");
+    EXPECT_TRUE(sink_.empty());
+}
+
+TEST_F(ObjectDialogsWindowTest, ActualSizeInTheImageDialogIsOneUndoStep) {
+    Start(true);
+    ClickNode();
+    ScriptedDialogs dialogs;
+    dialogs.Then([&](wxDialog* d) {
+        auto* dlg = dynamic_cast<editors::CNodeDlg*>(d);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(d->GetTitle(), wxString::FromUTF8("イメージのプロパティ"));
+        EXPECT_EQ(dynamic_cast<wxStaticText*>(d->FindWindow(editors::CNodeDlg::kIdPictureSize))->GetLabel(),
+                  wxString::FromUTF8("160 × 90"));
+        ClickOn(d->FindWindow(editors::CNodeDlg::kIdActualSize));
+        ASSERT_TRUE(PumpUntil([this] { return Node().HalfSize == Point{80, 45}; }));
+        EXPECT_EQ(dlg->WidthSpin()->GetValue(), 160);
+        EXPECT_FALSE(d->FindWindow(editors::CNodeDlg::kIdActualSize)->IsEnabled());
+        ClickOn(d->FindWindow(wxID_CANCEL));
+    });
+    Command(frame_, kCmdObjectDialog);
+    Pump(100);
+    ASSERT_TRUE(dialogs.Done());
+    EXPECT_EQ(Node().HalfSize, (Point{80, 45}));
+    EXPECT_TRUE(theApp.Doc().IsModified());
+
+    frame_->Canvas()->SetFocus();
+    Pump(100);
+    ui_.Char('Z', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([this] { return Node().HalfSize == Point{100, 75}; }));
+    EXPECT_TRUE(sink_.empty());
+}
+
+}  // namespace
+}  // namespace tessaro::frame
