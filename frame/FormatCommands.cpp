@@ -54,10 +54,6 @@ Point Midpoint(Point a, Point b) {
             static_cast<int>((static_cast<long long>(a.y) + b.y) / 2)};
 }
 
-Point ObjectCentre(const ObjectRecord& r) { return r.IsArc() ? Midpoint(r.StartPoint, r.EndPoint) : r.Centre; }
-
-bool HasSeparatedText(const ObjectRecord& r) { return r.HasText() && r.TextSeparated != 0; }
-
 // Arcs whose shape is held by five control points in KindParams (x, y pairs).
 bool HasControlPoints(int arcKind) {
     return arcKind == 13 || arcKind == 14 || arcKind == 15 || (arcKind >= 20 && arcKind <= 23);

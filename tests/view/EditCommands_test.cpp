@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/ImageFiles.h"
 #include "app/PictureServices.h"
 #include "diagram/ArcKinds.h"
 #include "platform/ImageCodec.h"
@@ -338,6 +339,46 @@ TEST_F(PictureCommandsTest, ActualSizeGrowsThePageButNotPast5000) {
     EXPECT_EQ(Header().PageHeight, 2500);
     EXPECT_EQ(R(node).HalfSize, (Point{2500, 1250}));
     EXPECT_EQ(R(node).Centre, (Point{2500, 1250})) << "moved off the left and top edges";
+}
+
+TEST_F(PictureCommandsTest, ColourPickSwitchesAndChangingThePictureLoadsFirst) {
+    const int node = AddPicture(8, 6, 1, -1);
+    Select({node}, node);
+    // 480 arms the one-shot pick and disarms it again; its check mark follows.
+    EXPECT_FALSE(Run(kCmdSetTransparent));
+    EXPECT_TRUE(Core().Canvas().ColourPickMode);
+    EXPECT_EQ(table_.Checked(kCmdSetTransparent), std::optional<bool>(true));
+    table_.Execute(kCmdSetTransparent);
+    EXPECT_FALSE(Core().Canvas().ColourPickMode);
+
+    // 540: cancelling changes nothing; a file that is no picture keeps the old one.
+    const auto before = R(node).Picture;
+    SaveDialogRequest asked;
+    std::string answer;
+    Core().ChooseOpenPath = [&](const SaveDialogRequest& r) {
+        asked = r;
+        return answer;
+    };
+    EXPECT_FALSE(Run(kCmdChangePicture));
+    EXPECT_EQ(asked.title, "変更するイメージを指定");
+    answer = (dir_ / "broken.png").string();
+    std::ofstream(answer) << "not a picture";
+    EXPECT_FALSE(Run(kCmdChangePicture));
+    EXPECT_TRUE(sink_.ShowedId(30029));
+    EXPECT_EQ(R(node).Picture, before);
+
+    // A real picture replaces it as one undo step and links the node to its file.
+    Raster other;
+    other.width = 20;
+    other.height = 10;
+    other.argb.assign(200, 0xFF00FF00u);
+    answer = (dir_ / "other.png").string();
+    ASSERT_TRUE(SaveBitmapToImageFile(other, 20, 10, answer, "png", 100, false));
+    EXPECT_TRUE(Run(kCmdChangePicture));
+    ASSERT_NE(R(node).Picture, before);
+    EXPECT_EQ(R(node).Link, "file://" + answer);
+    Core().UndoRedo(true);
+    EXPECT_EQ(R(node).Picture->Encoded(), before->Encoded());
 }
 
 // ---- tables --------------------------------------------------------------------------------
