@@ -344,21 +344,28 @@ void RegisterArrangeCommands(CommandTable& table, EditorCore& core) {
                                                 {kCmdAlignRight, AlignSide::Right},
                                                 {kCmdAlignTop, AlignSide::Top},
                                                 {kCmdAlignBottom, AlignSide::Bottom}};
-    for (const auto& [id, side] : aligns)
-        RegisterEdit(table, core, id, S::Take, [&core, side](EditTransaction& tx) { return AlignSelection(core, tx, side); },
-                     atLeast(2));
-    for (const auto& [id, vertical] : {std::pair{kCmdCentreV, true}, std::pair{kCmdCentreH, false}})
-        RegisterEdit(table, core, id, S::Take,
+    // (Plain copies for the lambdas: structured bindings cannot be captured by every compiler.)
+    for (const auto& align : aligns) {
+        const AlignSide side = align.second;
+        RegisterEdit(table, core, align.first, S::Take,
+                     [&core, side](EditTransaction& tx) { return AlignSelection(core, tx, side); }, atLeast(2));
+    }
+    for (const auto& centre : {std::pair{kCmdCentreV, true}, std::pair{kCmdCentreH, false}}) {
+        const bool vertical = centre.second;
+        RegisterEdit(table, core, centre.first, S::Take,
                      [&core, vertical](EditTransaction& tx) { return CentreSelection(core, tx, vertical); }, atLeast(1));
-    for (const auto& [id, vertical] : {std::pair{kCmdDistributeH, false}, std::pair{kCmdDistributeV, true}})
-        RegisterEdit(table, core, id, S::Take,
+    }
+    for (const auto& spread : {std::pair{kCmdDistributeH, false}, std::pair{kCmdDistributeV, true}}) {
+        const bool vertical = spread.second;
+        RegisterEdit(table, core, spread.first, S::Take,
                      [&core, vertical](EditTransaction& tx) { return DistributeSelection(core, tx, vertical); },
                      atLeast(3));
+    }
     const std::pair<int, std::pair<bool, bool>> sizes[] = {
         {kCmdSameWidth, {true, false}}, {kCmdSameHeight, {false, false}}, {kCmdSameSize, {true, true}}};
-    for (const auto& [id, wb] : sizes) {
-        const auto [w, b] = wb;
-        RegisterEdit(table, core, id, S::Take,
+    for (const auto& size : sizes) {
+        const bool w = size.second.first, b = size.second.second;
+        RegisterEdit(table, core, size.first, S::Take,
                      [&core, w, b](EditTransaction& tx) { return SameSizeSelection(core, tx, w, b); }, atLeast(2));
     }
 

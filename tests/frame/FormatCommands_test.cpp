@@ -9,6 +9,7 @@
 #include "properties/PropertyCodes.h"
 #include "view/CommandIds.h"
 #include "view/MouseFixture.h"
+#include "view/TextCommands.h"
 
 namespace tessaro::frame {
 namespace {
@@ -18,6 +19,7 @@ protected:
     void SetUp() override {
         MouseFixture::SetUp();
         RegisterFormatCommands(table_, Core());
+        RegisterTextCommands(table_, Core());  // text placement
     }
     void Select(std::vector<int> objects, int focus) {
         for (ObjectWork& w : Core().Work()) w.Selected = 0;
