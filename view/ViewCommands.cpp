@@ -63,7 +63,10 @@ void RegisterViewCommands(CommandTable& table, EditorCore& core) {
                    kCmdZoomConsoleTopLeft, kCmdZoom10, kCmdZoom25, kCmdZoom50}) {
         std::function<bool()> checked;
         if (id == kCmdToggleZoomConsole) checked = [&core] { return core.Header().ZoomConsoleShown != 0; };
-        RegisterPlain(table, id, [&canvas, id] { canvas.OnCommand(id); }, {}, std::move(checked));
+        // Bringing the console to the top left is offered while it is not on the canvas.
+        std::function<bool()> enabled;
+        if (id == kCmdZoomConsoleTopLeft) enabled = [&canvas] { return !canvas.ConsoleDisplayed(); };
+        RegisterPlain(table, id, [&canvas, id] { canvas.OnCommand(id); }, std::move(enabled), std::move(checked));
     }
 
     RegisterPlain(table, kCmdUndo, [&core] { core.UndoRedo(true); }, [&core] { return core.CanUndo(); });

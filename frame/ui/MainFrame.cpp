@@ -11,6 +11,7 @@
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/textentry.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
@@ -161,6 +162,22 @@ bool CMainFrame::CreateFrame() {
     dock_.Update();
 
     SetAccelerators();
+    // The frame's Ctrl+A, C, X and V act on objects; while a text field has the keyboard focus
+    // (the in-place editor, a cell, a pane's field) they belong to that field. The hook runs
+    // before the accelerators.
+    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
+        auto* entry = dynamic_cast<wxTextEntry*>(wxWindow::FindFocus());
+        if (entry != nullptr && event.GetModifiers() == wxMOD_CONTROL) {
+            switch (event.GetKeyCode()) {
+                case 'A': entry->SelectAll(); return;
+                case 'C': entry->Copy(); return;
+                case 'X': entry->Cut(); return;
+                case 'V': entry->Paste(); return;
+                default: break;
+            }
+        }
+        event.Skip();
+    });
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     // Every command, from wherever it comes, runs through the table.

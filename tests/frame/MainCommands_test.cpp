@@ -282,6 +282,13 @@ TEST_F(MainCommandsTest, GreyAndCheckStatesFollowTheDocument) {
     // Undo is grey until there is something to undo.
     EXPECT_FALSE(table_.IsEnabled(kCmdUndo));
     EXPECT_FALSE(table_.IsEnabled(kCmdRedo));
+    // The console is brought to the top left only while it is not on the canvas.
+    Header().ZoomConsoleShown = 1;
+    ASSERT_TRUE(table_.Execute(kCmdToggleZoomConsole));  // hidden
+    ASSERT_TRUE(table_.IsEnabled(kCmdZoomConsoleTopLeft));
+    ASSERT_TRUE(table_.Execute(kCmdZoomConsoleTopLeft));
+    EXPECT_EQ(Header().ZoomConsolePos, (Point{79, 79}));
+    EXPECT_FALSE(table_.IsEnabled(kCmdZoomConsoleTopLeft));
 }
 
 TEST_F(MainCommandsTest, DisplaySwitchesChangeTheProgramsSettingsNotTheDocument) {

@@ -1,6 +1,7 @@
 // Text from other programs and text editing in the main window under a real X server: text on
 // the desktop clipboard pasted with Ctrl+V becomes a text box; a double-click on it opens the
-// in-place editor, typing and a click elsewhere store the text.
+// in-place editor, where typing, Ctrl+A, Ctrl+X and Ctrl+V edit the text (not the objects), and a
+// click elsewhere stores the text.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "frame/ui/WxStartupHost.h"
 #include "platform/Profile.h"
 #include "platform/TempFolder.h"
+#include "support/MainWindowFixture.h"
 #include "support/RecordingMessageSink.h"
 #include "support/WxTestApp.h"
 #include "view/EditorCore.h"
@@ -27,31 +29,17 @@ namespace {
 
 using test::Pump;
 
-template <class Pred>
-bool PumpUntil(Pred done) {
-    for (int i = 0; i < 150 && !done(); ++i) Pump(20);
-    return done();
-}
+using test::PumpUntil;
 
-TEST(TextEditingWindowTest, PasteDesktopTextThenDoubleClickAndType) {
-    const auto dir = std::filesystem::temp_directory_path() / ("tessaro-textedit-wtest-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    TempFolder::SetRootForTesting(dir.string());
-    SetAppProfile(Profile::FromIniFile((dir / "Tessaro.ini").string()));
-    const std::string path = (dir / "plan.tqn").string();
-    {
-        DocumentData data;
-        data.ResetToNewDocument();
-        ASSERT_TRUE(SaveDocumentFile(path, data));
-    }
-    test::ScopedRecordingSink sink;
-    WxStartupHost host;
-    ASSERT_TRUE(theApp.InitInstance(host, path));
-    CMainFrame* frame = host.Frame();
-    ASSERT_NE(frame, nullptr);
-    frame->Raise();
-    Pump(400);
-    wxUIActionSimulator ui;
+class TextEditingWindowTest : public test::MainWindowFixture {};
+
+TEST_F(TextEditingWindowTest, PasteDesktopTextThenDoubleClickAndType) {
+    MakeFolders("textedit");
+    DocumentData data;
+    data.ResetToNewDocument();
+    ASSERT_NO_FATAL_FAILURE(Start(&data));
+    CMainFrame* frame = frame_;
+    wxUIActionSimulator& ui = ui_;
     auto objects = [] { return theApp.Document().DocumentHeader.ObjectCount; };
     ASSERT_EQ(objects(), 0);
 
@@ -84,21 +72,22 @@ TEST(TextEditingWindowTest, PasteDesktopTextThenDoubleClickAndType) {
     ui.Char(WXK_END, wxMOD_CONTROL);
     ui.Text("xy");
     Pump(200);
+    // The editor's own clipboard keys: cut everything, paste it back twice.
+    ui.Char('A', wxMOD_CONTROL);
+    ui.Char('X', wxMOD_CONTROL);
+    Pump(100);
+    ui.Char('V', wxMOD_CONTROL);
+    ui.Char('V', wxMOD_CONTROL);
+    Pump(200);
+    EXPECT_EQ(objects(), 1) << "the keys reached the objects";
     // A click on empty canvas closes the editor and stores the text.
     ui.MouseMove(frame->Canvas()->ClientToScreen(wxPoint(5, 5)));
     Pump(100);
     ui.MouseClick();
     ASSERT_TRUE(PumpUntil([&] { return canvas.EditedObject == -1; }));
-    EXPECT_EQ(theApp.Document().ObjectArray[0].Text, "\x82\xA0xy");
-    EXPECT_TRUE(sink.empty());
-
-    theApp.Doc().SetModifiedFlag(false);
-    frame->Close(true);
-    for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
-    SetAppProfile(Profile::InMemory());
-    TempFolder::RemoveProcessFolder();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    EXPECT_EQ(theApp.Document().ObjectArray[0].Text, "\x82\xA0xy\x82\xA0xy");
+    EXPECT_EQ(objects(), 1);
+    EXPECT_TRUE(sink_.empty());
 }
 
 }  // namespace
