@@ -42,6 +42,7 @@ void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& 
     Plain(table, kCmdAppExit, [&frame] { frame.Exit(); });
     Plain(table, kCmdEnvironment, [&frame] { frame.ShowEnvironmentSettings(); });
     Plain(table, kCmdRecentFiles, [&frame] { frame.ManageRecentFiles(); });
+    Plain(table, kCmdHelp, [&frame] { frame.ShowManual(); });
 
     using Pane = FrameActions::Pane;
     Plain(table, kCmdViewSearchPane, [&frame] { frame.TogglePane(Pane::Search); },
@@ -103,6 +104,7 @@ const std::vector<Accelerator>& MainAccelerators() {
         {Accelerator::kF2, false, kCmdDspGuide},
         {Accelerator::kF10, false, kCmdDspAnime},
         {Accelerator::kF1, true, kCmdShowMenu},
+        {Accelerator::kF1, false, kCmdHelp},
     };
     return keys;
 }

@@ -34,6 +34,8 @@ public:
     // The environment settings (427) and recent files (426) dialogs.
     virtual void ShowEnvironmentSettings() {}
     virtual void ManageRecentFiles() {}
+    // The manual viewer (310, F1).
+    virtual void ShowManual() {}
     virtual void Exit() = 0;
 
     enum class Pane { Search, Properties };

@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/Painter.h"
 #include "platform/SafeFile.h"
+#include "platform/Shell.h"
 #include "platform/ShiftJis.h"
 #include "show/PortableShowFile.h"
 #include "show/Transitions.h"
@@ -61,10 +62,8 @@ bool EncodePage(DocumentData& doc, PageRenderer& renderer, int index, ImageSurfa
 }  // namespace
 
 std::string PlayerProgramPath() {
-    char self[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return std::string(kPlayerProgramName);
-    std::string path(self, static_cast<std::size_t>(n));
+    std::string path = shell::OwnProgramPath();
+    if (path.empty()) return std::string(kPlayerProgramName);
     path.erase(path.rfind('/') + 1);
     return path + std::string(kPlayerProgramName);
 }

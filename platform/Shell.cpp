@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -134,6 +135,13 @@ std::string DocumentsFolder() {
     if (documents != nullptr && g_file_test(documents, G_FILE_TEST_IS_DIR)) return documents;
     const gchar* home = g_get_home_dir();
     return home != nullptr ? home : "/";
+}
+
+std::string OwnProgramPath() {
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return {};
+    return std::string(self, static_cast<std::size_t>(n));
 }
 
 }  // namespace tessaro::shell

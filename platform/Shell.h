@@ -36,5 +36,7 @@ bool Open(const std::string& uri_or_path);
 bool ShowFolder(const std::string& folder);
 // The user's documents folder (XDG), or the home folder.
 std::string DocumentsFolder();
+// The running program's own file (absolute, links resolved), or empty when it cannot be told.
+std::string OwnProgramPath();
 
 }  // namespace tessaro::shell

@@ -20,7 +20,7 @@ PACKAGES=(
   libsdl2-dev
   libcurl4-openssl-dev
   xvfb xauth imagemagick
-  poppler-utils
+  poppler-utils libpoppler-glib-dev
 )
 
 install_deps() {

@@ -18,6 +18,7 @@
 #include "app/CZ90417App.h"
 #include "app/StartupRules.h"
 #include "app/ui/AboutDlg.h"
+#include "frame/ui/HelpDlg.h"
 #include "frame/ui/KansetDlg.h"
 #include "frame/ui/RecentDlg.h"
 #include "app/ui/DocumentProgressBox.h"
@@ -470,6 +471,8 @@ void CMainFrame::RunNodeDialog(int objectIndex) {
 }
 
 void CMainFrame::ShowEnvironmentSettings() { RunEnvironmentSettings(this); }
+
+void CMainFrame::ShowManual() { RunManual(this); }
 
 void CMainFrame::ManageRecentFiles() {
     CRecentDlg dlg(this, AppProfile());

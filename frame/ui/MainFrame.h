@@ -83,6 +83,7 @@ public:
     void ShowAbout() override;
     void ShowEnvironmentSettings() override;
     void ManageRecentFiles() override;
+    void ShowManual() override;
     void Exit() override { Close(); }
     void TogglePane(Pane pane) override;
     bool IsPaneShown(Pane pane) override;

@@ -24,6 +24,7 @@ struct FakeFrame : FrameActions {
     void OpenDocument() override { calls.push_back("open"); }
     void SaveDocument(bool ask) override { calls.push_back(ask ? "save as" : "save"); }
     void ShowAbout() override { calls.push_back("about"); }
+    void ShowManual() override { calls.push_back("manual"); }
     void Exit() override { calls.push_back("exit"); }
     void TogglePane(Pane) override { calls.push_back("pane"); }
     bool IsPaneShown(Pane) override { return true; }
@@ -60,7 +61,7 @@ TEST_F(MainCommandsTest, EveryRibbonAndKeyCommandHasItsEntryAndUnbuiltOnesStayDi
     for (const Accelerator& a : MainAccelerators()) EXPECT_TRUE(table_.Contains(a.command)) << a.command;
 
     // Not built yet: present, disabled, and running them does nothing.
-    for (int id : std::vector<int>{kCmdFilePrint, kCmdShowStartMenu, kCmdSelectAllText, kCmdHelp}) {
+    for (int id : std::vector<int>{kCmdFilePrint, kCmdShowStartMenu, kCmdSelectAllText}) {
         EXPECT_TRUE(table_.Contains(id)) << id;
         EXPECT_FALSE(table_.IsEnabled(id)) << id;
         EXPECT_FALSE(table_.Execute(id)) << id;
@@ -71,10 +72,11 @@ TEST_F(MainCommandsTest, EveryRibbonAndKeyCommandHasItsEntryAndUnbuiltOnesStayDi
         EXPECT_TRUE(table_.IsEnabled(id)) << id;
     EXPECT_TRUE(frame_.calls.empty());
 
-    // The document keys reach the frame's document commands.
+    // The document keys reach the frame's document commands; F1 alone opens the manual.
     for (const Accelerator& a : MainAccelerators())
-        if (a.ctrl && (a.key == 'N' || a.key == 'O' || a.key == 'S')) EXPECT_TRUE(table_.Execute(a.command));
-    EXPECT_THAT(frame_.calls, ::testing::ElementsAre("new", "open", "save"));
+        if ((a.ctrl && (a.key == 'N' || a.key == 'O' || a.key == 'S')) || (!a.ctrl && a.key == Accelerator::kF1))
+            EXPECT_TRUE(table_.Execute(a.command));
+    EXPECT_THAT(frame_.calls, ::testing::ElementsAre("new", "open", "save", "manual"));
 }
 
 TEST_F(MainCommandsTest, InsertButtonsSelectTheirKindAndShowIt) {
