@@ -18,13 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct Outcome {
     int status = -1;
     std::string output;  // stdout and stderr
 };
 
-Run RunCommand(const std::string& command) {
-    Run r;
+Outcome RunCommand(const std::string& command) {
+    Outcome r;
     FILE* p = ::popen((command + " 2>&1").c_str(), "r");
     if (p == nullptr) return r;
     char buf[4096];
@@ -88,7 +88,7 @@ const fs::path kSource = fs::path(TESSARO_SOURCE_DIR) / "resources/manual/Manual
 
 TEST(ManualPdf, HasTheTitlePagesHeadingsOutlineAndJapaneseText) {
     ASSERT_TRUE(fs::exists(kPdf)) << kPdf;
-    const Run info = RunCommand("pdfinfo " + Quote(kPdf.string()));
+    const Outcome info = RunCommand("pdfinfo " + Quote(kPdf.string()));
     ASSERT_EQ(info.status, 0) << info.output;
     EXPECT_NE(info.output.find("Title:           Tessaro マニュアル"), std::string::npos) << info.output;
     EXPECT_NE(info.output.find("A4"), std::string::npos) << info.output;
@@ -96,7 +96,7 @@ TEST(ManualPdf, HasTheTitlePagesHeadingsOutlineAndJapaneseText) {
     ASSERT_NE(pagesAt, std::string::npos);
     EXPECT_GE(std::stoi(info.output.substr(pagesAt + 6)), 10);
 
-    const Run text = RunCommand("pdftotext -enc UTF-8 " + Quote(kPdf.string()) + " -");
+    const Outcome text = RunCommand("pdftotext -enc UTF-8 " + Quote(kPdf.string()) + " -");
     ASSERT_EQ(text.status, 0) << text.output;
     // Every chapter and section heading is set as text, and so is the body in Japanese.
     const std::string source = ReadFile(kSource);
@@ -127,7 +127,7 @@ protected:
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
-    Run Make(const std::string& body) {
+    Outcome Make(const std::string& body) {
         std::ofstream(dir_ / "m.txt", std::ios::binary) << "@title 試験\n\n# 第一章\n\n" << body;
         return RunCommand(std::string("ASAN_OPTIONS=detect_leaks=0 ") + Quote(TESSARO_MAKE_MANUAL) + " " +
                           Quote((dir_ / "m.txt").string()) + " " + Quote(dir_.string()) + " " +
@@ -137,9 +137,9 @@ protected:
 };
 
 TEST_F(ManualSourceErrors, AGoodSourceMakesAPdfWithItsPicture) {
-    const Run r = Make("本文です。\n\n![小さな図](ok.png)\n\n| キー | 機能 |\n|---|---|\n| F1 | ヘルプ |\n");
+    const Outcome r = Make("本文です。\n\n![小さな図](ok.png)\n\n| キー | 機能 |\n|---|---|\n| F1 | ヘルプ |\n");
     ASSERT_EQ(r.status, 0) << r.output;
-    const Run text = RunCommand("pdftotext -enc UTF-8 " + Quote((dir_ / "out.pdf").string()) + " -");
+    const Outcome text = RunCommand("pdftotext -enc UTF-8 " + Quote((dir_ / "out.pdf").string()) + " -");
     EXPECT_NE(text.output.find("本文です。"), std::string::npos) << text.output;
     EXPECT_NE(text.output.find("小さな図"), std::string::npos) << text.output;
 }
@@ -163,7 +163,7 @@ TEST_F(ManualSourceErrors, ABrokenLineStopsTheToolNamingTheLineAndWritesNothing)
         SCOPED_TRACE(c.body);
         std::error_code ec;
         fs::remove(dir_ / "out.pdf", ec);
-        const Run r = Make(c.body);
+        const Outcome r = Make(c.body);
         EXPECT_NE(r.status, 0);
         const int line = std::string(c.body).rfind("本文\n\n", 0) == 0 ? 7 : 5;
         EXPECT_NE(r.output.find("m.txt:" + std::to_string(line) + ":"), std::string::npos) << r.output;
