@@ -272,13 +272,12 @@ constexpr double kBodyBottom = kPageH - kBottom;
 constexpr double kPointsPerPixel = 0.56;
 constexpr double kBodySize = 9.5;
 constexpr double kLineGap = 0.5;  // extra space between the lines of a paragraph, in font sizes
-constexpr double kMaxPictureH = 430;
+constexpr double kMaxPictureH = 330;
 
 const double kAccent[3] = {0.13, 0.33, 0.58};
 
 struct Heading {
     std::string title;  // numbered, as the outline and the contents show it
-    int level = 1;
     int page = 0;
 };
 
@@ -478,7 +477,7 @@ private:
         EnsurePage();
         if (pageHasBody_ && y_ > kTop + (kBodyBottom - kTop) * 0.7) NewPage();
         else if (pageHasBody_) y_ += 26;
-        headings_.push_back({title, 1, page_});
+        headings_.push_back({title, page_});
         AddOutline(CAIRO_PDF_OUTLINE_ROOT, title, &chapterOutline_);
         PangoLayout* l = NewLayout(20, kTextW, true);
         pango_layout_set_text(l, title.c_str(), -1);
@@ -501,7 +500,7 @@ private:
         EnsurePage();
         if (y_ + 30 + keep > kBodyBottom) NewPage();
         else if (y_ > kTop + 30) y_ += 10;
-        headings_.push_back({title, 2, page_});
+        headings_.push_back({title, page_});
         int id = 0;
         AddOutline(chapterOutline_, title, &id);
         PangoLayout* l = NewLayout(13, kTextW, true);
@@ -636,8 +635,6 @@ private:
         g_object_unref(h);
         y_ += 44;
         pageHasBody_ = true;
-        std::size_t count = 0;
-        for (const Block& b : book_.blocks) count += b.kind == Block::Kind::Chapter || b.kind == Block::Kind::Section;
         int chapter = 0, section = 0;
         std::size_t i = 0;
         for (const Block& b : book_.blocks) {
@@ -681,7 +678,6 @@ private:
             cairo_set_dash(cr_, nullptr, 0, 0);
             y_ += lh / double(PANGO_SCALE) + (isChapter ? 3 : 1);
         }
-        (void)count;
     }
 
     cairo_surface_t* surface_;
