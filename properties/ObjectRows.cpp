@@ -132,59 +132,72 @@ void AfterNodeKindChange(RowEdit& e, int code) {
 
 // ---- node kinds ------------------------------------------------------------------------------
 
+// The ends of a kind row's scale, shown with its range: "(0[low]～99[high])".
+struct Scale {
+    const char* low;
+    const char* high;
+};
+
+constexpr Scale kThickness{"太さ極小", "太さ極大"};
+constexpr Scale kLength{"長さ極小", "長さ極大"};
+constexpr Scale kWidth{"幅極小", "幅極大"};
+constexpr Scale kHeight{"高さ極小", "高さ極大"};
+constexpr Scale kRise{"隆起なし", "隆起極大"};
+constexpr Scale kGapScale{"隙間なし", "隙間極大"};
+constexpr Scale kSmallToLarge{"極小", "極大"};
+constexpr Scale kLargeToSmall{"極大", "極小"};
+constexpr Scale kTipToTail{"矢先寄り", "矢尻寄り"};
+constexpr Scale kEndToMiddle{"端寄り", "中央寄り"};
+constexpr Scale kLeftToRight{"左辺寄り", "右辺寄り"};
+constexpr Scale kTopToBottom{"上辺寄り", "下辺寄り"};
+
 struct KindParamRow {
     const char* name;
     int index;
-    const char* range;        // one %d: 99
-    const char* description;  // the range text follows
+    Scale scale;
+    const char* description = nullptr;  // before the range; by default "<name>を指定します。"
 };
 
-constexpr KindParamRow kShaft{"軸の太さ", 2, "(0[太さ極小]～%d[太さ極大])", "矢印の軸の太さを指定します。\n"};
-constexpr KindParamRow kArrowLength{"矢の長さ", 3, "(0[長さ極小]～%d[長さ極大])", "矢の長さを指定します。\n"};
-constexpr KindParamRow kHeadWidth{"矢尻の幅", 4, "(0[幅極小]～%d[幅極大])", "矢尻の幅を指定します。\n"};
-constexpr KindParamRow kTurn{"ターン位置", 5, "(0[矢先寄り]～%d[矢尻寄り])",
-                             "方向変換する位置を矢先から矢尻に向けての割合で指定します。\n"};
-constexpr KindParamRow kBridgeTurn{"ターン位置", 5, "(0[端寄り]～%d[中央寄り])",
-                                   "方向変換する位置を端から中央に向けての割合で指定します。\n"};
-constexpr KindParamRow kArrow1Length{"矢1の長さ", 3, "(0[長さ極小]～%d[長さ極大])", "矢1の長さを指定します。\n"};
-constexpr KindParamRow kArrow1Width{"矢1の幅", 4, "(0[幅極小]～%d[幅極大])", "矢1の幅を指定します。\n"};
-constexpr KindParamRow kArrow2Length{"矢2の長さ", 6, "(0[長さ極小]～%d[長さ極大])", "矢2の長さを指定します。\n"};
-constexpr KindParamRow kArrow2Width{"矢2の幅", 7, "(0[幅極小]～%d[幅極大])", "矢2の幅を指定します。\n"};
-constexpr KindParamRow kArrow3Length{"矢3の長さ", 8, "(0[長さ極小]～%d[長さ極大])", "矢3の長さを指定します。\n"};
-constexpr KindParamRow kArrow3Width{"矢3の幅", 9, "(0[幅極小]～%d[幅極大])", "矢3の幅を指定します。\n"};
-constexpr KindParamRow kArrow4Length{"矢4の長さ", 13, "(0[長さ極小]～%d[長さ極大])", "矢4の長さを指定します。\n"};
-constexpr KindParamRow kArrow4Width{"矢4の幅", 14, "(0[幅極小]～%d[幅極大])", "矢4の幅を指定します。\n"};
-constexpr KindParamRow kTurn1{"ターン位置1", 5, "(0[矢先寄り]～%d[矢尻寄り])",
-                              "方向変換する位置を矢1から矢3に向けての割合で指定します。\n"};
-constexpr KindParamRow kTurn2{"ターン位置2", 12, "(0[矢先寄り]～%d[矢尻寄り])",
-                              "方向変換する位置を矢2から矢4に向けての割合で指定します。\n"};
-constexpr KindParamRow kGap{"隙間率", 10, "(0[隙間なし]～%d[隙間極大])", "隙間率を指定します。\n"};
-constexpr KindParamRow kRiseH{"水平隆起率", 10, "(0[隆起なし]～%d[隆起極大])", "水平方向の隆起率を指定します。\n"};
-constexpr KindParamRow kRiseV{"垂直隆起率", 11, "(0[隆起なし]～%d[隆起極大])", "垂直方向の隆起率を指定します。\n"};
-constexpr KindParamRow kCubeHeight{"立方体の高さ", 2, "(0[高さ極小]～%d[高さ極大])", "立方体の高さを指定します。\n"};
-constexpr KindParamRow kCubeWidth{"立方体の幅", 4, "(0[幅極小]～%d[幅極大])", "立方体の幅を指定します。\n"};
-constexpr KindParamRow kSideWidth{"サイドの幅", 4, "(0[幅極小]～%d[幅極大])", "サイドの幅を指定します。\n"};
-constexpr KindParamRow kSideHeight{"サイドの高さ", 2, "(0[高さ極小]～%d[高さ極大])", "サイドの高さを指定します。\n"};
-constexpr KindParamRow kBottomWidth{"下辺の幅", 4, "(0[幅極小]～%d[幅極大])", "下辺の幅を指定します。\n"};
-constexpr KindParamRow kDbHeight{"データベースの高さ", 2, "(0[高さ極小]～%d[高さ極大])",
-                                 "データベースの高さを指定します。\n"};
-constexpr KindParamRow kDbWidth{"データベースの幅", 4, "(0[幅極小]～%d[幅極大])", "データベースの幅を指定します。\n"};
-constexpr KindParamRow kShadeArea{"陰影の面積", 5, "(0[極大]～%d[極小])", "陰影部分の面積の度合いを指定します。\n"};
-constexpr KindParamRow kViewAngle{"俯瞰角度", 12, "(0[極小]～%d[極大])", "下から見上げる角度を指定します。\n"};
-constexpr KindParamRow kDomeHeight{"半球の高さ", 2, "(0[高さ極小]～%d[高さ極大])", "半球の高さを指定します。\n"};
-constexpr KindParamRow kLineWidth{"ラインの太さ", 2, "(0[太さ極小]～%d[太さ極大])", "ラインの太さを指定します。\n"};
-constexpr KindParamRow kMiddleWidth{"中央の幅", 4, "(0[幅極小]～%d[幅極大])", "中央の幅を指定します。\n"};
-constexpr KindParamRow kTailWidth{"支線の幅", 4, "(0[幅極小]～%d[幅極大])", "支線の口の幅を指定します。\n"};
-constexpr KindParamRow kTailMouth{"支線の口の位置", 5, "(0[左辺寄り]～%d[右辺寄り])",
-                                  "支線の口の下辺内での位置を指定します。\n"};
-constexpr KindParamRow kTailCurve{"支線の曲率", 12, "(0[極大]～%d[極小])", "支線の曲がり度合いを指定します。\n"};
-constexpr KindParamRow kWaist{"くびれ位置", 2, "(0[上辺寄り]～%d[下辺寄り])", "くびれる位置を指定します。\n"};
-constexpr KindParamRow kBottomCurve{"下辺の曲率", 12, "(0[極大]～%d[極小])", "下辺の曲がり度合いを指定します。\n"};
-constexpr KindParamRow kTickLength{"支線の長さ", 3, "(0[長さ極小]～%d[長さ極大])", "支線の長さを指定します。\n"};
-constexpr KindParamRow kCrossWidthH{"水平方向の幅", 4, "(0[幅極小]～%d[幅極大])", "水平方向の幅を指定します。\n"};
-constexpr KindParamRow kCrossCentreH{"水平中心位置", 5, "(0[左辺寄り]～%d[右辺寄り])", "水平方向の中心位置を指定します。\n"};
-constexpr KindParamRow kCrossWidthV{"垂直方向の幅", 7, "(0[幅極小]～%d[幅極大])", "垂直方向の幅を指定します。\n"};
-constexpr KindParamRow kCrossCentreV{"垂直中心位置", 12, "(0[上辺寄り]～%d[下辺寄り])", "垂直方向の中心位置を指定します。\n"};
+constexpr KindParamRow kShaft{"軸の太さ", 2, kThickness, "矢印の軸の太さを指定します。"};
+constexpr KindParamRow kArrowLength{"矢の長さ", 3, kLength};
+constexpr KindParamRow kHeadWidth{"矢尻の幅", 4, kWidth};
+constexpr KindParamRow kTurn{"ターン位置", 5, kTipToTail, "方向変換する位置を矢先から矢尻に向けての割合で指定します。"};
+constexpr KindParamRow kBridgeTurn{"ターン位置", 5, kEndToMiddle, "方向変換する位置を端から中央に向けての割合で指定します。"};
+constexpr KindParamRow kArrow1Length{"矢1の長さ", 3, kLength};
+constexpr KindParamRow kArrow1Width{"矢1の幅", 4, kWidth};
+constexpr KindParamRow kArrow2Length{"矢2の長さ", 6, kLength};
+constexpr KindParamRow kArrow2Width{"矢2の幅", 7, kWidth};
+constexpr KindParamRow kArrow3Length{"矢3の長さ", 8, kLength};
+constexpr KindParamRow kArrow3Width{"矢3の幅", 9, kWidth};
+constexpr KindParamRow kArrow4Length{"矢4の長さ", 13, kLength};
+constexpr KindParamRow kArrow4Width{"矢4の幅", 14, kWidth};
+constexpr KindParamRow kTurn1{"ターン位置1", 5, kTipToTail, "方向変換する位置を矢1から矢3に向けての割合で指定します。"};
+constexpr KindParamRow kTurn2{"ターン位置2", 12, kTipToTail, "方向変換する位置を矢2から矢4に向けての割合で指定します。"};
+constexpr KindParamRow kGap{"隙間率", 10, kGapScale};
+constexpr KindParamRow kRiseH{"水平隆起率", 10, kRise, "水平方向の隆起率を指定します。"};
+constexpr KindParamRow kRiseV{"垂直隆起率", 11, kRise, "垂直方向の隆起率を指定します。"};
+constexpr KindParamRow kCubeHeight{"立方体の高さ", 2, kHeight};
+constexpr KindParamRow kCubeWidth{"立方体の幅", 4, kWidth};
+constexpr KindParamRow kSideWidth{"サイドの幅", 4, kWidth};
+constexpr KindParamRow kSideHeight{"サイドの高さ", 2, kHeight};
+constexpr KindParamRow kBottomWidth{"下辺の幅", 4, kWidth};
+constexpr KindParamRow kDbHeight{"データベースの高さ", 2, kHeight};
+constexpr KindParamRow kDbWidth{"データベースの幅", 4, kWidth};
+constexpr KindParamRow kShadeArea{"陰影の面積", 5, kLargeToSmall, "陰影部分の面積の度合いを指定します。"};
+constexpr KindParamRow kViewAngle{"俯瞰角度", 12, kSmallToLarge, "下から見上げる角度を指定します。"};
+constexpr KindParamRow kDomeHeight{"半球の高さ", 2, kHeight};
+constexpr KindParamRow kLineWidth{"ラインの太さ", 2, kThickness};
+constexpr KindParamRow kMiddleWidth{"中央の幅", 4, kWidth};
+constexpr KindParamRow kTailWidth{"支線の幅", 4, kWidth, "支線の口の幅を指定します。"};
+constexpr KindParamRow kTailMouth{"支線の口の位置", 5, kLeftToRight, "支線の口の下辺内での位置を指定します。"};
+constexpr KindParamRow kTailCurve{"支線の曲率", 12, kLargeToSmall, "支線の曲がり度合いを指定します。"};
+constexpr KindParamRow kWaist{"くびれ位置", 2, kTopToBottom, "くびれる位置を指定します。"};
+constexpr KindParamRow kBottomCurve{"下辺の曲率", 12, kLargeToSmall, "下辺の曲がり度合いを指定します。"};
+constexpr KindParamRow kTickLength{"支線の長さ", 3, kLength};
+constexpr KindParamRow kCrossWidthH{"水平方向の幅", 4, kWidth};
+constexpr KindParamRow kCrossCentreH{"水平中心位置", 5, kLeftToRight, "水平方向の中心位置を指定します。"};
+constexpr KindParamRow kCrossWidthV{"垂直方向の幅", 7, kWidth};
+constexpr KindParamRow kCrossCentreV{"垂直中心位置", 12, kTopToBottom, "垂直方向の中心位置を指定します。"};
 
 std::vector<KindParamRow> KindRowsOf(int kind) {
     switch (kind) {
@@ -267,10 +280,11 @@ void AddKindParamRows(const ObjectRecord& r, int kind, std::vector<PropertyRow>&
     for (const KindParamRow& p : KindRowsOf(kind)) {
         const bool shared = p.index == 12 && (kind >= 28 && kind <= 30);
         const int code = NodeParamCode(p.index, shared);
-        const std::string range = Format1(p.range, 99);
+        const std::string lead = p.description != nullptr ? p.description : p.name + std::string("を指定します。");
+        const std::string description = lead + "\n(0[" + p.scale.low + "]～99[" + p.scale.high + "])";
         const Tail tail = (code >= 265) ? Tail::Refresh : Tail::Outline;
         rows.push_back(Number("object.param" + std::to_string(p.index), p.name,
-                              r.KindParams[static_cast<std::size_t>(p.index)], 0, 99, p.description + range,
+                              r.KindParams[static_cast<std::size_t>(p.index)], 0, 99, description,
                               Store(code, Param(p.index), Range(0, 99), tail)));
     }
 }
