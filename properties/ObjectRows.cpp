@@ -58,6 +58,11 @@ Field Param(int index) {
     return [index](ObjectRecord& o) -> std::int32_t& { return o.KindParams[static_cast<std::size_t>(index)]; };
 }
 
+// The field `member` of the pane's object.
+Field Member(std::int32_t ObjectRecord::*member) {
+    return [member](ObjectRecord& o) -> std::int32_t& { return o.*member; };
+}
+
 // A format with one number filled in.
 std::string Format1(const char* format, int v) {
     char buffer[200];
@@ -477,12 +482,10 @@ void AddNodeKindRows(PropertyBuildContext& ctx, std::vector<PropertyRow>& rows) 
         rows.push_back(Check("object.shading", "陰影付加", r->KindParams[25], "オブジェクトに陰影を付けるかどうかを指定します。",
                              Store(279, Param(25), CheckInput())));
         rows.push_back(Color("object.sideshade", "陰影の色", r->SideShadeColor, "自動", "オブジェクトの陰影部分の色を指定します。",
-                             Store(kCodeSideShade, [](ObjectRecord& o) -> std::int32_t& { return o.SideShadeColor; },
-                                   ColorInput())));
+                             Store(kCodeSideShade, Member(&ObjectRecord::SideShadeColor), ColorInput())));
     }
     rows.push_back(Color("object.shadow", "影の色", r->ShadowColor, "影を付けない", "オブジェクトの影の色を指定します。",
-                         Store(kCodeShadowColor, [](ObjectRecord& o) -> std::int32_t& { return o.ShadowColor; },
-                               ColorInput())));
+                         Store(kCodeShadowColor, Member(&ObjectRecord::ShadowColor), ColorInput())));
     rows.push_back(Number("object.shadowx", "影の水平方向のズレ", r->ShadowOffset.x, 0, 50,
                           "オブジェクトの影の水平方向のズレを指定します。\n" + PixelRange(0, 50),
                           Store(kCodeShadowX, [](ObjectRecord& o) -> std::int32_t& { return o.ShadowOffset.x; },
@@ -493,8 +496,7 @@ void AddNodeKindRows(PropertyBuildContext& ctx, std::vector<PropertyRow>& rows) 
                                 Range(0, 50))));
     rows.push_back(ImageChoice("object.light", "光源の方向", std::clamp(r->ShadowLight, 0, 8), Options(PositionNames),
                                PropertyImageList::Lights, "影を生じさせる光源の方向を指定します。",
-                               Store(kCodeShadowLight, [](ObjectRecord& o) -> std::int32_t& { return o.ShadowLight; },
-                                     Choice(8))));
+                               Store(kCodeShadowLight, Member(&ObjectRecord::ShadowLight), Choice(8))));
 }
 
 // ---- arc kinds -------------------------------------------------------------------------------
@@ -622,16 +624,15 @@ void AddCommonObjectRows(PropertyBuildContext& ctx, std::vector<PropertyRow>& ro
     const bool arc = r->IsArc();
     rows.push_back(Color("object.linecolor", arc ? "線の色" : "枠線色", r->LineColor, "枠線色なし",
                          arc ? "線の色を指定します。" : "オブジェクトの枠線色を指定します。",
-                         Store(kCodeLineColor, [](ObjectRecord& o) -> std::int32_t& { return o.LineColor; }, ColorInput())));
+                         Store(kCodeLineColor, Member(&ObjectRecord::LineColor), ColorInput())));
     rows.push_back(Number("object.linewidth", arc ? "線の太さ" : "枠線太さ", r->LineWidth, 1, 20,
                           arc ? "線の太さを指定します。\n(1～20ピクセル)"
                               : "オブジェクトの枠線の太さを指定します。\n(1～20ピクセル)",
-                          Store(kCodeLineWidth, [](ObjectRecord& o) -> std::int32_t& { return o.LineWidth; }, Range(1, 20))));
+                          Store(kCodeLineWidth, Member(&ObjectRecord::LineWidth), Range(1, 20))));
     rows.push_back(ImageChoice("object.linestyle", arc ? "線の種類" : "枠線種類", std::clamp(r->LineStyle, 0, kLineStyleCount - 1),
                                Options(LineStyleNames), PropertyImageList::LineStyles,
                                arc ? "線の種類を指定します。" : "オブジェクトの枠線の種類を指定します。",
-                               Store(kCodeLineStyle, [](ObjectRecord& o) -> std::int32_t& { return o.LineStyle; },
-                                     Choice(kLineStyleCount - 1))));
+                               Store(kCodeLineStyle, Member(&ObjectRecord::LineStyle), Choice(kLineStyleCount - 1))));
     PropertyRow text;
     text.name = "object.text";
     text.label = "テキスト";
@@ -655,14 +656,13 @@ void AddCommonObjectRows(PropertyBuildContext& ctx, std::vector<PropertyRow>& ro
                          }));
     rows.push_back(Check("object.rotates", "テキストも回転", r->TextRotates,
                          "オブジェクトとテキストが分離していないとき、オブジェクトと一緒にテキストも回転させるかどうかを指定します。\n",
-                         Store(kCodeTextRotates, [](ObjectRecord& o) -> std::int32_t& { return o.TextRotates; }, CheckInput())));
+                         Store(kCodeTextRotates, Member(&ObjectRecord::TextRotates), CheckInput())));
     rows.push_back(Check("object.textlink", "結線表示", r->ShowTextLink,
                          "オブジェクトとテキストを結ぶ線を表示するかどうかを指定します。\n",
-                         Store(kCodeShowTextLink, [](ObjectRecord& o) -> std::int32_t& { return o.ShowTextLink; },
-                               CheckInput())));
+                         Store(kCodeShowTextLink, Member(&ObjectRecord::ShowTextLink), CheckInput())));
     rows.push_back(Check("object.locked", "固定", r->Locked,
                          "オブジェクトの位置を固定し、移動、回転やサイズ変更をできなくします。背景の写真や文章などを不用意に動かしたくないときは、固定してください。\n",
-                         Store(kCodeLocked, [](ObjectRecord& o) -> std::int32_t& { return o.Locked; }, CheckInput())));
+                         Store(kCodeLocked, Member(&ObjectRecord::Locked), CheckInput())));
     if (r->HasLink()) {
         PropertyRow link;
         link.name = "object.link";
@@ -684,20 +684,19 @@ void AddTextLayoutProperties(PropertyBuildContext& ctx, std::vector<PropertyGrou
     const char* h = r->AlignH == 0 ? "左" : r->AlignH == 2 ? "右" : "中央";
     g.rows.push_back(TextChoice("text.alignh", "水平配置", h, {"左", "中央", "右"},
                                 "テキストの水平配置を指定します。\n次のうちのどれかです。 : 左, 中央, 右",
-                                Store(kCodeAlignH, [](ObjectRecord& o) -> std::int32_t& { return o.AlignH; },
+                                Store(kCodeAlignH, Member(&ObjectRecord::AlignH),
                                       [](const PropertyInput& in) -> std::int32_t {
                                           return in.text == "左" ? 0 : in.text == "右" ? 2 : 1;
                                       })));
     const char* v = r->AlignV == 0 ? "上" : r->AlignV == 2 ? "下" : "中央";
     g.rows.push_back(TextChoice("text.alignv", "垂直配置", v, {"上", "中央", "下"},
                                 "テキストの垂直配置を指定します。\n次のうちのどれかです。 : 上, 中央, 下",
-                                Store(kCodeAlignV, [](ObjectRecord& o) -> std::int32_t& { return o.AlignV; },
+                                Store(kCodeAlignV, Member(&ObjectRecord::AlignV),
                                       [](const PropertyInput& in) -> std::int32_t {
                                           return in.text == "上" ? 0 : in.text == "下" ? 2 : 1;
                                       })));
     g.rows.push_back(Number("text.spacing", "行間", r->LineSpacing, -20, 20, "行間を指定します。\n" + PixelRange(-20, 20),
-                            Store(kCodeLineSpacing, [](ObjectRecord& o) -> std::int32_t& { return o.LineSpacing; },
-                                  Range(-20, 20))));
+                            Store(kCodeLineSpacing, Member(&ObjectRecord::LineSpacing), Range(-20, 20))));
     static const char* const kMargins[4][3] = {{"text.marginleft", "左余白", "左側の余白を指定します。\n"},
                                                {"text.margintop", "上余白", "上側の余白を指定します。\n"},
                                                {"text.marginright", "右余白", "右側の余白を指定します。\n"},
@@ -709,12 +708,12 @@ void AddTextLayoutProperties(PropertyBuildContext& ctx, std::vector<PropertyGrou
                                       [i](ObjectRecord& o) -> std::int32_t& { return o.TextMargins[static_cast<std::size_t>(i)]; },
                                       Range(0, 100), Tail::Layout)));
     g.rows.push_back(Check("text.wrap", "ワードラップ", r->WordWrap, "ワードラップするかどうかを指定します。",
-                           Store(kCodeWordWrap, [](ObjectRecord& o) -> std::int32_t& { return o.WordWrap; }, CheckInput(),
+                           Store(kCodeWordWrap, Member(&ObjectRecord::WordWrap), CheckInput(),
                                  Tail::Layout)));
     const char* d = r->TextDirection == 1 ? "縦書き" : r->TextDirection == 2 ? "左縦書き" : "横書き";
     g.rows.push_back(TextChoice("text.direction", "文字方向", d, {"横書き", "縦書き", "左縦書き"},
                                 "文字方向を横書きにするか縦書きにするかを指定します。\n次のうちのどれかです。 : 横書き, 縦書き, 左縦書き",
-                                Store(kCodeTextDirection, [](ObjectRecord& o) -> std::int32_t& { return o.TextDirection; },
+                                Store(kCodeTextDirection, Member(&ObjectRecord::TextDirection),
                                       [](const PropertyInput& in) -> std::int32_t {
                                           return in.text == "縦書き" ? 1 : in.text == "左縦書き" ? 2 : 0;
                                       },
@@ -745,18 +744,17 @@ void AddFontProperties(PropertyBuildContext& ctx, std::vector<PropertyGroup>& ou
     };
     g.rows.push_back(std::move(font));
     g.rows.push_back(Check("font.bold", "太字", r->Bold, "フォントを太字にするかどうかを指定します。",
-                           Store(kCodeBold, [](ObjectRecord& o) -> std::int32_t& { return o.Bold; }, CheckInput())));
+                           Store(kCodeBold, Member(&ObjectRecord::Bold), CheckInput())));
     g.rows.push_back(Check("font.italic", "イタリック", r->Italic, "フォントをイタリックにするかどうかを指定します。",
-                           Store(kCodeItalic, [](ObjectRecord& o) -> std::int32_t& { return o.Italic; }, CheckInput())));
+                           Store(kCodeItalic, Member(&ObjectRecord::Italic), CheckInput())));
     g.rows.push_back(Check("font.strikeout", "字消し線", r->StrikeOut, "フォントに字消し線を加えるかどうかを指定します。",
-                           Store(kCodeStrikeOut, [](ObjectRecord& o) -> std::int32_t& { return o.StrikeOut; }, CheckInput())));
+                           Store(kCodeStrikeOut, Member(&ObjectRecord::StrikeOut), CheckInput())));
     g.rows.push_back(Check("font.underline", "下線", r->Underline, "フォントに下線を加えるかどうかを指定します。",
-                           Store(kCodeUnderline, [](ObjectRecord& o) -> std::int32_t& { return o.Underline; }, CheckInput())));
+                           Store(kCodeUnderline, Member(&ObjectRecord::Underline), CheckInput())));
     g.rows.push_back(Color("font.color", "文字色", r->TextColor, {}, "文字の色を指定します。",
-                           Store(kCodeTextColor, [](ObjectRecord& o) -> std::int32_t& { return o.TextColor; }, ColorInput())));
+                           Store(kCodeTextColor, Member(&ObjectRecord::TextColor), ColorInput())));
     g.rows.push_back(Color("font.back", "文字背景色", r->TextBackColor, "背景色なし", "文字の背景色を指定します。",
-                           Store(kCodeTextBackColor, [](ObjectRecord& o) -> std::int32_t& { return o.TextBackColor; },
-                                 ColorInput())));
+                           Store(kCodeTextBackColor, Member(&ObjectRecord::TextBackColor), ColorInput())));
     out.push_back(std::move(g));
 }
 
@@ -767,24 +765,23 @@ void AddTextRectProperties(PropertyBuildContext& ctx, std::vector<PropertyGroup>
     if (r == nullptr) return;
     PropertyGroup g{"textrect", "テキスト矩形", {}};
     g.rows.push_back(Color("textrect.fill", "内面色", r->TextRectFillColor, "内面色なし", "テキスト矩形の内面色を指定します。",
-                           Store(61, [](ObjectRecord& o) -> std::int32_t& { return o.TextRectFillColor; }, ColorInput())));
+                           Store(61, Member(&ObjectRecord::TextRectFillColor), ColorInput())));
     g.rows.push_back(Color("textrect.line", "枠線色", r->TextRectLineColor, "枠線色なし", "テキスト矩形の枠線色を指定します。",
-                           Store(62, [](ObjectRecord& o) -> std::int32_t& { return o.TextRectLineColor; }, ColorInput())));
+                           Store(62, Member(&ObjectRecord::TextRectLineColor), ColorInput())));
     // The spin offers the usual widths; a typed width may be thinner (0: no frame) or wider.
     g.rows.push_back(Number("textrect.linewidth", "線の太さ", r->TextRectLineWidth, 1, 20,
                             "テキスト矩形の枠線の太さを指定します。\n(1～20ピクセル)",
-                            Store(63, [](ObjectRecord& o) -> std::int32_t& { return o.TextRectLineWidth; }, Range(0, 100))));
+                            Store(63, Member(&ObjectRecord::TextRectLineWidth), Range(0, 100))));
     g.rows.push_back(ImageChoice("textrect.linestyle", "線の種類", std::clamp(r->TextRectLineStyle, 0, kLineStyleCount - 1),
                                  Options(LineStyleNames), PropertyImageList::LineStyles,
                                  "テキスト矩形の枠線の種類を指定します。",
-                                 Store(64, [](ObjectRecord& o) -> std::int32_t& { return o.TextRectLineStyle; },
-                                       Choice(kLineStyleCount - 1))));
+                                 Store(64, Member(&ObjectRecord::TextRectLineStyle), Choice(kLineStyleCount - 1))));
     g.rows.push_back(Number("textrect.round", "丸み率", r->TextRectRoundness, 0, 99,
                             "テキスト矩形の角の丸み率を指定します。\n(0[丸みなし]～99[丸み極大])",
-                            Store(65, [](ObjectRecord& o) -> std::int32_t& { return o.TextRectRoundness; }, Range(0, 99))));
+                            Store(65, Member(&ObjectRecord::TextRectRoundness), Range(0, 99))));
     g.rows.push_back(Color("textrect.shadow", "影の色", r->TextRectShadowColor, "影を付けない",
                            "テキスト矩形の影の色を指定します。",
-                           Store(66, [](ObjectRecord& o) -> std::int32_t& { return o.TextRectShadowColor; }, ColorInput())));
+                           Store(66, Member(&ObjectRecord::TextRectShadowColor), ColorInput())));
     g.rows.push_back(Number("textrect.shadowx", "影の水平方向のズレ", r->TextRectShadowOffset.x, 0, 50,
                             "テキスト矩形の影の水平方向のズレを指定します。\n" + PixelRange(0, 50),
                             Store(67, [](ObjectRecord& o) -> std::int32_t& { return o.TextRectShadowOffset.x; },
@@ -795,7 +792,7 @@ void AddTextRectProperties(PropertyBuildContext& ctx, std::vector<PropertyGroup>
                                   Range(0, 50))));
     g.rows.push_back(ImageChoice("textrect.light", "光源の方向", std::clamp(r->TextRectLight, 0, 8), Options(PositionNames),
                                  PropertyImageList::TextRectLights, "影を生じさせる光源の方向を指定します。",
-                                 Store(69, [](ObjectRecord& o) -> std::int32_t& { return o.TextRectLight; }, Choice(8))));
+                                 Store(69, Member(&ObjectRecord::TextRectLight), Choice(8))));
     out.push_back(std::move(g));
 }
 
