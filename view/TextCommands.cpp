@@ -13,6 +13,8 @@ namespace tessaro {
 
 namespace {
 
+using Snapshot = EditTransaction::Snapshot;
+
 ObjectRecord& Rec(EditorCore& core, int i) { return core.Document().ObjectArray[static_cast<std::size_t>(i)]; }
 ObjectWork& Wk(EditorCore& core, int i) { return core.Work()[static_cast<std::size_t>(i)]; }
 
@@ -61,6 +63,34 @@ bool Edit(EditorCore& core, EditTransaction::Snapshot snapshot, const std::funct
     return true;
 }
 
+// Runs `change` on every selected object of the current page that has a text, all in one edit;
+// `change` says whether it changed the object. Nothing changed: the edit is dropped.
+bool EditSelectedTexts(EditorCore& core, Snapshot snapshot, bool showProperties,
+                       const std::function<bool(EditTransaction&, int, ObjectRecord&)>& change) {
+    return Edit(
+        core, snapshot,
+        [&](EditTransaction& tx) {
+            bool changed = false;
+            ForSelectedTexts(core, [&](int i, ObjectRecord& r) {
+                if (change(tx, i, r)) changed = true;
+            });
+            return changed;
+        },
+        showProperties);
+}
+
+// Moves a detached text's rectangle onto the centre of its object along the axes asked; whether
+// it moved.
+bool CentreDetachedTextOn(ObjectRecord& r, bool horizontal, bool vertical) {
+    if (!Detached(r)) return false;
+    const Point c = ObjectCentre(r);
+    const int dx = horizontal ? c.x - Mid(r.TextRect.left, r.TextRect.right) : 0;
+    const int dy = vertical ? c.y - Mid(r.TextRect.top, r.TextRect.bottom) : 0;
+    if (dx == 0 && dy == 0) return false;
+    OffsetTextRect(r, dx, dy);
+    return true;
+}
+
 bool ToggleCellBold(EditorCore& core) {
     CTableSub& tables = TableEngine(core);
     const TableDocument view = CoreTableDocument(core);
@@ -91,76 +121,42 @@ bool ToggleBold(EditorCore& core) {
     if (focused == -1) return ToggleCellBold(core);
     if (!ObjectFocused(core)) return false;  // a table is focused
     const std::int32_t bold = Rec(core, focused).Bold != 0 ? 0 : 1;
-    return Edit(
-        core, EditTransaction::Snapshot::Take,
-        [&](EditTransaction&) {
-            bool changed = false;
-            ForSelectedTexts(core, [&](int i, ObjectRecord& r) {
-                if ((r.Bold != 0) == (bold != 0)) return;
-                r.Bold = bold;
-                Wk(core, i).ResetTextLayout();
-                changed = true;
-            });
-            return changed;
-        },
-        true);
+    return EditSelectedTexts(core, Snapshot::Take, true, [&](EditTransaction&, int i, ObjectRecord& r) {
+        if ((r.Bold != 0) == (bold != 0)) return false;
+        r.Bold = bold;
+        Wk(core, i).ResetTextLayout();
+        return true;
+    });
 }
 
 bool SetTextLeftTop(EditorCore& core) {
     if (!ObjectFocused(core)) return false;
-    return Edit(
-        core, EditTransaction::Snapshot::Take,
-        [&](EditTransaction&) {
-            bool changed = false;
-            ForSelectedTexts(core, [&](int i, ObjectRecord& r) {
-                if (r.AlignH == 0 && r.AlignV == 0) return;
-                r.AlignH = r.AlignV = 0;
-                Wk(core, i).ResetTextLayout();
-                changed = true;
-            });
-            return changed;
-        },
-        true);
+    return EditSelectedTexts(core, Snapshot::Take, true, [&](EditTransaction&, int i, ObjectRecord& r) {
+        if (r.AlignH == 0 && r.AlignV == 0) return false;
+        r.AlignH = r.AlignV = 0;
+        Wk(core, i).ResetTextLayout();
+        return true;
+    });
 }
 
 bool SetTextOnly(EditorCore& core) {
     if (!ObjectFocused(core)) return false;
-    return Edit(
-        core, EditTransaction::Snapshot::Take,
-        [&](EditTransaction&) {
-            bool changed = false;
-            ForSelectedTexts(core, [&](int, ObjectRecord& r) {
-                std::int32_t& fill = Detached(r) ? r.TextRectFillColor : r.FillKind;
-                std::int32_t& line = Detached(r) ? r.TextRectLineColor : r.LineColor;
-                const std::int32_t noFill = Detached(r) ? -1 : 0;
-                if (fill == noFill && line == -1) return;
-                fill = noFill;
-                line = -1;
-                changed = true;
-            });
-            return changed;
-        },
-        true);
+    return EditSelectedTexts(core, Snapshot::Take, true, [](EditTransaction&, int, ObjectRecord& r) {
+        std::int32_t& fill = Detached(r) ? r.TextRectFillColor : r.FillKind;
+        std::int32_t& line = Detached(r) ? r.TextRectLineColor : r.LineColor;
+        const std::int32_t noFill = Detached(r) ? -1 : 0;
+        if (fill == noFill && line == -1) return false;
+        fill = noFill;
+        line = -1;
+        return true;
+    });
 }
 
 bool CentreTextOnObject(EditorCore& core, bool horizontal) {
     if (!ObjectFocused(core)) return false;
-    return Edit(
-        core, EditTransaction::Snapshot::Take,
-        [&](EditTransaction&) {
-            bool changed = false;
-            ForSelectedTexts(core, [&](int, ObjectRecord& r) {
-                if (!Detached(r)) return;
-                const Point c = ObjectCentre(r);
-                const int dx = horizontal ? c.x - Mid(r.TextRect.left, r.TextRect.right) : 0;
-                const int dy = horizontal ? 0 : c.y - Mid(r.TextRect.top, r.TextRect.bottom);
-                if (dx == 0 && dy == 0) return;
-                OffsetTextRect(r, dx, dy);
-                changed = true;
-            });
-            return changed;
-        },
-        false);
+    return EditSelectedTexts(core, Snapshot::Take, false, [horizontal](EditTransaction&, int, ObjectRecord& r) {
+        return CentreDetachedTextOn(r, horizontal, !horizontal);
+    });
 }
 
 bool CentreDetachedText(EditorCore& core) {
@@ -168,22 +164,9 @@ bool CentreDetachedText(EditorCore& core) {
     bool any = false;
     ForSelectedTexts(core, [&](int, ObjectRecord& r) { any = any || Detached(r); });
     if (!any) return false;
-    return Edit(
-        core, EditTransaction::Snapshot::Take,
-        [&](EditTransaction&) {
-            bool changed = false;
-            ForSelectedTexts(core, [&](int, ObjectRecord& r) {
-                if (!Detached(r)) return;
-                const Point c = ObjectCentre(r);
-                const int dx = c.x - Mid(r.TextRect.left, r.TextRect.right);
-                const int dy = c.y - Mid(r.TextRect.top, r.TextRect.bottom);
-                if (dx == 0 && dy == 0) return;
-                OffsetTextRect(r, dx, dy);
-                changed = true;
-            });
-            return changed;
-        },
-        false);
+    return EditSelectedTexts(core, Snapshot::Take, false, [](EditTransaction&, int, ObjectRecord& r) {
+        return CentreDetachedTextOn(r, true, true);
+    });
 }
 
 bool FitToText(EditorCore& core) {
@@ -192,53 +175,39 @@ bool FitToText(EditorCore& core) {
     core.Canvas().EnsureHitGeometry();
     const double zoom = core.Canvas().Zoom();
     auto toPage = [zoom](int v) { return TruncToInt(v / zoom); };
-    return Edit(
-        core, EditTransaction::Snapshot::Take,
-        [&](EditTransaction& tx) {
-            bool changed = false;
-            ForSelectedTexts(core, [&](int i, ObjectRecord& r) {
-                const Rect& e = Wk(core, i).TextExtent[kTargetCanvas];
-                if (e.right <= e.left || e.bottom <= e.top) return;
-                const Rect ext{toPage(e.left), toPage(e.top), toPage(e.right), toPage(e.bottom)};
-                const auto& m = r.TextMargins;
-                if (Detached(r)) {
-                    const Rect fitted{SatSub(ext.left, m[0]), SatSub(ext.top, m[1]), SatAdd(ext.right, m[2]),
-                                      SatAdd(ext.bottom, m[3])};
-                    if (fitted == r.TextRect) return;
-                    r.TextRect = fitted;
-                } else {
-                    const Point half{static_cast<int>((static_cast<long long>(ext.right - ext.left) + m[0] + m[2]) / 2),
-                                     static_cast<int>((static_cast<long long>(ext.bottom - ext.top) + m[1] + m[3]) / 2)};
-                    if (half == r.HalfSize) return;
-                    r.HalfSize = half;
-                    tx.Touch(i);
-                }
-                Wk(core, i).ResetTextLayout();
-                changed = true;
-            });
-            return changed;
-        },
-        true);
+    return EditSelectedTexts(core, Snapshot::Take, true, [&](EditTransaction& tx, int i, ObjectRecord& r) {
+        const Rect& e = Wk(core, i).TextExtent[kTargetCanvas];
+        if (e.right <= e.left || e.bottom <= e.top) return false;
+        const Rect ext{toPage(e.left), toPage(e.top), toPage(e.right), toPage(e.bottom)};
+        const auto& m = r.TextMargins;
+        if (Detached(r)) {
+            const Rect fitted{SatSub(ext.left, m[0]), SatSub(ext.top, m[1]), SatAdd(ext.right, m[2]),
+                              SatAdd(ext.bottom, m[3])};
+            if (fitted == r.TextRect) return false;
+            r.TextRect = fitted;
+        } else {
+            const Point half{static_cast<int>((static_cast<long long>(ext.right - ext.left) + m[0] + m[2]) / 2),
+                             static_cast<int>((static_cast<long long>(ext.bottom - ext.top) + m[1] + m[3]) / 2)};
+            if (half == r.HalfSize) return false;
+            r.HalfSize = half;
+            tx.Touch(i);
+        }
+        Wk(core, i).ResetTextLayout();
+        return true;
+    });
 }
 
 bool StepFontSize(EditorCore& core, int delta) {
     if (!ObjectFocused(core)) return false;
-    return Edit(
-        core, EditTransaction::Snapshot::None,
-        [&](EditTransaction&) {
-            bool changed = false;
-            ForSelectedTexts(core, [&](int i, ObjectRecord& r) {
-                const int lo = std::min(r.FontSize, kMinStepFontSize);
-                const int hi = std::max(r.FontSize, kMaxStepFontSize);
-                const int size = std::clamp(SatAdd(r.FontSize, delta), lo, hi);
-                if (size == r.FontSize) return;
-                r.FontSize = size;
-                Wk(core, i).ResetTextLayout();
-                changed = true;
-            });
-            return changed;
-        },
-        false);
+    return EditSelectedTexts(core, Snapshot::None, false, [&](EditTransaction&, int i, ObjectRecord& r) {
+        const int lo = std::min(r.FontSize, kMinStepFontSize);
+        const int hi = std::max(r.FontSize, kMaxStepFontSize);
+        const int size = std::clamp(SatAdd(r.FontSize, delta), lo, hi);
+        if (size == r.FontSize) return false;
+        r.FontSize = size;
+        Wk(core, i).ResetTextLayout();
+        return true;
+    });
 }
 
 bool StepFontSizeAt(EditorCore& core, Point client, bool up) {
