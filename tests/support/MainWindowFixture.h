@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <wx/ribbon/buttonbar.h>
 #include <wx/uiaction.h>
@@ -40,6 +42,22 @@ inline void SendCommand(wxWindow* frame, int id) {
     wxCommandEvent ev(wxEVT_MENU, id);
     ev.SetEventObject(frame);
     frame->GetEventHandler()->ProcessEvent(ev);
+}
+
+// Makes `data` a new document whose first page holds rectangles of 100 x 80 centred at
+// `centres`, with the ids 1, 2, ... in that order.
+inline void MakeRectangles(DocumentData& data, const std::vector<Point>& centres) {
+    data.ResetToNewDocument();
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        ObjectRecord r = MakeDefaultObjectRecord(kObjectTypeNode);
+        r.ObjectId = static_cast<int>(i) + 1;
+        r.NodeKind = 2;
+        r.PointCount = 4;
+        r.Centre = centres[i];
+        r.HalfSize = {50, 40};
+        data.ObjectArray[i] = r;
+    }
+    data.DocumentHeader.ObjectCount = static_cast<int>(centres.size());
 }
 
 class MainWindowFixture : public ::testing::Test {
@@ -85,6 +103,18 @@ protected:
     wxPoint OnCanvas(double x, double y) const {
         return frame_->Canvas()->ClientToScreen(
             wxPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
+    }
+
+    // A left click at a point of the screen, as the user makes it.
+    void ClickAtScreen(const wxPoint& screen) {
+        ui_.MouseMove(screen);
+        Pump(80);
+        ui_.MouseClick();
+        Pump(150);
+    }
+    // A left click in the middle of `w`.
+    void ClickOn(wxWindow* w) {
+        ClickAtScreen(w->ClientToScreen(wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2)));
     }
 
     std::filesystem::path dir_;

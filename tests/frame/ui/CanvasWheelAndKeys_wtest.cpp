@@ -4,14 +4,6 @@
 // selected node, and F2 switches the guide off with a notice that goes by itself.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include <wx/menu.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
@@ -19,111 +11,29 @@
 #include "app/DocumentFile.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/MainStatusBar.h"
-#include "frame/ui/WxStartupHost.h"
-#include "platform/Profile.h"
-#include "platform/TempFolder.h"
-#include "support/RecordingMessageSink.h"
+#include "support/MainWindowFixture.h"
+#include "support/MenuTyper.h"
 #include "support/WxTestApp.h"
 
 namespace tessaro::frame {
 namespace {
 
+using test::MenuTyper;
 using test::Pump;
+using test::PumpUntil;
 
-// Types `keys` into the canvas's context menu once it is open: each key waits for the menu (or
-// the submenu the key before opened) to be shown, so that no key goes astray on a slow
-// machine. A menu still open long after its last key is closed, so the test fails, not hangs.
-class MenuTyper {
-public:
-    MenuTyper(wxWindow* canvas, wxUIActionSimulator& ui, std::vector<int> keys)
-        : canvas_(canvas), ui_(ui), keys_(std::move(keys)) {
-        canvas_->Bind(wxEVT_MENU_OPEN, &MenuTyper::OnOpen, this);
-        timer_.Bind(wxEVT_TIMER, &MenuTyper::OnTick, this);
-        timer_.Start(150);
-    }
-    ~MenuTyper() {
-        timer_.Stop();
-        canvas_->Unbind(wxEVT_MENU_OPEN, &MenuTyper::OnOpen, this);
-    }
-    bool Done() const { return typed_ == keys_.size(); }
-
-private:
-    void OnOpen(wxMenuEvent& event) {
-        ++opened_;
-        event.Skip();
-    }
-    void OnTick(wxTimerEvent&) {
-        ++ticks_;
-        // A key is typed once as many menus opened as keys were typed (a submenu that sends no
-        // notice of its own gets a second after the key that opened it).
-        const bool ready = opened_ > typed_ || (typed_ > 0 && opened_ >= 1 && ticks_ - lastTick_ >= 7);
-        if (typed_ < keys_.size() && ready && ticks_ - lastTick_ >= 2) {
-            ui_.Char(keys_[typed_++]);
-            lastTick_ = ticks_;
-        } else if (ticks_ > 200) {
-            ui_.Char(WXK_ESCAPE);
-            ticks_ = 150;
-        }
-    }
-    wxWindow* canvas_;
-    wxUIActionSimulator& ui_;
-    std::vector<int> keys_;
-    wxTimer timer_;
-    std::size_t typed_ = 0;
-    int opened_ = 0;
-    int ticks_ = 0;
-    int lastTick_ = 0;
-};
-
-
-template <class Pred>
-bool PumpUntil(Pred done) {
-    for (int i = 0; i < 150 && !done(); ++i) Pump(20);
-    return done();
-}
-
-class CanvasWheelAndKeysWindowTest : public ::testing::Test {
+class CanvasWheelAndKeysWindowTest : public test::MainWindowFixture {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("tessaro-wheel-wtest-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        TempFolder::SetRootForTesting(dir_.string());
-        SetAppProfile(Profile::FromIniFile((dir_ / "Tessaro.ini").string()));
-        path_ = (dir_ / "plan.tqn").string();
+        MakeFolders("wheel");
         // Two rectangles on page 1 of two pages.
         DocumentData data;
-        data.ResetToNewDocument();
-        const Point centres[] = {{300, 250}, {600, 300}};
-        for (std::size_t i = 0; i < 2; ++i) {
-            ObjectRecord r = MakeDefaultObjectRecord(kObjectTypeNode);
-            r.ObjectId = static_cast<int>(i) + 1;
-            r.NodeKind = 2;
-            r.PointCount = 4;
-            r.Centre = centres[i];
-            r.HalfSize = {50, 40};
-            r.LineWidth = 1;
-            data.ObjectArray[i] = r;
-        }
-        data.DocumentHeader.ObjectCount = 2;
+        test::MakeRectangles(data, {{300, 250}, {600, 300}});
+        for (std::size_t i = 0; i < 2; ++i) data.ObjectArray[i].LineWidth = 1;
         data.DocumentHeader.PageCount = 2;
-        ASSERT_TRUE(SaveDocumentFile(path_, data));
-        ASSERT_TRUE(theApp.InitInstance(host_, path_));
-        frame_ = host_.Frame();
-        ASSERT_NE(frame_, nullptr);
-        frame_->Raise();
+        ASSERT_NO_FATAL_FAILURE(Start(&data, "plan.tqn", 0));
         theApp.DspRound = 1;
         Pump(400);
-    }
-    void TearDown() override {
-        if (frame_) {
-            theApp.Doc().SetModifiedFlag(false);
-            frame_->Close(true);
-            for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
-        }
-        SetAppProfile(Profile::InMemory());
-        TempFolder::RemoveProcessFolder();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     ObjectRecord& Rec(int i) { return theApp.Document().ObjectArray[static_cast<std::size_t>(i)]; }
     void ClickAt(wxPoint client, int button = wxMOUSE_BTN_LEFT) {
@@ -132,13 +42,6 @@ protected:
         ui_.MouseClick(button);
         Pump(150);
     }
-
-    std::filesystem::path dir_;
-    std::string path_;
-    test::ScopedRecordingSink sink_;
-    WxStartupHost host_;
-    CMainFrame* frame_ = nullptr;
-    wxUIActionSimulator ui_;
 };
 
 TEST_F(CanvasWheelAndKeysWindowTest, AWheelNotchOverTheRotationCircleTurnsTheSelectedNode) {

@@ -36,17 +36,7 @@ protected:
         MakeFolders("mouse");
         // A document of rectangles, 100 x 80 each.
         DocumentData data;
-        data.ResetToNewDocument();
-        for (std::size_t i = 0; i < centres_.size(); ++i) {
-            ObjectRecord r = MakeDefaultObjectRecord(kObjectTypeNode);
-            r.ObjectId = static_cast<int>(i) + 1;
-            r.NodeKind = 2;
-            r.PointCount = 4;
-            r.Centre = centres_[i];
-            r.HalfSize = {50, 40};
-            data.ObjectArray[i] = r;
-        }
-        data.DocumentHeader.ObjectCount = static_cast<int>(centres_.size());
+        test::MakeRectangles(data, centres_);
         ASSERT_NO_FATAL_FAILURE(Start(&data));
     }
 

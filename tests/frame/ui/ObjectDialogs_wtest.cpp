@@ -4,10 +4,7 @@
 // Opening a document puts it first in the recent list of the profile and the ribbon.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
+#include <cstddef>
 
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -23,10 +20,7 @@
 #include "frame/RecentFileList.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/MyRibbonBar.h"
-#include "frame/ui/WxStartupHost.h"
-#include "platform/Profile.h"
-#include "platform/TempFolder.h"
-#include "support/RecordingMessageSink.h"
+#include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WxTestApp.h"
 #include "view/CommandIds.h"
@@ -36,28 +30,14 @@ namespace tessaro::frame {
 namespace {
 
 using test::Pump;
+using test::PumpUntil;
 using test::ScriptedDialogs;
+using test::SendCommand;
 
-template <class Pred>
-bool PumpUntil(Pred done) {
-    for (int i = 0; i < 150 && !done(); ++i) Pump(20);
-    return done();
-}
-
-void Command(wxWindow* target, int id) {
-    wxCommandEvent ev(wxEVT_MENU, id);
-    ev.SetEventObject(target);
-    target->GetEventHandler()->ProcessEvent(ev);
-}
-
-class ObjectDialogsWindowTest : public ::testing::Test {
+class ObjectDialogsWindowTest : public test::MainWindowFixture {
 protected:
-    void Start(bool withPicture) {
-        dir_ = std::filesystem::temp_directory_path() / ("tessaro-objdlg-wtest-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        TempFolder::SetRootForTesting(dir_.string());
-        SetAppProfile(Profile::FromIniFile((dir_ / "Tessaro.ini").string()));
-        path_ = (dir_ / "plan.tqn").string();
+    void StartWithNode(bool withPicture) {
+        MakeFolders("objdlg");
         DocumentData data;
         data.ResetToNewDocument();
         // A node at page (100, 100)..(300, 250).
@@ -68,48 +48,18 @@ protected:
             data.ObjectArray[static_cast<std::size_t>(n)].Picture = PictureFromBitmap(r);
             data.ObjectArray[static_cast<std::size_t>(n)].PictureTransparentColor = -1;
         }
-        ASSERT_TRUE(SaveDocumentFile(path_, data));
-        ASSERT_TRUE(theApp.InitInstance(host_, path_));
-        frame_ = host_.Frame();
-        ASSERT_NE(frame_, nullptr);
-        frame_->Raise();
-        Pump(400);
+        ASSERT_NO_FATAL_FAILURE(Start(&data));
     }
-    void TearDown() override {
-        if (frame_) {
-            theApp.Doc().SetModifiedFlag(false);
-            frame_->Close(true);
-            for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
-        }
-        SetAppProfile(Profile::InMemory());
-        TempFolder::RemoveProcessFolder();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    void ClickAt(const wxPoint& screen) {
-        ui_.MouseMove(screen);
-        Pump(80);
-        ui_.MouseClick();
-        Pump(150);
-    }
-    void ClickOn(wxWindow* w) { ClickAt(w->ClientToScreen(wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2))); }
     // The user clicks the node in the middle of the canvas's page.
     void ClickNode() {
-        ClickAt(frame_->Canvas()->ClientToScreen(wxPoint(200, 175)));
+        ClickAtScreen(frame_->Canvas()->ClientToScreen(wxPoint(200, 175)));
         ASSERT_TRUE(PumpUntil([] { return theApp.Document().DocumentHeader.FocusedObject == 0; }));
     }
     const ObjectRecord& Node() { return theApp.Document().ObjectArray[0]; }
-
-    std::filesystem::path dir_;
-    std::string path_;
-    test::ScopedRecordingSink sink_;
-    WxStartupHost host_;
-    CMainFrame* frame_ = nullptr;
-    wxUIActionSimulator ui_;
 };
 
 TEST_F(ObjectDialogsWindowTest, TextTypedInTheTextDialogGoesIntoTheNodeAndTheSavedFile) {
-    Start(false);
+    ASSERT_NO_FATAL_FAILURE(StartWithNode(false));
     // Opened from the command line: first in the recent list, and the ribbon's list shows it.
     EXPECT_EQ(RecentFileList::Load(AppProfile()).Entries().at(0), path_);
     ASSERT_FALSE(frame_->Ribbon()->RecentFiles().empty());
@@ -133,7 +83,7 @@ TEST_F(ObjectDialogsWindowTest, TextTypedInTheTextDialogGoesIntoTheNodeAndTheSav
         count = dlg->CountLabel()->GetLabel();
         ClickOn(dlg->FindWindow(wxID_OK));
     });
-    Command(frame_, kCmdEditObjectText);
+    SendCommand(frame_, kCmdEditObjectText);
     Pump(100);
     ASSERT_TRUE(dialogs.Done());
     EXPECT_EQ(count, "(8)");
@@ -151,7 +101,7 @@ TEST_F(ObjectDialogsWindowTest, TextTypedInTheTextDialogGoesIntoTheNodeAndTheSav
 }
 
 TEST_F(ObjectDialogsWindowTest, ActualSizeInTheImageDialogIsOneUndoStep) {
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(StartWithNode(true));
     ClickNode();
     ScriptedDialogs dialogs;
     dialogs.Then([&](wxDialog* d) {
@@ -166,7 +116,7 @@ TEST_F(ObjectDialogsWindowTest, ActualSizeInTheImageDialogIsOneUndoStep) {
         EXPECT_FALSE(d->FindWindow(editors::CNodeDlg::kIdActualSize)->IsEnabled());
         ClickOn(d->FindWindow(wxID_CANCEL));
     });
-    Command(frame_, kCmdObjectDialog);
+    SendCommand(frame_, kCmdObjectDialog);
     Pump(100);
     ASSERT_TRUE(dialogs.Done());
     EXPECT_EQ(Node().HalfSize, (Point{80, 45}));

@@ -72,14 +72,6 @@ protected:
         ASSERT_NE(pane_, nullptr);
     }
 
-    void ClickAt(const wxPoint& screen) {
-        ui_.MouseMove(screen);
-        Pump(80);
-        ui_.MouseClick();
-        Pump(150);
-    }
-    void ClickOn(wxWindow* w) { ClickAt(w->ClientToScreen(wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2))); }
-
     // Draws a rectangle with the ribbon's rectangle button; it stays selected and focused.
     void DrawRectangle() {
         CMyRibbonBar* ribbon = frame_->Ribbon();
@@ -88,7 +80,7 @@ protected:
         wxRibbonButtonBar* bar = FindButtonBar(ribbon, 1641);
         ASSERT_NE(bar, nullptr);
         const wxRect r = bar->GetItemRect(1641);
-        ClickAt(bar->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
+        ClickAtScreen(bar->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
         ASSERT_TRUE(PumpUntil([] { return theApp.InsertKind == 31; }));
         ui_.MouseMove(OnCanvas(100, 100));
         Pump(100);
@@ -112,13 +104,13 @@ protected:
         Pump(100);
         wxRect r = grid->GetPropertyRect(item, item);
         const wxPoint value = grid->CalcScrolledPosition(wxPoint(grid->GetSplitterPosition() + 30, r.y + r.height / 2));
-        ClickAt(grid->GetPanel()->ClientToScreen(value));
+        ClickAtScreen(grid->GetPanel()->ClientToScreen(value));
         auto* combo = dynamic_cast<wxOwnerDrawnComboBox*>(grid->GetEditorControl());
         ASSERT_NE(combo, nullptr);
         const wxRect box = combo->GetScreenRect();
         // A click anywhere on the read-only box opens the list (its button may lie under the
         // grid's scroll bar when the set is long).
-        ClickAt(wxPoint(box.x + box.width / 3, box.y + box.height / 2));
+        ClickAtScreen(wxPoint(box.x + box.width / 3, box.y + box.height / 2));
         ASSERT_TRUE(PumpUntil([combo] { return combo->IsPopupShown(); }));
         ui_.Char(WXK_HOME);
         Pump(60);

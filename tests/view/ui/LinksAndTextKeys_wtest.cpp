@@ -3,10 +3,9 @@
 // pressed on the canvas, then Ctrl+S, gives a saved file with the bold, frameless text.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include <wx/uiaction.h>
 #include <wx/wx.h>
@@ -14,10 +13,7 @@
 #include "app/CZ90417App.h"
 #include "app/DocumentFile.h"
 #include "frame/ui/MainFrame.h"
-#include "frame/ui/WxStartupHost.h"
-#include "platform/Profile.h"
-#include "platform/TempFolder.h"
-#include "support/RecordingMessageSink.h"
+#include "support/MainWindowFixture.h"
 #include "support/WxTestApp.h"
 #include "view/EditorCore.h"
 #include "view/LinkFollowing.h"
@@ -27,12 +23,7 @@ namespace tessaro::frame {
 namespace {
 
 using test::Pump;
-
-template <class Pred>
-bool PumpUntil(Pred done) {
-    for (int i = 0; i < 150 && !done(); ++i) Pump(20);
-    return done();
-}
+using test::PumpUntil;
 
 struct RecordingLauncher : LinkLauncher {
     std::vector<std::string> opened;
@@ -46,14 +37,10 @@ struct RecordingLauncher : LinkLauncher {
     }
 };
 
-class LinksAndTextKeysTest : public ::testing::Test {
+class LinksAndTextKeysTest : public test::MainWindowFixture {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("tessaro-links-wtest-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-        TempFolder::SetRootForTesting(dir_.string());
-        SetAppProfile(Profile::FromIniFile((dir_ / "Tessaro.ini").string()));
-        path_ = (dir_ / "links.tqn").string();
+        MakeFolders("links");
         auto doc = test::NewDocument(2);
         const int jump = test::AddNode(*doc, 0, 2, {150, 150}, {60, 40}, 0xFFFFFF, 0);
         const int web = test::AddNode(*doc, 0, 2, {450, 150}, {60, 40}, 0xFFFFFF, 0);
@@ -63,32 +50,21 @@ protected:
         doc->ObjectArray[static_cast<std::size_t>(target)].ObjectId = 77;
         const int text = test::AddNode(*doc, 0, 2, {700, 200}, {80, 40}, 0xFFFFFF, 0);
         doc->ObjectArray[static_cast<std::size_t>(text)].Text = "abc";
-        ASSERT_TRUE(SaveDocumentFile(path_, *doc));
-        ASSERT_TRUE(theApp.InitInstance(host_, path_));
-        frame_ = host_.Frame();
-        ASSERT_NE(frame_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Start(doc.get(), "links.tqn", 0));
         frame_->Core().LinkOpener = &launcher_;
-        frame_->Raise();
         Pump(400);
     }
     void TearDown() override {
-        if (frame_) {
-            frame_->Core().LinkOpener = nullptr;
-            theApp.Doc().SetModifiedFlag(false);
-            frame_->Close(true);
-            for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
-        }
-        SetAppProfile(Profile::InMemory());
-        TempFolder::RemoveProcessFolder();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        if (frame_ != nullptr) frame_->Core().LinkOpener = nullptr;
+        MainWindowFixture::TearDown();
     }
-    wxPoint OnCanvas(Point zoomed) {
+    // Screen point of a point of the zoomed page, the canvas scrolled as it is.
+    wxPoint OnZoomedPage(Point zoomed) {
         const Point s = frame_->Core().Canvas().ScrollPosition();
         return frame_->Canvas()->ClientToScreen(wxPoint(zoomed.x - s.x, zoomed.y - s.y));
     }
     void ClickAt(Point zoomed) {
-        ui_.MouseMove(OnCanvas(zoomed));
+        ui_.MouseMove(OnZoomedPage(zoomed));
         Pump(100);
         ui_.MouseClick();
         Pump(200);
@@ -100,12 +76,6 @@ protected:
     }
     const ObjectRecord& Object(int i) { return theApp.Document().ObjectArray[static_cast<std::size_t>(i)]; }
 
-    std::filesystem::path dir_;
-    std::string path_;
-    test::ScopedRecordingSink sink_;
-    WxStartupHost host_;
-    CMainFrame* frame_ = nullptr;
-    wxUIActionSimulator ui_;
     RecordingLauncher launcher_;
 };
 
