@@ -584,16 +584,7 @@ void AddArcKindRows(PropertyBuildContext& ctx, std::vector<PropertyRow>& rows) {
             k == 20 || k == 22);
     }
     add(Color("object.fill", "内面色", r->FillColor, "内面色なし",
-              k == 21 ? "四角形の内部の色を指定します。" : "数珠玉の内部の色を指定します。",
-              [](RowEdit& e, const PropertyInput& in) {
-                  ObjectRecord& o = e.Object();
-                  const std::int32_t c = ColorValue(in);
-                  if (c == o.FillColor) return RowResult::Unchanged;
-                  o.FillColor = c;
-                  e.CopyToSelection(kCodeFillColor);
-                  if (o.FillKind != 1) o.FillKind = 1;
-                  return RowResult::Changed;
-              }),
+              k == 21 ? "四角形の内部の色を指定します。" : "数珠玉の内部の色を指定します。", ApplyFillColor),
         k == 21 || k == 22);
     add(Number("object.wavelength", "波長", p(0), 5, 100,
                "山または波の１サイクルの長さを指定します。\n" + PixelRange(5, 100),

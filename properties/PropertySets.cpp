@@ -80,17 +80,17 @@ void AddObjectProperties(PropertyBuildContext& ctx, std::vector<PropertyGroup>& 
 void AddNodeFillRows(PropertyBuildContext& ctx, std::vector<PropertyRow>& rows) {
     const ObjectRecord* r = ctx.Object();
     if (r == nullptr || !r->IsNode()) return;
-    rows.push_back(Color("object.fill", "内面色", r->FillColor, {}, "オブジェクトの内面色を指定します。",
-                         [](RowEdit& e, const PropertyInput& in) {
-                             ObjectRecord& o = e.Object();
-                             const std::int32_t c = ColorValue(in);
-                             if (c == o.FillColor) return RowResult::Unchanged;
-                             o.FillColor = c;
-                             e.CopyToSelection(kCodeFillColor);
-                             // A colour chosen for an unfilled node is meant to be seen.
-                             if (o.FillKind != 1) o.FillKind = 1;
-                             return RowResult::Changed;
-                         }));
+    rows.push_back(Color("object.fill", "内面色", r->FillColor, {}, "オブジェクトの内面色を指定します。", ApplyFillColor));
+}
+
+RowResult ApplyFillColor(RowEdit& e, const PropertyInput& in) {
+    ObjectRecord& o = e.Object();
+    const std::int32_t c = ColorValue(in);
+    if (c == o.FillColor) return RowResult::Unchanged;
+    o.FillColor = c;
+    e.CopyToSelection(kCodeFillColor);
+    if (o.FillKind != 1) o.FillKind = 1;
+    return RowResult::Changed;
 }
 
 // ---- arc end ---------------------------------------------------------------------------------

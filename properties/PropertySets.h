@@ -35,6 +35,9 @@ void AddArcKindRows(PropertyBuildContext& ctx, std::vector<PropertyRow>& rows);
 void AddCommonObjectRows(PropertyBuildContext& ctx, std::vector<PropertyRow>& rows);
 // The node's fill colour row (part of the node kind rows).
 void AddNodeFillRows(PropertyBuildContext& ctx, std::vector<PropertyRow>& rows);
+// Stores the committed colour as the fill colour of the pane's object and its selection; a
+// colour chosen for an unfilled object is meant to be seen, so its fill turns solid.
+RowResult ApplyFillColor(RowEdit& e, const PropertyInput& in);
 
 // The object text as the pane shows it: without carriage returns, and past 800 bytes cut on a
 // character boundary with "..." after it (CP932 in, UTF-8 out).
