@@ -3,16 +3,97 @@
 // offered by a drop on another node, text rectangles, and drags that are cancelled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "view/CommandIds.h"
 #include "view/Cursors.h"
 #include "view/MouseFixture.h"
 #include "view/ViewCommands.h"
 #include "view/interaction/MoveObjects.h"
+#include "app/WindowInterfaces.h"
 
 namespace tessaro {
 namespace {
 
 class MoveObjectsTest : public test::MouseFixture {};
+
+// A page list lying 1,000 pixels below the canvas's top: one 100 x 100 thumbnail per page,
+// 200 pixels apart.
+struct PageListBelow : PageListWindow {
+    explicit PageListBelow(DocumentHeader& h) : header(h) {}
+    std::optional<Point> ListPointFromCanvas(Point p) override {
+        if (p.y < 1000) return std::nullopt;
+        return Point{p.x, p.y - 1000};
+    }
+    ThumbnailHit HitTestThumbnail(Point p) override {
+        const int page = p.x / 200;
+        if (p.x < 0 || p.x % 200 >= 100 || p.y < 0 || p.y >= 100 || page >= header.PageCount) return {};
+        return {page, static_cast<float>(p.x % 200) / 100.0f, static_cast<float>(p.y) / 100.0f};
+    }
+    bool TrackPageUnderCursor(Point p) override {
+        const ThumbnailHit hit = HitTestThumbnail(p);
+        if (hit.page < 0) return false;
+        header.CurrentPage = hit.page;
+        return true;
+    }
+    void RefreshThumbnail(int page) override { refreshed.push_back(page); }
+    DocumentHeader& header;
+    std::vector<int> refreshed;
+};
+
+TEST_F(MoveObjectsTest, DroppingOnAThumbnailCarriesTheSelectionToThatPage) {
+    Header().PageCount = 3;
+    const int a = AddNode({300, 300});
+    const int b = AddNode({500, 300});
+    const int c = AddNode({300, 600});
+    const int arc = AddArc({300, 600}, {300, 300}, c, a);
+    PageListBelow list(Header());
+    WindowSlot<PageListWindow> slot(App().ThePageList, &list);
+    Click({500, 300});
+    Click({300, 300}, {true, false, false});  // a and b selected, a focused
+
+    Press({300, 300});
+    MoveTo({320, 330});
+    EXPECT_NE(Core().Canvas().DirtyRect(), (Rect{}));
+    // Over the second page's thumbnail: that page is shown and the outline goes away.
+    MoveTo({450, 1040});
+    EXPECT_EQ(Header().CurrentPage, 2);
+    MoveTo({250, 1025});
+    EXPECT_EQ(Header().CurrentPage, 1);
+    EXPECT_EQ(Core().Canvas().DirtyRect(), (Rect{}));
+    list.refreshed.clear();
+    Release({250, 1025});
+
+    // The same relative place of that page: a quarter down, half across.
+    const Point landed{Header().PageWidth / 2, Header().PageHeight / 4};
+    EXPECT_EQ(Rec(a).Centre, landed);
+    EXPECT_EQ(Rec(b).Centre, (Point{landed.x + 200, landed.y}));
+    EXPECT_EQ(Rec(a).Page, 1);
+    EXPECT_EQ(Rec(b).Page, 1);
+    EXPECT_EQ(Rec(c).Page, 0);
+    // The line from the node left behind no longer holds the carried node.
+    EXPECT_EQ(Rec(arc).Page, 0);
+    EXPECT_EQ(Rec(arc).StartObjectId, Rec(c).ObjectId);
+    EXPECT_NE(Rec(arc).EndObjectId, Rec(a).ObjectId);
+    // Both pages' thumbnails are drawn again.
+    EXPECT_NE(std::find(list.refreshed.begin(), list.refreshed.end(), 0), list.refreshed.end());
+    EXPECT_NE(std::find(list.refreshed.begin(), list.refreshed.end(), 1), list.refreshed.end());
+    EXPECT_EQ(Core().Undo().UndoCount(), 1);
+
+    ASSERT_TRUE(Core().UndoRedo(true));
+    EXPECT_EQ(Rec(a).Page, 0);
+    EXPECT_EQ(Rec(a).Centre, (Point{300, 300}));
+    EXPECT_EQ(Rec(arc).EndObjectId, Rec(a).ObjectId);
+
+    // Released beside the thumbnails, over the list: an ordinary drop on the canvas page.
+    Header().CurrentPage = 0;
+    Click({300, 300});
+    Press({300, 300});
+    MoveTo({350, 1150});
+    EXPECT_EQ(Header().CurrentPage, 0);
+    Release({350, 1150});
+    EXPECT_EQ(Rec(a).Page, 0);
+}
 
 TEST_F(MoveObjectsTest, NodeDragMovesTheSelectionAsOneUndoStepWithoutRenderingWhileMoving) {
     const int a = AddNode({300, 300});

@@ -9,6 +9,7 @@
 #include "platform/Painter.h"
 #include "view/Cursors.h"
 #include "view/EditorCore.h"
+#include "view/ViewServices.h"
 #include "view/Zoom.h"
 #include "view/interaction/CanvasInteraction.h"
 #include "view/interaction/HitTests.h"
@@ -111,6 +112,13 @@ void MoveState::OnMove(const PointerEvent& event) {
     const int n = core.Document().ObjectsInUse();
     if (object_ < 0 || object_ >= n) return;
     core.Canvas().AutoScrollStep(event.client);
+    // Nodes and arcs can be carried onto another page: over its thumbnail that page becomes the
+    // current one, and no outline is drawn.
+    if (kind_ != Kind::TextRect && TrackOverPageList(core.App().ThePageList, event.client)) {
+        linkCandidate_ = -1;
+        core.Canvas().ClearDragFeedback();
+        return;
+    }
     if (kind_ == Kind::Arc) TrackArc(event);
     else TrackShape(event);
 }
@@ -216,7 +224,12 @@ void MoveState::OnButtonUp(const PointerEvent& event) {
     machine_.ReturnToStandby();
     EditorCore& core = machine_.Core();
     if (object_ < 0 || object_ >= core.Document().ObjectsInUse()) return;
-    const Point z = machine_.ToZoomed(event.client);
+    Point z = machine_.ToZoomed(event.client);
+    // Released over a thumbnail: the same relative place of that page, now the current one.
+    if (kind_ != Kind::TextRect)
+        if (const std::optional<Point> drop =
+                DropPointOnThumbnail(core.App().ThePageList, core.Header(), core.Canvas().Zoom(), event.client))
+            z = *drop;
     const MoveInput input{z, grab_, {}};
     switch (kind_) {
         case Kind::Node: {

@@ -6,6 +6,7 @@
 #include "view/Cursors.h"
 #include "view/EditorCore.h"
 #include "view/TableEditing.h"
+#include "view/ViewServices.h"
 #include "view/interaction/CanvasInteraction.h"
 
 namespace tessaro {
@@ -186,6 +187,12 @@ TableMoveState::TableMoveState(CanvasInteraction& machine, int table, Point star
 
 void TableMoveState::OnMove(const PointerEvent& event) {
     EditorCore& core = machine_.Core();
+    core.Canvas().AutoScrollStep(event.client);
+    // Over a page thumbnail: that page becomes the current one, where the table will land.
+    if (TrackOverPageList(core.App().ThePageList, event.client)) {
+        core.Canvas().ClearDragFeedback();
+        return;
+    }
     TableDocument doc = CoreTableDocument(core);
     const Rect r = TableEngine(core).TrackTableMove(doc, table_, machine_.ToZoomed(event.client), grab_);
     const Rect client = ToClient(core, r);
@@ -196,7 +203,10 @@ void TableMoveState::OnButtonUp(const PointerEvent& event) {
     if (event.button != MouseButton::Left) return;
     EditorCore& core = machine_.Core();
     EndDrag(core);
-    const Point end = machine_.ToZoomed(event.client);
+    Point end = machine_.ToZoomed(event.client);
+    if (const std::optional<Point> drop =
+            DropPointOnThumbnail(core.App().ThePageList, core.Header(), core.Canvas().Zoom(), event.client))
+        end = *drop;
     CoreTableEditHost host(core);
     TableDocument doc = CoreTableDocument(core, &host);
     TableEngine(core).OffsetSelection(doc, {SatSub(end.x, start_.x), SatSub(end.y, start_.y)}, false);

@@ -24,6 +24,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/RecordingMessageSink.h"
 #include "support/WxTestApp.h"
+#include "view/CommandIds.h"
 #include "view/ViewFixtures.h"
 
 namespace tessaro::frame {
@@ -144,6 +145,39 @@ TEST_F(PageListWindowTest, AddAPageFromTheMenuDragItsThumbnailAndTheCanvasFollow
     ui_.Char('n', wxMOD_CONTROL);
     ASSERT_TRUE(PumpUntil([this] { return Header().CurrentPage == 1; }));
     EXPECT_EQ(Header().PageCount, 3);
+}
+
+TEST_F(PageListWindowTest, ANodeDraggedFromTheCanvasOntoAThumbnailMovesToThatPage) {
+    test::SendCommand(frame_, kCmdPageAppend);
+    ASSERT_TRUE(PumpUntil([this] { return Header().PageCount == 2; }));
+    ui_.MouseMove(ThumbnailCentre(0));
+    Pump(150);
+    ui_.MouseClick();
+    ASSERT_TRUE(PumpUntil([this] { return Header().CurrentPage == 0; }));
+    Pump(300);
+
+    // The red node pressed on the canvas and carried down onto the second thumbnail.
+    const wxPoint start = OnCanvas(300, 200);
+    ui_.MouseMove(start);
+    Pump(150);
+    ui_.MouseDown();
+    Pump(100);
+    const wxPoint target = ThumbnailCentre(1);
+    for (int k = 1; k <= 8; ++k) {
+        ui_.MouseMove(wxPoint(start.x + (target.x - start.x) * k / 8, start.y + (target.y - start.y) * k / 8));
+        Pump(60);
+    }
+    EXPECT_EQ(Header().CurrentPage, 1);  // shown while carried over its thumbnail
+    ui_.MouseUp();
+    ASSERT_TRUE(PumpUntil([] { return theApp.Document().ObjectArray[0].Page == 1; }));
+    EXPECT_EQ(Header().CurrentPage, 1);
+    EXPECT_TRUE(theApp.Doc().IsModified());
+    Pump(300);
+    EXPECT_GT(RedPixels(frame_->Canvas()), 0);
+
+    // One step back: the node is on the first page again.
+    ui_.Char('z', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([] { return theApp.Document().ObjectArray[0].Page == 0; }));
 }
 
 }  // namespace
