@@ -465,6 +465,18 @@ private:
         y_ += 4;
     }
 
+    // The heading just added is a named destination ("h<n>", n counting the headings from 0)
+    // that the lines of the table of contents link to. Named, because a link to a page number
+    // on a page not yet written loses its target.
+    void BeginDestination() {
+        if (!outline_) return;
+        const std::string attrs = "name='h" + std::to_string(headings_.size() - 1) + "'";
+        cairo_tag_begin(cr_, CAIRO_TAG_DEST, attrs.c_str());
+    }
+    void EndDestination() {
+        if (outline_) cairo_tag_end(cr_, CAIRO_TAG_DEST);
+    }
+
     void AddOutline(int parent, const std::string& title, int* id) {
         if (!outline_) return;
         char attrs[96];
@@ -483,7 +495,9 @@ private:
         pango_layout_set_text(l, title.c_str(), -1);
         cairo_set_source_rgb(cr_, kAccent[0], kAccent[1], kAccent[2]);
         cairo_move_to(cr_, kLeft, y_);
+        BeginDestination();
         pango_cairo_show_layout(cr_, l);
+        EndDestination();
         int w, h;
         pango_layout_get_size(l, &w, &h);
         g_object_unref(l);
@@ -509,7 +523,9 @@ private:
         cairo_rectangle(cr_, kLeft, y_ + 2, 4, 16);
         cairo_fill(cr_);
         cairo_move_to(cr_, kLeft + 10, y_);
+        BeginDestination();
         pango_cairo_show_layout(cr_, l);
+        EndDestination();
         int w, h;
         pango_layout_get_size(l, &w, &h);
         g_object_unref(l);
@@ -676,6 +692,14 @@ private:
             cairo_line_to(cr_, kPageW - kRight - 24, base);
             cairo_stroke(cr_);
             cairo_set_dash(cr_, nullptr, 0, 0);
+            if (outline_) {
+                // The whole line, title to page number, leads to the heading.
+                char attrs[128];
+                std::snprintf(attrs, sizeof attrs, "rect=[%.1f %.1f %.1f %.1f] dest='h%zu'", kLeft + indent, y_,
+                              kTextW - indent, lh / double(PANGO_SCALE), i - 1);
+                cairo_tag_begin(cr_, CAIRO_TAG_LINK, attrs);
+                cairo_tag_end(cr_, CAIRO_TAG_LINK);
+            }
             y_ += lh / double(PANGO_SCALE) + (isChapter ? 3 : 1);
         }
     }

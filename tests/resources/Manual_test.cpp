@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "frame/ManualDocument.h"
 
 namespace {
 
@@ -112,6 +115,23 @@ TEST(ManualPdf, HasTheTitlePagesHeadingsOutlineAndJapaneseText) {
     EXPECT_NE(pdf.find("/Outlines"), std::string::npos);
     for (const char* phrase : {"キーボードショートカット", "ヘルプ (F1)", "検索・置換パネル", "トラベロファイル作成", "目次"})
         EXPECT_NE(text.output.find(phrase), std::string::npos) << phrase;
+}
+
+TEST(ManualPdf, EveryLineOfTheContentsLeadsToItsHeading) {
+    std::string error;
+    const std::unique_ptr<tessaro::frame::ManualDocument> manual = tessaro::frame::ManualDocument::Open(kPdf.string(), &error);
+    ASSERT_NE(manual, nullptr) << error;
+    const auto& outline = manual->Contents();
+    ASSERT_GE(outline.size(), 30u);
+    // The contents pages lie before the first chapter; their links, top to bottom.
+    std::vector<int> targets;
+    for (int page = 0; page < outline.front().page; ++page) {
+        std::vector<tessaro::frame::ManualLink> links = manual->Links(page);
+        std::sort(links.begin(), links.end(), [](const auto& a, const auto& b) { return a.area.top < b.area.top; });
+        for (const auto& link : links) targets.push_back(link.page);
+    }
+    ASSERT_EQ(targets.size(), outline.size());
+    for (std::size_t i = 0; i < outline.size(); ++i) EXPECT_EQ(targets[i], outline[i].page) << outline[i].title;
 }
 
 class ManualSourceErrors : public ::testing::Test {
