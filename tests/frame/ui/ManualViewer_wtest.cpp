@@ -1,6 +1,9 @@
 // The manual viewer under a real X server: F1 in the main window shows the manual that is
-// built beside the program; the user pages, follows the contents, searches and closes it.
+// built beside the program; the user pages, follows the contents and a link, searches and
+// closes it.
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <wx/button.h>
 #include <wx/dcmemory.h>
@@ -111,6 +114,26 @@ TEST_F(ManualViewerWindowTest, F1ShowsTheManualToPageSearchAndClose) {
         ASSERT_TRUE(PumpUntil([dlg, chapterPage] { return dlg->Layout().CurrentPage() == chapterPage; }, 50))
             << dlg->Layout().CurrentPage() << " instead of " << chapterPage;
 
+        // A line of the contents page, clicked: the page of its heading.
+        dlg->MutableLayout().GoToPage(1);
+        dlg->LayoutChanged();
+        Pump(200);
+        const ManualLayout& layout = dlg->Layout();
+        const int canvasHeight = dlg->PageCanvas()->GetClientSize().y;
+        std::optional<wxPoint> line;
+        int linkPage = -1;
+        for (const ManualLink& l : dlg->Manual()->Links(1)) {
+            const int y = layout.ViewY(1, (l.area.top + l.area.bottom) / 2) - layout.ScrollY();
+            if (l.page <= 2 || l.page == chapterPage || y < 10 || y > canvasHeight - 10) continue;
+            line = wxPoint(layout.ViewX(1, l.area.left + 20), y);
+            linkPage = l.page;
+            break;
+        }
+        ASSERT_TRUE(line.has_value()) << "a contents line on the second page";
+        ClickAt(dlg->PageCanvas()->ClientToScreen(*line));
+        ASSERT_TRUE(PumpUntil([dlg, linkPage] { return dlg->Layout().CurrentPage() == linkPage; }, 50))
+            << dlg->Layout().CurrentPage() << " instead of " << linkPage;
+
         // A word typed into the search field, then Enter.
         ClickWindow(dlg->FindField());
         ui_.Text("Tessaro");
@@ -119,7 +142,7 @@ TEST_F(ManualViewerWindowTest, F1ShowsTheManualToPageSearchAndClose) {
         ASSERT_TRUE(PumpUntil([dlg] { return dlg->Hit().has_value(); }, 50));
         EXPECT_EQ(dlg->FindStatus()->GetLabel(), "");
         const int hitPage = dlg->Hit()->page;
-        EXPECT_GE(hitPage, chapterPage - 1);  // searched from the page read
+        EXPECT_GE(hitPage, linkPage - 1);  // searched from the page read
         // Nonsense is not found, and the status says so.
         dlg->FindField()->SetValue("qzxqzxqzx");
         ClickWindow(dlg->FindWindow(CHelpDlg::kIdFindNext));
