@@ -40,7 +40,7 @@ private:
         ++ticks_;
         // A key is typed once as many menus opened as keys were typed (a submenu that sends no
         // notice of its own gets a second after the key that opened it).
-        const bool ready = opened_ > typed_ || (typed_ > 0 && opened_ >= 1 && ticks_ - lastTick_ >= 7);
+        const bool ready = static_cast<std::size_t>(opened_) > typed_ || (typed_ > 0 && opened_ >= 1 && ticks_ - lastTick_ >= 7);
         if (typed_ < keys_.size() && ready && ticks_ - lastTick_ >= 2) {
             ui_.Char(keys_[typed_++]);
             lastTick_ = ticks_;

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/wx.h>
 
@@ -53,6 +57,30 @@ T* TopLevel() {
     for (wxWindow* w : wxTopLevelWindows)
         if (auto* t = dynamic_cast<T*>(w)) return t;
     return nullptr;
+}
+
+// The window's client area as it is drawn (read back from the window, not from a copy of the
+// screen).
+inline wxImage GrabClientArea(wxWindow* w) {
+    const wxSize size = w->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    wxMemoryDC memory(bitmap);
+    wxClientDC client(w);
+    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+// The pictures of the documentation are written only when TESSARO_WRITE_SCREENSHOTS is set.
+inline bool ScreenshotsWanted() { return std::getenv("TESSARO_WRITE_SCREENSHOTS") != nullptr; }
+// Writes `image` as docs/<fileName> (PNG) of the source tree when pictures are wanted.
+inline void WriteDocsPicture(const wxImage& image, const std::string& fileName) {
+    if (ScreenshotsWanted()) image.SaveFile(std::string(TESSARO_SOURCE_DIR) + "/docs/" + fileName, wxBITMAP_TYPE_PNG);
+}
+
+// Writes the window's client area as docs/<fileName> when pictures are wanted.
+inline void WriteClientScreenshot(wxWindow* w, const std::string& fileName) {
+    if (ScreenshotsWanted()) WriteDocsPicture(GrabClientArea(w), fileName);
 }
 
 // Presses the button `id` of `parent` as a click does.

@@ -35,13 +35,7 @@ using test::PumpUntil;
 
 // Pixels of pure red (the node's fill) in the window as it is on screen.
 int RedPixels(wxWindow* w) {
-    const wxSize size = w->GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(w);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    const wxImage img = bitmap.ConvertToImage();
+    const wxImage img = test::GrabClientArea(w);
     int n = 0;
     for (int y = 0; y < img.GetHeight(); y += 2)
         for (int x = 0; x < img.GetWidth(); x += 2)

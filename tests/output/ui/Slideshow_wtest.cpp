@@ -59,21 +59,7 @@ wxColour ScreenPixel(wxWindow* w, int x, int y) {
     return wxColour(img.GetRed(0, 0), img.GetGreen(0, 0), img.GetBlue(0, 0));
 }
 
-// The window's client area as the screen shows it.
-wxImage Grab(wxWindow* w) {
-    const wxSize size = w->GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(w);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
-}
-
-void WriteScreenshot(wxWindow* w, const char* name) {
-    if (std::getenv("TESSARO_WRITE_SCREENSHOTS") == nullptr) return;
-    Grab(w).SaveFile(std::string(TESSARO_SOURCE_DIR) + "/docs/" + name, wxBITMAP_TYPE_PNG);
-}
+using test::WriteClientScreenshot;
 
 void Key(wxWindow* w, int code, bool shift = false) {
     wxKeyEvent ev(wxEVT_CHAR_HOOK);
@@ -148,7 +134,7 @@ TEST_F(MainWindowTest, TheShowPlaysAThreePageDocumentStepByStepByKeysUntilEscape
                    look,
                    [&] { Key(show, WXK_RETURN); },
                    look,
-                   [&] { WriteScreenshot(show, "slideshow-end.png"); },
+                   [&] { WriteClientScreenshot(show, "slideshow-end.png"); },
                    [&] { Key(show, WXK_ESCAPE); }},
                   150);
     SendCommand(frame_, kCmdShowStart);  // runs until the show ends
@@ -186,7 +172,7 @@ TEST_F(MainWindowTest, SettingsDialogStoresWhatIsTypedAndChosen) {
         static_cast<wxTextCtrl*>(dlg->Control(1009))->SetValue(wxString(std::string(120, 'y')));
         counter = static_cast<wxStaticText*>(dlg->Control(328))->GetLabel().utf8_string();
         Pump(200);
-        WriteScreenshot(dlg, "slideshow-settings.png");
+        WriteClientScreenshot(dlg, "slideshow-settings.png");
         wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
         press.SetEventObject(dlg->Control(wxID_OK));
         dlg->Control(wxID_OK)->GetEventHandler()->ProcessEvent(press);
@@ -287,7 +273,7 @@ TEST_F(MainWindowTest, SlideTimesChartDragsABarAndSavesTheTimesIntoTheDocument) 
                        Mouse(chart, wxEVT_LEFT_UP, save.left + 5, save.top + 5);
                    },
                    [&] {
-                       WriteScreenshot(chart, "slide-times.png");
+                       WriteClientScreenshot(chart, "slide-times.png");
                        const wxSize size = chart->GetClientSize();
                        const PaintRect close = chart->Chart().ButtonRect(show::ChartButton::Close, size.x, size.y);
                        Mouse(chart, wxEVT_LEFT_DOWN, close.left + 5, close.top + 5);

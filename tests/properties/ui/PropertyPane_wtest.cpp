@@ -43,16 +43,7 @@ using test::Pump;
 using test::PumpUntil;
 using test::FindButtonBar;
 
-void WriteScreenshot(wxWindow* w, const char* name) {
-    if (std::getenv("TESSARO_WRITE_SCREENSHOTS") == nullptr) return;
-    const wxSize size = w->GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(w);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    bitmap.ConvertToImage().SaveFile(std::string(TESSARO_SOURCE_DIR) + "/docs/" + name, wxBITMAP_TYPE_PNG);
-}
+using test::WriteClientScreenshot;
 
 class PropertyPaneWindowTest : public test::MainWindowFixture {
 protected:
@@ -145,7 +136,7 @@ TEST_F(PropertyPaneWindowTest, AFillColourPickedInThePaneShowsOnTheCanvasAndInTh
     EXPECT_EQ(node.FillKind, 1);
     EXPECT_TRUE(theApp.Doc().IsModified());
     Pump(300);
-    WriteScreenshot(pane_, "property-pane.png");
+    WriteClientScreenshot(pane_, "property-pane.png");
 
     // The canvas shows it: the middle of the node (200, 175) is red.
     CanvasController& canvas = frame_->Core().Canvas();
@@ -192,7 +183,7 @@ TEST_F(PropertyPaneWindowTest, APageGradationMadeInTheEditorIsSavedWithTheDocume
             if (auto* d = dynamic_cast<CGradeDlg*>(w); d && d->IsShown()) dialog = d;
         if (!dialog) return;
         wxWindow* target = nullptr;
-        if (step == 1) WriteScreenshot(dialog, "gradation-editor.png");
+        if (step == 1) WriteClientScreenshot(dialog, "gradation-editor.png");
         switch (step) {
             case 0: target = dialog->FindWindow(kGradeDarker); break;
             case 1: target = dialog->FindWindow(kGradeSaveFirst); break;

@@ -32,6 +32,7 @@
 #include "search/ui/CSearchWnd.h"
 #include "../SearchFixtures.h"
 #include "support/RecordingMessageSink.h"
+#include "support/ScriptedDialogs.h"
 #include "support/WxTestApp.h"
 
 namespace tessaro {
@@ -94,39 +95,6 @@ void SetClipboardText(const char* text) {
     }
 }
 
-// Runs the modal dialogs the code under test opens, one scripted step each, while they are
-// really shown: each step gets its dialog once its modal loop runs.
-class ScriptedDialogs : public wxModalDialogHook {
-public:
-    using Step = std::function<void(wxDialog*)>;
-    ScriptedDialogs() { Register(); }
-    ~ScriptedDialogs() override { Unregister(); }
-    void Then(Step step) { steps_.push_back(std::move(step)); }
-    int Opened() const { return opened_; }
-    bool Done() const { return steps_.empty(); }
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        ++opened_;
-        Step step;
-        if (!steps_.empty()) {
-            step = std::move(steps_.front());
-            steps_.pop_front();
-        }
-        dialog->CallAfter([dialog, step] {
-            if (step) step(dialog);
-            // A step that left its dialog open would hang the test.
-            if (dialog->IsModal()) dialog->EndModal(wxID_CANCEL);
-        });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    std::deque<Step> steps_;
-    int opened_ = 0;
-};
-
 class SearchPaneTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -171,15 +139,7 @@ TEST_F(SearchPaneTest, SearchListsTheHitsAndAResultShowsItsObject) {
     // The phrase went to the top of the box's list.
     EXPECT_EQ(std::string(pane->SearchBox()->GetString(0).utf8_str()), "東京");
 
-    if (std::getenv("TESSARO_WRITE_SCREENSHOTS") != nullptr) {
-        const wxSize size = pane->GetClientSize();
-        wxBitmap bitmap(size.x, size.y, 24);
-        wxMemoryDC memory(bitmap);
-        wxClientDC client(pane);
-        memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-        memory.SelectObject(wxNullBitmap);
-        bitmap.ConvertToImage().SaveFile(std::string(TESSARO_SOURCE_DIR) + "/docs/search-pane.png", wxBITMAP_TYPE_PNG);
-    }
+    test::WriteClientScreenshot(pane, "search-pane.png");
 
     // A double click on the second hit shows object 3; the toolbar's "next" goes round to 1.
     list->SetSelection(2);
@@ -228,7 +188,7 @@ TEST_F(SearchPaneTest, ADictionaryMadeInTheManagerReplacesInTheDocument) {
     Click(pane->Button(kCmdToggleSearchMode));
     Pump(100);
 
-    ScriptedDialogs dialogs;
+    test::ScriptedDialogs dialogs;
     // The manager: a new dictionary, then a pair for it, then closed.
     dialogs.Then([](wxDialog* d) {
         ClickIn(d, kIdAddDictionary);

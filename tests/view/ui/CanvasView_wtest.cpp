@@ -26,17 +26,6 @@ namespace {
 
 using test::Pump;
 
-// The window's pixels (read back from the window, not from a copy of the screen).
-wxImage Grab(wxWindow* w) {
-    const wxSize size = w->GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(w);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
-}
-
 bool PixelIs(const wxImage& img, int x, int y, unsigned char r, unsigned char g, unsigned char b) {
     return img.GetRed(x, y) == r && img.GetGreen(x, y) == g && img.GetBlue(x, y) == b;
 }
@@ -89,15 +78,14 @@ TEST_F(CanvasViewTest, PaintsTheOpenedPageZoomsAndScrolls) {
 
     // The page as the screen shows it: the first rectangle's face, the page frame, white
     // beside the page.
-    wxImage shot = Grab(view);
+    wxImage shot = test::GrabClientArea(view);
     const int w = shot.GetWidth();
     EXPECT_TRUE(PixelIs(shot, 160, 140, 0xE0, 0x40, 0x40)) << int(shot.GetRed(160, 140)) << ","
                                                          << int(shot.GetGreen(160, 140)) << ","
                                                          << int(shot.GetBlue(160, 140));
     EXPECT_TRUE(PixelIs(shot, 0, 170, 0x48, 0x5A, 0x7B));
     EXPECT_TRUE(PixelIs(shot, std::min(w - 1, 1010), 300, 0xFF, 0xFF, 0xFF));
-    const bool write = std::getenv("TESSARO_WRITE_SCREENSHOTS") != nullptr;
-    if (write) shot.SaveFile(std::string(TESSARO_SOURCE_DIR) + "/docs/canvas-100.png", wxBITMAP_TYPE_PNG);
+    test::WriteDocsPicture(shot, "canvas-100.png");
 
     // 200 % by its command, as the zoom menu and the ribbon send it (the frame runs it).
     const long renders = c.FrameRenderCount();
@@ -108,9 +96,9 @@ TEST_F(CanvasViewTest, PaintsTheOpenedPageZoomsAndScrolls) {
     EXPECT_FLOAT_EQ(app.Document().DocumentHeader.ZoomFactor, 2.0f);
     EXPECT_TRUE(app.Doc().IsModified());
     EXPECT_EQ(view->GetVirtualSize().x, 2100);
-    shot = Grab(view);
+    shot = test::GrabClientArea(view);
     EXPECT_TRUE(PixelIs(shot, 300, 260, 0xE0, 0x40, 0x40));  // the rectangle, twice as large
-    if (write) shot.SaveFile(std::string(TESSARO_SOURCE_DIR) + "/docs/canvas-200.png", wxBITMAP_TYPE_PNG);
+    test::WriteDocsPicture(shot, "canvas-200.png");
 
     // Keyboard: a page down scrolls by a tenth of the scroll area, End to the bottom; Ctrl+plus
     // zooms in by 10 %.
