@@ -45,13 +45,14 @@ constexpr std::array<double, 9> kZoomSteps = {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2
 
 }  // namespace
 
-ManualLayout::ManualLayout(std::vector<PdfSize> pages) : pages_(std::move(pages)) { Relayout(); }
+ManualLayout::ManualLayout(std::vector<PdfSize> pages) : pages_(std::move(pages)) {
+    for (const PdfSize& p : pages_) widest_ = std::max(widest_, p.width);
+    Relayout();
+}
 
 double ManualLayout::FitZoom() const {
-    double widest = 0;
-    for (const PdfSize& p : pages_) widest = std::max(widest, p.width);
-    if (widest <= 0) return 1.0;
-    const double zoom = (viewWidth_ - 2 * kGap) / (widest * kPixelsPerPoint);
+    if (widest_ <= 0) return 1.0;
+    const double zoom = (viewWidth_ - 2 * kGap) / (widest_ * kPixelsPerPoint);
     return std::clamp(zoom, kMinZoom, kMaxZoom);
 }
 
@@ -133,9 +134,7 @@ ManualLayout::Box ManualLayout::PageBox(int page) const {
 }
 
 int ManualLayout::TotalWidth() const {
-    double widest = 0;
-    for (const PdfSize& p : pages_) widest = std::max(widest, p.width);
-    return static_cast<int>(std::lround(widest * scale_)) + 2 * kGap;
+    return static_cast<int>(std::lround(widest_ * scale_)) + 2 * kGap;
 }
 
 int ManualLayout::TotalHeight() const {

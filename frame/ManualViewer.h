@@ -88,6 +88,7 @@ private:
     double FitZoom() const;
 
     std::vector<PdfSize> pages_;
+    double widest_ = 0;  // the widest page's width in points
     std::vector<int> tops_;
     double scale_ = 1.0;  // pixels per point of the boxes laid out
     bool fitWidth_ = true;

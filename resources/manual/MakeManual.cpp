@@ -484,6 +484,22 @@ private:
         *id = cairo_pdf_surface_add_outline(surface_, parent, title.c_str(), attrs, CAIRO_PDF_OUTLINE_FLAG_OPEN);
     }
 
+    // Sets the title of the heading just added at (x, y_) in the accent colour, as its named
+    // destination, and moves below it by `after`.
+    void SetHeadingTitle(const std::string& title, double size, double x, double after) {
+        PangoLayout* l = NewLayout(size, kTextW, true);
+        pango_layout_set_text(l, title.c_str(), -1);
+        cairo_set_source_rgb(cr_, kAccent[0], kAccent[1], kAccent[2]);
+        cairo_move_to(cr_, x, y_);
+        BeginDestination();
+        pango_cairo_show_layout(cr_, l);
+        EndDestination();
+        int w, h;
+        pango_layout_get_size(l, &w, &h);
+        g_object_unref(l);
+        y_ += h / double(PANGO_SCALE) + after;
+    }
+
     void ChapterHeading(const std::string& title) {
         // A chapter opens a page unless the page above still has room for a good start.
         EnsurePage();
@@ -491,17 +507,7 @@ private:
         else if (pageHasBody_) y_ += 26;
         headings_.push_back({title, page_});
         AddOutline(CAIRO_PDF_OUTLINE_ROOT, title, &chapterOutline_);
-        PangoLayout* l = NewLayout(20, kTextW, true);
-        pango_layout_set_text(l, title.c_str(), -1);
-        cairo_set_source_rgb(cr_, kAccent[0], kAccent[1], kAccent[2]);
-        cairo_move_to(cr_, kLeft, y_);
-        BeginDestination();
-        pango_cairo_show_layout(cr_, l);
-        EndDestination();
-        int w, h;
-        pango_layout_get_size(l, &w, &h);
-        g_object_unref(l);
-        y_ += h / double(PANGO_SCALE) + 6;
+        SetHeadingTitle(title, 20, kLeft, 6);
         cairo_set_line_width(cr_, 1.6);
         cairo_move_to(cr_, kLeft, y_);
         cairo_line_to(cr_, kPageW - kRight, y_);
@@ -517,19 +523,10 @@ private:
         headings_.push_back({title, page_});
         int id = 0;
         AddOutline(chapterOutline_, title, &id);
-        PangoLayout* l = NewLayout(13, kTextW, true);
-        pango_layout_set_text(l, title.c_str(), -1);
         cairo_set_source_rgb(cr_, kAccent[0], kAccent[1], kAccent[2]);
         cairo_rectangle(cr_, kLeft, y_ + 2, 4, 16);
         cairo_fill(cr_);
-        cairo_move_to(cr_, kLeft + 10, y_);
-        BeginDestination();
-        pango_cairo_show_layout(cr_, l);
-        EndDestination();
-        int w, h;
-        pango_layout_get_size(l, &w, &h);
-        g_object_unref(l);
-        y_ += h / double(PANGO_SCALE) + 8;
+        SetHeadingTitle(title, 13, kLeft + 10, 8);
         pageHasBody_ = true;
     }
 
