@@ -4,6 +4,15 @@
 
 set(TESSARO_INCLUDE_ROOT ${CMAKE_BINARY_DIR}/include)
 
+# The test build links the project's libraries as shared objects: each of its ~160 test programs
+# then carries only its own code instead of a statically linked copy of every layer with debug
+# information and sanitizers (about 190 MB each). Release builds stay static.
+if(TESSARO_SHARED_LIBS)
+  set(TESSARO_LIB_TYPE SHARED)
+else()
+  set(TESSARO_LIB_TYPE STATIC)
+endif()
+
 function(_tessaro_publish_folder folder target)
   set(dir ${TESSARO_INCLUDE_ROOT}/${folder})
   file(MAKE_DIRECTORY ${dir})
@@ -38,7 +47,7 @@ endfunction()
 function(tessaro_add_library folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   _tessaro_sources(srcs ${folder} ${folder} "(^|/)ui/")
-  add_library(tessaro_${folder} STATIC ${srcs})
+  add_library(tessaro_${folder} ${TESSARO_LIB_TYPE} ${srcs})
   _tessaro_publish_folder(${folder} tessaro_${folder})
   target_link_libraries(tessaro_${folder} PUBLIC ${ARG_DEPS})
 endfunction()
@@ -47,6 +56,6 @@ endfunction()
 function(tessaro_add_ui_library folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   _tessaro_sources(srcs ${folder}_ui ${folder}/ui "^${folder}/ui/main/")
-  add_library(tessaro_${folder}_ui STATIC ${srcs})
+  add_library(tessaro_${folder}_ui ${TESSARO_LIB_TYPE} ${srcs})
   target_link_libraries(tessaro_${folder}_ui PUBLIC ${ARG_DEPS} tessaro_wx)
 endfunction()

@@ -19,7 +19,7 @@ PACKAGES=(
   fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho
   libsdl2-dev
   libcurl4-openssl-dev
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick openbox x11-utils
   poppler-utils libpoppler-glib-dev
 )
 
@@ -61,12 +61,14 @@ case "${1:-test}" in
       cmake --build build-fuzz -j "$jobs" --target fuzzers
       (cd build-fuzz && ctest --output-on-failure -j "$jobs" -L fuzz)
     fi
-    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARO_SANITIZE=ON
+    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSARO_SANITIZE=ON -DTESSARO_SHARED_LIBS=ON
     cmake --build build-test -j "$jobs"
     cd build-test
     # Window tests carry the label "window"; they need an X server, which xvfb-run provides.
     xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure -L window
-    ctest --output-on-failure -j "$jobs" -LE window
+    # Those that need a window manager start their own screen with one.
+    ctest --output-on-failure -L desktop
+    ctest --output-on-failure -j "$jobs" -LE 'window|desktop'
     ;;
   *)
     echo "usage: scripts/setup.sh [run|test|deps]" >&2
