@@ -73,7 +73,13 @@ void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& 
     RegisterFlipCommands(table, core);
     RegisterArcHandleCommands(table, core);
     RegisterClipboardCommands(table, core, clipboard);
-    if (output != nullptr) RegisterOutputCommands(table, core, *output);
+    if (output != nullptr) {
+        RegisterOutputCommands(table, core, *output);
+        // The quick-access bar's print button opens the same print dialog: every print goes
+        // through its settings and preview.
+        table.Register(Command{kCmdFilePrintDirect, [&table] { table.Execute(kCmdFilePrint); },
+                               [&table] { return table.IsEnabled(kCmdFilePrint); }, {}, false});
+    }
     RegisterSearchCommands(table, core);
     if (pageList != nullptr) RegisterPageListCommands(table, core, *pageList);
     RegisterEditorCommands(table, core, [&frame](EditorCore&) { return frame.RunPlusLibrary(); });

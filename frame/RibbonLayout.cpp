@@ -382,6 +382,18 @@ std::vector<const RibbonElement*> FindRibbonElements(int id) {
     return out;
 }
 
+std::vector<MenuEntry> RibbonMenuEntries(const RibbonElement& element) {
+    std::vector<MenuEntry> entries;
+    for (const RibbonMenuItem& m : element.menu) {
+        switch (m.kind) {
+            case Item::Kind::Separator: entries.push_back(MenuSeparator()); break;
+            case Item::Kind::Label: entries.push_back(MenuHeading(m.text)); break;
+            case Item::Kind::Command: entries.push_back(m.checkable ? MenuCheck(m.id, m.text) : MenuCommand(m.id, m.text)); break;
+        }
+    }
+    return entries;
+}
+
 std::string RibbonButtonLabel(std::string_view label) {
     std::string out;
     out.reserve(label.size());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "view/CommandIds.h"
+#include "view/MenuEntry.h"
 
 namespace tessaro::frame {
 
@@ -70,6 +71,10 @@ const RibbonLayout& MainRibbonLayout();
 // 1610 in four categories). Searches quick access, beside-tab elements, the application menu
 // and the categories, including menu items (returned as elements with their text as label).
 std::vector<const RibbonElement*> FindRibbonElements(int id);
+
+// The drop-down menu of an element as the pop-up menus show it: its commands (check boxes where
+// the layout says so), its headings and separators.
+std::vector<MenuEntry> RibbonMenuEntries(const RibbonElement& element);
 
 // "新規作成(&N)" -> "新規作成", "開く(&O)..." -> "開く...", "A&B" -> "AB": the text a ribbon
 // button shows (buttons have no mnemonics).

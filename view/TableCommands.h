@@ -7,19 +7,12 @@
 #include "app/Geometry.h"
 #include "view/CommandTable.h"
 #include "view/EditorCore.h"
+#include "view/MenuEntry.h"
 
 namespace tessaro {
 
 void RegisterTableCommands(CommandTable& table, EditorCore& core);
 
-// One item of a context menu: a command (its label with the mnemonic and a tab before the key
-// shown), a separator (id 0, no label) or a submenu (id 0, a label and items).
-struct MenuEntry {
-    int id = 0;
-    std::string label;
-    std::vector<MenuEntry> items;
-    bool check = false;  // shown with a check mark when its command is checked
-};
 const std::vector<MenuEntry>& CellMenuEntries();
 const std::vector<MenuEntry>& TableMenuEntries();
 

@@ -47,6 +47,7 @@
 #include "view/insertion/ObjectInsertion.h"
 #include "view/ui/CZ90417View.h"
 #include "view/ui/CommandBinding.h"
+#include "view/ui/PopupMenu.h"
 
 namespace tessaro::frame {
 namespace {
@@ -200,13 +201,11 @@ void CMainFrame::CreateQuickAccessBar() {
         const wxString tip = U(RibbonButtonLabel(e.tip));
         if (e.kind == RibbonElementKind::Dropdown) {
             bar->AddTool(e.id, U(RibbonButtonLabel(e.label)), RibbonIcon(e.id, 16), tip, wxITEM_DROPDOWN);
-            auto* menu = new wxMenu;
-            for (const auto& m : e.menu) {
-                if (m.kind != RibbonMenuItem::Kind::Command) continue;
-                menu->Append(m.id, U(m.text), wxEmptyString, m.checkable ? wxITEM_CHECK : wxITEM_NORMAL)
-                    ->Enable(commands_.IsEnabled(m.id));
-            }
-            bar->SetDropdownMenu(e.id, menu);
+            // Its list opens through the pop-up helper, in the state the command table reports.
+            bar->Bind(
+                wxEVT_TOOL_DROPDOWN,
+                [this, bar, &e](wxCommandEvent&) { PopupCommandMenu(*bar, wxDefaultPosition, RibbonMenuEntries(e), commands_); },
+                e.id);
         } else {
             bar->AddTool(e.id, U(RibbonButtonLabel(e.label)), RibbonIcon(e.id, 16), tip,
                          e.checkable ? wxITEM_CHECK : wxITEM_NORMAL);

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <wx/listbox.h>
-#include <wx/menu.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
@@ -18,6 +17,7 @@
 #include "frame/RibbonCategories.h"
 #include "frame/ui/RibbonIcons.h"
 #include "view/insertion/InsertKinds.h"
+#include "view/ui/PopupMenu.h"
 
 namespace tessaro::frame {
 namespace {
@@ -205,51 +205,11 @@ void CMyRibbonBar::OnButtonClicked(wxRibbonButtonBarEvent& event) {
 
 void CMyRibbonBar::OnDropdownClicked(wxRibbonButtonBarEvent& event) {
     const RibbonElement* e = ElementFor(event.GetEventObject(), event.GetId());
-    if (!e || e->menu.empty()) return;
-    // Menu items take ids up to 32767 only, and some commands have larger ones (save as is
-    // 57604): the items carry ids of the menu's own, mapped back to the commands here.
-    constexpr int kFirstItemId = 1;
-    std::vector<int> commandOf;
-    wxMenu menu;
-    for (const auto& item : e->menu) {
-        switch (item.kind) {
-            case RibbonMenuItem::Kind::Separator: menu.AppendSeparator(); break;
-            case RibbonMenuItem::Kind::Label: {
-                // A heading inside the menu: shown, never chosen.
-                wxMenuItem* heading = menu.Append(wxID_ANY, U(item.text));
-                heading->Enable(false);
-                break;
-            }
-            case RibbonMenuItem::Kind::Command: {
-                const int local = kFirstItemId + static_cast<int>(commandOf.size());
-                commandOf.push_back(item.id);
-                wxMenuItem* mi = menu.Append(local, U(item.text), wxEmptyString,
-                                             item.checkable ? wxITEM_CHECK : wxITEM_NORMAL);
-                mi->Enable(false);  // until the update below asks the command table
-                break;
-            }
-        }
-    }
-    const auto command = [commandOf](int local) {
-        const int i = local - kFirstItemId;
-        return i >= 0 && i < static_cast<int>(commandOf.size()) ? commandOf[static_cast<std::size_t>(i)] : 0;
-    };
-    // The chosen item reaches the main window as a menu command; the menu's state is asked
-    // of the main window's update handlers before it opens.
-    menu.Bind(wxEVT_MENU, [this, command](wxCommandEvent& ev) {
-        if (const int id = command(ev.GetId())) SendCommand(id);
-    });
-    menu.Bind(wxEVT_UPDATE_UI, [this, command](wxUpdateUIEvent& ev) {
-        const int id = command(ev.GetId());
-        wxWindow* top = wxGetTopLevelParent(this);
-        if (id == 0 || !top) return;
-        wxUpdateUIEvent asked(id);
-        asked.SetEventObject(ev.GetEventObject());
-        top->GetEventHandler()->ProcessEvent(asked);
-        if (asked.GetSetEnabled()) ev.Enable(asked.GetEnabled());
-        if (asked.GetSetChecked()) ev.Check(asked.GetChecked());
-    });
-    event.PopupMenu(&menu);
+    wxRibbonButtonBar* bar = event.GetBar();
+    if (!e || e->menu.empty() || !bar || !commands_) return;
+    // The list opens below its button, its items in the state the command table reports.
+    const wxRect button = bar->GetItemRect(e->id);
+    PopupCommandMenu(*bar, wxPoint(button.GetLeft(), button.GetBottom() + 1), RibbonMenuEntries(*e), *commands_);
 }
 
 void CMyRibbonBar::BindInsertDrag(wxRibbonButtonBar* bar) {

@@ -2,7 +2,9 @@
 // The ribbon of the main window, built from MainRibbonLayout(): the application page
 // "ファイル" first, then the categories. Button clicks become menu commands of the main window,
 // so every command has one handler whether it comes from the ribbon, a menu or a key; the
-// buttons' enabled and checked states come from the main window's command table.
+// buttons' enabled and checked states come from the main window's command table. A drop-down
+// list opens through the pop-up helper (view/ui/PopupMenu.h), which shows its items in the
+// table's state and runs the chosen command through the table.
 //
 // An insert button can also be dragged onto the canvas: released there, it inserts its object
 // at the drop point (onDropInsertButton); released on the button itself it is an ordinary click.

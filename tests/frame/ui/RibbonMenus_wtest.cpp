@@ -1,0 +1,259 @@
+// The ribbon's drop-down lists under a real X server, worked with the pointer: each list shows
+// its items in the state the command table reports (grey, ticked), and the item the user
+// chooses does what it says.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/aui/framemanager.h>
+#include <wx/display.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/wx.h>
+
+#include "app/CZ90417App.h"
+#include "frame/RibbonLayout.h"
+#include "frame/ui/KansetDlg.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/MyRibbonBar.h"
+#include "output/ui/COutDlg.h"
+#include "output/ui/CShowDlg.h"
+#include "support/MainWindowFixture.h"
+#include "support/PopupMenuDriver.h"
+#include "support/ScriptedDialogs.h"
+#include "support/WxTestApp.h"
+#include "view/CommandIds.h"
+
+namespace tessaro::frame {
+namespace {
+
+using test::PopupMenuDriver;
+using test::PumpUntil;
+using test::ShownMenuItem;
+
+// Where a tool of the quick-access bar lies on the screen.
+wxRect ToolOnScreen(wxToolBar* bar, int id) {
+    // The bar's window is an event box around the GTK tool bar.
+    GtkWidget* toolbar = bar->GetHandle();
+    if (GTK_IS_BIN(toolbar)) toolbar = gtk_bin_get_child(GTK_BIN(toolbar));
+    if (!GTK_IS_TOOLBAR(toolbar)) return {};
+    GtkToolItem* item = gtk_toolbar_get_nth_item(GTK_TOOLBAR(toolbar), bar->GetToolPos(id));
+    if (item == nullptr) return {};
+    GtkAllocation a;
+    gtk_widget_get_allocation(GTK_WIDGET(item), &a);
+    gint x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(item)), &x, &y);
+    return wxRect(x + a.x, y + a.y, a.width, a.height);
+}
+
+// The first layout element with a drop-down list and this id.
+const RibbonElement& Dropdown(int id) {
+    for (const RibbonElement* e : FindRibbonElements(id))
+        if (!e->menu.empty()) return *e;
+    static const RibbonElement none;
+    ADD_FAILURE() << "no drop-down " << id;
+    return none;
+}
+
+class RibbonMenusTest : public test::MainWindowFixture {
+protected:
+    void SetUp() override {
+        MakeFolders("ribbonmenus");
+        // Two rectangles; the first is selected and focused, so that some commands of each
+        // list apply and some do not.
+        DocumentData data;
+        test::MakeRectangles(data, {{300, 250}, {600, 300}});
+        ASSERT_NO_FATAL_FAILURE(Start(&data));
+        Select({0});
+    }
+
+    void Select(const std::vector<int>& objects) {
+        EditorCore& core = frame_->Core();
+        core.DeselectAll();
+        for (int i : objects) core.Work()[static_cast<std::size_t>(i)].Selected = 1;
+        core.Header().FocusedObject = objects.empty() ? -1 : objects.front();
+        frame_->Canvas()->Refresh();
+        test::Pump(100);
+    }
+
+    // Clicks the drop-down arrow of the element `id` on the active ribbon page (anywhere on a
+    // plain drop-down button) and lets `driver` work the list.
+    void OpenWithPointer(int id, PopupMenuDriver& driver) {
+        wxRibbonButtonBar* bar = test::FindButtonBar(frame_->Ribbon(), id);
+        ASSERT_NE(bar, nullptr) << id;
+        ASSERT_TRUE(bar->IsShownOnScreen()) << id;
+        const wxRect r = bar->GetItemRect(id);
+        ClickAtScreen(bar->ClientToScreen(wxPoint(r.GetRight() - 4, r.GetBottom() - 4)));
+        EXPECT_TRUE(PumpUntil([&] { return driver.Done(); })) << id;
+        PumpUntil([&] { return !driver.AnyOpen(); }, 20);
+    }
+
+    // What each item of the element's list should show: the table's state as the list opens.
+    struct Expected {
+        std::string label;
+        bool separator, heading, enabled, checkable, checked;
+    };
+    std::vector<Expected> TableStates(int id) {
+        std::vector<Expected> out;
+        const CommandTable& table = frame_->Commands();
+        for (const MenuEntry& m : RibbonMenuEntries(Dropdown(id)))
+            out.push_back({m.label, m.IsSeparator(), m.IsHeading(), m.IsCommand() && table.IsEnabled(m.id), m.check,
+                           m.check && table.Checked(m.id).value_or(false)});
+        return out;
+    }
+
+    // Opens the list of `id` with the pointer, lets `driver` work it, and checks that each item
+    // showed the state the table reported as it opened: grey when the command cannot run,
+    // ticked when it is checked; headings grey.
+    void OpenAndCompare(int id, PopupMenuDriver& driver) {
+        const std::vector<Expected> expected = TableStates(id);
+        OpenWithPointer(id, driver);
+        const std::vector<ShownMenuItem>& shown = driver.FirstMenu();
+        ASSERT_EQ(shown.size(), expected.size()) << id;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const Expected& e = expected[i];
+            EXPECT_EQ(shown[i].separator, e.separator) << e.label;
+            if (e.separator) continue;
+            EXPECT_EQ(shown[i].text, e.label);
+            EXPECT_EQ(shown[i].enabled, e.enabled) << e.label;
+            EXPECT_EQ(shown[i].checkable, e.checkable) << e.label;
+            EXPECT_EQ(shown[i].checked, e.checked) << e.label;
+        }
+    }
+};
+
+TEST_F(RibbonMenusTest, HomeListsShowTheTablesStatesAndTheChosenItemActs) {
+    EditorCore& core = frame_->Core();
+    wxAuiManager& dock = frame_->DockManager();
+    ASSERT_TRUE(dock.GetPane(frame_->PropertiesPane()).IsShown());
+
+    // 回転 -> 左右逆転 turns the focused node over.
+    {
+        PopupMenuDriver driver(ui_, {"左右逆転"});
+        OpenAndCompare(kCmdRotateMenu, driver);
+        EXPECT_EQ(core.Document().ObjectArray[0].FlipH, 1);
+        EXPECT_EQ(core.Document().ObjectArray[1].FlipH, 0);
+    }
+    // With one item selected the edge alignments are grey and the centring is not; with two,
+    // 整列 -> 【左揃え】 puts the left edges together.
+    {
+        PopupMenuDriver driver(ui_, {});
+        OpenAndCompare(kCmdAlignMenu, driver);
+        const ShownMenuItem* left = PopupMenuDriver::Find(driver.FirstMenu(), "【左揃え】");
+        const ShownMenuItem* centre = PopupMenuDriver::Find(driver.FirstMenu(), "【垂直中央揃え】");
+        ASSERT_TRUE(left && centre);
+        EXPECT_FALSE(left->enabled);
+        EXPECT_TRUE(centre->enabled);
+    }
+    Select({1, 0});
+    {
+        PopupMenuDriver driver(ui_, {"【左揃え】"});
+        OpenAndCompare(kCmdAlignMenu, driver);
+        const ObjectRecord* o = core.Document().ObjectArray.data();
+        EXPECT_EQ(o[0].Centre.x - o[0].HalfSize.x, o[1].Centre.x - o[1].HalfSize.x);
+    }
+    // グリッド's arrow -> 40ピクセル間隔 sets the grid; the list ticks the mode in use.
+    {
+        PopupMenuDriver driver(ui_, {"40ピクセル間隔"});
+        OpenAndCompare(kCmdGridMenu, driver);
+        EXPECT_EQ(core.Header().GridMode, 2);
+    }
+    // パネル: the panes that show are ticked; プロパティパネルの表示切替え hides the property pane.
+    {
+        PopupMenuDriver driver(ui_, {"プロパティパネルの表示切替え"});
+        OpenAndCompare(kCmdPanesMenu, driver);
+        const ShownMenuItem* pane = PopupMenuDriver::Find(driver.FirstMenu(), "プロパティパネル");
+        ASSERT_NE(pane, nullptr);
+        EXPECT_TRUE(pane->checked);
+        EXPECT_FALSE(dock.GetPane(frame_->PropertiesPane()).IsShown());
+        EXPECT_FALSE(frame_->PropertiesPane()->IsShownOnScreen());
+    }
+    // 開始 -> 本番開始 runs the show full screen.
+    {
+        test::ScriptedDialogs dialogs;
+        bool fullScreen = false;
+        dialogs.Then([&](wxDialog* d) {
+            auto* show = dynamic_cast<CShowDlg*>(d);
+            ASSERT_NE(show, nullptr);
+            test::Pump(200);
+            fullScreen = show->GetScreenRect().Contains(wxDisplay().GetGeometry());
+        });
+        PopupMenuDriver driver(ui_, {"本番開始"});
+        OpenAndCompare(kCmdShowStartMenu, driver);
+        EXPECT_EQ(dialogs.Opened(), 1);
+        EXPECT_TRUE(fullScreen);
+    }
+    EXPECT_TRUE(sink_.empty());
+}
+
+TEST_F(RibbonMenusTest, FileListsShowTheTablesStatesAndTheChosenItemOpensItsDialog) {
+    frame_->Ribbon()->SetActivePage(static_cast<size_t>(0));  // the application page ファイル
+    test::Pump(200);
+    struct Case {
+        int dropdown;
+        const char* item;
+        bool (*opened)(wxDialog*);
+    };
+    const Case cases[] = {
+        {kCmdFileSaveAsMenu, "トラベロファイル作成", [](wxDialog* d) { return dynamic_cast<COutDlg*>(d) != nullptr; }},
+        {kCmdSettingsMenu, "環境設定", [](wxDialog* d) { return dynamic_cast<CKansetDlg*>(d) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        test::ScriptedDialogs dialogs;
+        bool right = false;
+        dialogs.Then([&](wxDialog* d) { right = c.opened(d); });
+        PopupMenuDriver driver(ui_, {c.item});
+        OpenAndCompare(c.dropdown, driver);
+        for (const ShownMenuItem& shown : driver.FirstMenu()) EXPECT_TRUE(shown.enabled) << shown.text;
+        EXPECT_EQ(dialogs.Opened(), 1) << c.item;
+        EXPECT_TRUE(right) << c.item;
+    }
+    EXPECT_TRUE(sink_.empty());
+}
+
+TEST_F(RibbonMenusTest, PersonIconSizeListTicksTheSizeAndSetsIt) {
+    frame_->Ribbon()->SetActivePage(static_cast<size_t>(2));  // 人物アイコン
+    test::Pump(200);
+    theApp.ManSize = 2;
+    PopupMenuDriver driver(ui_, {"大"});
+    OpenAndCompare(kCmdPersonUpper, driver);
+    const ShownMenuItem* middle = PopupMenuDriver::Find(driver.FirstMenu(), "中");
+    ASSERT_NE(middle, nullptr);
+    EXPECT_TRUE(middle->checked);
+    EXPECT_EQ(theApp.ManSize, 3);
+}
+
+TEST_F(RibbonMenusTest, QuickAccessPrintButtonAndStyleListWork) {
+    wxToolBar* bar = frame_->GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    // The print button opens the print dialog.
+    {
+        test::ScriptedDialogs dialogs;
+        std::string title;
+        dialogs.Then([&](wxDialog* d) { title = d->GetTitle().utf8_string(); });
+        const wxRect print = ToolOnScreen(bar, kCmdFilePrintDirect);
+        ASSERT_GT(print.width, 0);
+        ClickAtScreen(print.GetPosition() + wxPoint(print.width / 2, print.height / 2));
+        EXPECT_TRUE(PumpUntil([&] { return dialogs.Opened() == 1; }));
+        EXPECT_EQ(title, "印刷");
+    }
+    // The style list ticks the style in use; ブラック applies that style.
+    {
+        PopupMenuDriver driver(ui_, {"ブラック"});
+        const std::vector<Expected> expected = TableStates(kCmdStyleMenu);
+        const wxRect style = ToolOnScreen(bar, kCmdStyleMenu);
+        ASSERT_GT(style.width, 0);
+        ClickAtScreen(wxPoint(style.GetRight() - 3, style.y + style.height / 2));  // its arrow
+        EXPECT_TRUE(PumpUntil([&] { return driver.Done(); }));
+        ASSERT_EQ(driver.FirstMenu().size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(driver.FirstMenu()[i].enabled, expected[i].enabled) << expected[i].label;
+            EXPECT_EQ(driver.FirstMenu()[i].checked, expected[i].checked) << expected[i].label;
+        }
+        EXPECT_EQ(theApp.AppLook, kCmdLookBlack);
+    }
+    EXPECT_TRUE(sink_.empty());
+}
+
+}  // namespace
+}  // namespace tessaro::frame
