@@ -1,14 +1,11 @@
 #include "app/Utility.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/InputFile.h"
 #include "platform/Messages.h"
 #include "platform/ShiftJis.h"
 
@@ -152,13 +149,10 @@ std::tm MakeTimeOfDay(int seconds, std::time_t now) {
 std::tm MakeTimeOfDay(int seconds) { return MakeTimeOfDay(seconds, std::time(nullptr)); }
 
 std::int64_t GetFileSizeByName(const std::string& path) {
-    // O_NONBLOCK so that a FIFO cannot hang us; only regular files have a size worth giving.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    return ok ? static_cast<std::int64_t>(st.st_size) : -1;
+    // Only regular files have a size worth giving; a FIFO cannot hold us up.
+    InputFile file;
+    if (InputFile::Open(path, LinkPolicy::Follow, file) != InputFileStatus::Ok) return -1;
+    return static_cast<std::int64_t>(file.Size());
 }
 
 bool OpenFolderInExplorer(const std::string& path, ShowFolderFn show) {

@@ -8,7 +8,7 @@
 #include "editors/ObjectEditor.h"
 #include "editors/PlusBlocks.h"
 #include "platform/SafeFile.h"
-#include "platform/ImageCodec.h"
+#include "platform/InputFile.h"
 
 namespace tessaro {
 namespace {
@@ -80,10 +80,10 @@ int ImportBlockFile(ObjectEditor& editor, const std::string& path) {
         return 0;
     }
     std::vector<std::uint8_t> bytes;
-    switch (ReadFileBytes(path, bytes, kBlockFileMaxBytes)) {
-        case CodecStatus::Ok: break;
-        case CodecStatus::NoMemory: ShowMessage(30001, editor.Owner, {}, MB_OK | MB_ICONERROR); return 0;
-        case CodecStatus::TooLarge:
+    switch (ReadInputFile(path, bytes, kBlockFileMaxBytes)) {
+        case InputFileStatus::Ok: break;
+        case InputFileStatus::NoMemory: ShowMessage(30001, editor.Owner, {}, MB_OK | MB_ICONERROR); return 0;
+        case InputFileStatus::TooLarge:
             ShowMessage(30045, editor.Owner, "[too large]\n", MB_OK | MB_ICONERROR);
             return 0;
         default: ShowMessage(30026, editor.Owner, {}, MB_OK | MB_ICONERROR); return 0;

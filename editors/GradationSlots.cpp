@@ -9,6 +9,7 @@
 
 #include "diagram/FaceFill.h"
 #include "platform/ImageSurface.h"
+#include "platform/InputFile.h"
 #include "platform/Painter.h"
 #include "platform/SafeFile.h"
 #include "platform/UserDataFolder.h"
@@ -85,11 +86,14 @@ void GradationSlots::LoadPreview(int slot) {
     auto& preview = previews_[static_cast<std::size_t>(slot)];
     preview.reset();
     if (folder_.empty()) return;
-    // The faces are tiny; a large file here is not one of ours.
+    // The faces are tiny; a large file here is not one of ours, nor is a link.
+    std::vector<std::uint8_t> bytes;
+    if (ReadInputFile(PicturePath(slot), bytes, kMaxGradationPreviewBytes, LinkPolicy::Refuse) != InputFileStatus::Ok)
+        return;
     DecodeLimits limits;
     limits.maxPixels = 1u << 20;
     DecodedImage image;
-    if (DecodeImageFile(PicturePath(slot), image, limits) != CodecStatus::Ok || image.raster.Empty()) return;
+    if (DecodeImage(bytes.data(), bytes.size(), image, limits) != CodecStatus::Ok || image.raster.Empty()) return;
     preview = std::move(image.raster);
 }
 
@@ -141,7 +145,8 @@ GradationSlots::SaveResult GradationSlots::Save(int slot, const SlotGradation& g
 std::optional<SlotGradation> GradationSlots::Read(int slot) const {
     if (!ValidSlot(slot) || folder_.empty()) return std::nullopt;
     std::vector<std::uint8_t> bytes;
-    if (ReadFileBytes(TextPath(slot), bytes, kMaxGradationSlotFileBytes) != CodecStatus::Ok) return std::nullopt;
+    if (ReadInputFile(TextPath(slot), bytes, kMaxGradationSlotFileBytes, LinkPolicy::Refuse) != InputFileStatus::Ok)
+        return std::nullopt;
     return ParseGradationSlot(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

@@ -38,6 +38,8 @@ std::optional<SlotGradation> ParseGradationSlot(std::string_view text);
 
 // Largest slot text file read; a real one is under 300 bytes.
 inline constexpr std::size_t kMaxGradationSlotFileBytes = 4096;
+// Largest slot picture read; a real one is a few kilobytes.
+inline constexpr std::size_t kMaxGradationPreviewBytes = std::size_t{1} << 20;
 
 class GradationSlots {
 public:

@@ -9,7 +9,7 @@
 #include "editors/ObjectEditor.h"
 #include "editors/PlusBlocks.h"
 #include "platform/SafeFile.h"
-#include "platform/ImageCodec.h"
+#include "platform/InputFile.h"
 #include "platform/MsvcRandom.h"
 #include "platform/ShiftJis.h"
 
@@ -119,10 +119,10 @@ int AddPlusObjectFromText(DocumentData& doc, MessageOwner owner, std::string_vie
 
 int ImportPlusObjectFile(DocumentData& doc, const std::string& path, std::string_view name, MessageOwner owner) {
     std::vector<std::uint8_t> bytes;
-    switch (ReadFileBytes(path, bytes, kPlusFileMaxBytes)) {
-        case CodecStatus::Ok: break;
-        case CodecStatus::NoMemory: ShowMessage(30001, owner, {}, MB_OK | MB_ICONERROR); return 0;
-        case CodecStatus::TooLarge: return RefuseFormat(owner, name);
+    switch (ReadInputFile(path, bytes, kPlusFileMaxBytes)) {
+        case InputFileStatus::Ok: break;
+        case InputFileStatus::NoMemory: ShowMessage(30001, owner, {}, MB_OK | MB_ICONERROR); return 0;
+        case InputFileStatus::TooLarge: return RefuseFormat(owner, name);
         default: ShowMessage(30026, owner, {}, MB_OK | MB_ICONERROR); return 0;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());

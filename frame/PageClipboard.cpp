@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <span>
 #include <unordered_map>
 
 #include "app/CZ90417App.h"
+#include "app/PageSectionExtent.h"
 #include "frame/PageListController.h"
 #include "frame/PageOperations.h"
-#include "platform/ImageCodec.h"
+#include "platform/ByteOrder.h"
+#include "platform/InputFile.h"
 #include "platform/SafeFile.h"
 #include "view/EditTransaction.h"
 #include "view/EditorCore.h"
@@ -35,6 +38,14 @@ constexpr std::string_view kLinkPrefix = "link:";
 bool FileExists(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A clipboard file that is not a page section (a stray "Copy.tmp" of another program, a
+// damaged copy): counts no page can hold, or bytes after the section. The place is the reason.
+const char* NotAPageSection(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() >= 4 && LoadBe32(bytes.data()) > static_cast<std::uint32_t>(kMaxObjects)) return "ObjectCount";
+    if (bytes.size() >= 8 && LoadBe32(bytes.data() + 4) > static_cast<std::uint32_t>(kMaxTables)) return "TableCount";
+    return nullptr;
 }
 
 void RemoveQuietly(const std::string& path) {
@@ -146,12 +157,20 @@ bool PastePageFromFile(PageListController& list, int index) {
     const std::string& path = core.App().PageClipboardPath;
     if (FileExists(path)) {
         std::vector<std::uint8_t> bytes;
-        if (ReadFileBytes(path, bytes, kMaxPageClipboardBytes) != CodecStatus::Ok) {
+        if (ReadInputFile(path, bytes, kMaxPageClipboardBytes, LinkPolicy::Refuse) != InputFileStatus::Ok) {
             ShowMessage(kMsgFileOpenFailed, ListOwner(list), {}, MB_ICONERROR);
+            return false;
+        }
+        if (const char* bad = NotAPageSection(bytes)) {
+            ShowMessage(kMsgFileReadFailed, MainOwner(list), std::string("[") + bad + "]\n", MB_ICONERROR);
             return false;
         }
         if (!ReadPageSection(bytes, section, PageSectionRoom{doc.ObjectsInUse(), doc.TablesInUse()}, MainOwner(list)))
             return false;
+        if (PageSectionExtent(bytes) != bytes.size()) {
+            ShowMessage(kMsgFileReadFailed, MainOwner(list), "[FileSize]\n", MB_ICONERROR);
+            return false;
+        }
     } else if (!list.EmptyPageCopied) {
         ShowMessage(kMsgFileOpenFailed, ListOwner(list), {}, MB_ICONERROR);
         return false;

@@ -25,6 +25,7 @@ class PageListController;
 // Messages of the page clipboard.
 inline constexpr int kMsgFileOpenFailed = 30026;
 inline constexpr int kMsgCopyFailed = 30063;
+inline constexpr int kMsgFileReadFailed = 30045;
 
 // Copies the current page. 0 on success (an empty page too), else the message to show: 30026
 // when the file cannot be written where it belongs, 30063 when the page cannot be encoded.
@@ -37,8 +38,10 @@ void OnCopyPage(PageListController& list);
 // exists.
 bool CanPastePage(PageListController& list);
 // Adds a new page at `index` (0 .. PageCount), current, filled from the page clipboard. False
-// with nothing changed when there are 100 pages, the file cannot be read (30026), it is
-// damaged (30045), or its records do not fit (30043 with the counts first).
+// with nothing changed when there are 100 pages, the file cannot be read or is no regular file
+// (30026), it is not one page section and nothing else - damaged, or some other program's
+// file - (30045 with the reason first), or its records do not fit (30043 with the counts
+// first).
 bool PastePageFromFile(PageListController& list, int index);
 // Command 341: at the gap under the last right click, or at the end.
 void OnPastePage(PageListController& list);

@@ -60,9 +60,30 @@ bool NoteRecentFile(Profile& profile, const std::string& path) {
     // A name given relative to the working folder would name another file at the next start.
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(path, ec).lexically_normal();
-    RecentFileList list = RecentFileList::Load(profile);
-    list.Add(ec ? path : full.string());
-    return list.Save(profile);
+    const std::string entry = ec ? path : full.string();
+    // Read, changed and written as one step: another editor noting its file at the same moment
+    // keeps its entry.
+    bool saved = true;
+    const bool stored = profile.Update([&](Profile& p) {
+        RecentFileList list = RecentFileList::Load(p);
+        list.Add(entry);
+        saved = list.Save(p);
+    });
+    return stored && saved;
+}
+
+bool ForgetRecentFiles(Profile& profile, const std::vector<std::string>& paths) {
+    bool saved = true;
+    const bool stored = profile.Update([&](Profile& p) {
+        RecentFileList list = RecentFileList::Load(p);
+        std::vector<int> gone;
+        for (int i = 0; i < list.Count(); ++i)
+            if (std::find(paths.begin(), paths.end(), list.Entries()[static_cast<std::size_t>(i)]) != paths.end())
+                gone.push_back(i);
+        list.RemoveAll(gone);
+        saved = list.Save(p);
+    });
+    return stored && saved;
 }
 
 }  // namespace tessaro::frame

@@ -39,7 +39,12 @@ private:
 };
 
 // Loads the list, applies `Add` with `path` made absolute and saves it: what opening or saving
-// a document does.
+// a document does. The three steps are one Profile::Update, so two editors noting their files
+// at the same moment keep both entries.
 bool NoteRecentFile(Profile& profile, const std::string& path);
+
+// Removes these paths from the list as it is stored now (one Profile::Update): what the recent
+// files dialog does, without dropping entries another editor added while it was open.
+bool ForgetRecentFiles(Profile& profile, const std::vector<std::string>& paths);
 
 }  // namespace tessaro::frame

@@ -1,11 +1,6 @@
 #include "platform/ImageCodec.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
@@ -22,6 +17,7 @@
 #include "platform/BmpCodec.h"
 #include "platform/ByteOrder.h"
 #include "platform/ColorQuantizer.h"
+#include "platform/InputFile.h"
 #include "platform/SafeFile.h"
 
 namespace tessaro {
@@ -1272,37 +1268,12 @@ CodecStatus EncodeImage(const Raster& raster, ImageFormat format, std::vector<st
 
 CodecStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out,
                           std::size_t maxBytes) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return CodecStatus::IoError;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return CodecStatus::IoError;
+    switch (ReadInputFile(path, out, maxBytes, LinkPolicy::Follow)) {
+        case InputFileStatus::Ok: return CodecStatus::Ok;
+        case InputFileStatus::TooLarge: return CodecStatus::TooLarge;
+        case InputFileStatus::NoMemory: return CodecStatus::NoMemory;
+        default: return CodecStatus::IoError;
     }
-    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-        ::close(fd);
-        return CodecStatus::TooLarge;
-    }
-    std::vector<std::uint8_t> staged;
-    try {
-        staged.resize(static_cast<std::size_t>(st.st_size));
-    } catch (const std::bad_alloc&) {
-        ::close(fd);
-        return CodecStatus::NoMemory;
-    }
-    std::size_t done = 0;
-    while (done < staged.size()) {
-        const ssize_t n = ::read(fd, staged.data() + done, staged.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            return CodecStatus::IoError;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    out = std::move(staged);
-    return CodecStatus::Ok;
 }
 
 CodecStatus DecodeImageFile(const std::string& path, DecodedImage& out, const DecodeLimits& limits) {

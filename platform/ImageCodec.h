@@ -168,7 +168,8 @@ CodecStatus MakeImageRowWriter(ImageFormat format, int width, int height, RowAlp
                                const EncodeOptions& options, std::int32_t transparentColor,
                                std::unique_ptr<ImageRowWriter>& out);
 
-// Files. Reading refuses files above `maxBytes`; writing goes through WriteFileSafely
+// Files. Reading goes through ReadInputFile (InputFile.h, links followed): only regular files,
+// none above `maxBytes`, and a FIFO never holds it up; writing goes through WriteFileSafely
 // (SafeFile.h), so a failed write never damages an existing file.
 inline constexpr std::size_t kMaxImageFileBytes = std::size_t{512} << 20;
 CodecStatus ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out,

@@ -3,13 +3,20 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <span>
+#include <thread>
 
+#include "platform/InputFile.h"
 #include "platform/SafeFile.h"
 
 namespace tessaro {
@@ -86,12 +93,15 @@ KeyFilePtr NewKeyFile() { return KeyFilePtr(g_key_file_new()); }
 enum class LoadResult { Loaded, Missing, Failed };
 
 LoadResult LoadKeyFile(GKeyFile* kf, const std::string& path) {
-    GError* error = nullptr;
-    if (g_key_file_load_from_file(kf, path.c_str(), G_KEY_FILE_KEEP_COMMENTS, &error))
-        return LoadResult::Loaded;
-    const bool missing = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT);
-    g_error_free(error);
-    return missing ? LoadResult::Missing : LoadResult::Failed;
+    std::string text;
+    switch (ReadInputFile(path, text, IniProfileBackend::kMaxSettingsFileBytes, LinkPolicy::Follow)) {
+        case InputFileStatus::Ok: break;
+        case InputFileStatus::Missing: return LoadResult::Missing;
+        default: return LoadResult::Failed;
+    }
+    return g_key_file_load_from_data(kf, text.data(), text.size(), G_KEY_FILE_KEEP_COMMENTS, nullptr)
+               ? LoadResult::Loaded
+               : LoadResult::Failed;
 }
 
 std::string ParentFolder(const std::string& path) {
@@ -100,6 +110,40 @@ std::string ParentFolder(const std::string& path) {
     if (slash == 0) return "/";
     return path.substr(0, slash);
 }
+
+// How long a write waits for another instance to finish its own. One that stopped while it held
+// the lock must not freeze the windows of the others: after this the write goes on unlocked.
+constexpr auto kLockWait = std::chrono::seconds(5);
+
+// The advisory lock around every re-read, merge and write of the settings file. It is taken on
+// a file of its own beside it, since the settings file is replaced by a rename at each write
+// (a lock on it would stay with the old file).
+class SettingsLock {
+public:
+    explicit SettingsLock(const std::string& path) {
+        fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd_ < 0) return;
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd_);
+            fd_ = -1;
+            return;
+        }
+        const auto until = std::chrono::steady_clock::now() + kLockWait;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= until) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ~SettingsLock() {
+        if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
+    }
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 }  // namespace
 
@@ -130,6 +174,16 @@ struct IniProfileBackend::Impl {
     KeyFilePtr values = NewKeyFile();
     // Changes not yet on disk, in order: a value, or nullopt for a removal.
     std::vector<std::pair<std::pair<std::string, std::string>, std::optional<std::string>>> pending;
+    // Inside Update: writes wait for its end, and the lock is already held.
+    bool updating = false;
+
+    void ApplyPending(GKeyFile* kf) const {
+        for (const auto& [name, value] : pending) {
+            const auto& [section, key] = name;
+            if (value) g_key_file_set_string(kf, section.c_str(), key.c_str(), value->c_str());
+            else g_key_file_remove_key(kf, section.c_str(), key.c_str(), nullptr);
+        }
+    }
 };
 
 IniProfileBackend::IniProfileBackend(std::string path)
@@ -162,19 +216,46 @@ bool IniProfileBackend::Write(const std::string& section, const std::string& key
     if (!IsStorable(section, key, value)) return false;
     g_key_file_set_string(impl_->values.get(), section.c_str(), key.c_str(), value.c_str());
     impl_->pending.push_back({{section, key}, value});
-    return Flush();
+    return impl_->updating || Flush();
 }
 
 bool IniProfileBackend::Remove(const std::string& section, const std::string& key) {
     if (!IsValidSection(section) || !IsValidKey(key)) return true;  // cannot be there
     g_key_file_remove_key(impl_->values.get(), section.c_str(), key.c_str(), nullptr);
     impl_->pending.push_back({{section, key}, std::nullopt});
-    return Flush();
+    return impl_->updating || Flush();
 }
 
 bool IniProfileBackend::Flush() {
     if (impl_->pending.empty()) return true;
     if (path_.empty()) return false;
+    // The folder first: the lock file lives in it.
+    if (g_mkdir_with_parents(ParentFolder(path_).c_str(), 0700) != 0) return false;
+    const SettingsLock lock(path_);
+    return FlushLocked();
+}
+
+bool IniProfileBackend::Update(const std::function<void()>& change) {
+    if (impl_->updating || path_.empty()) {
+        change();
+        return impl_->updating || Flush();
+    }
+    const bool folder = g_mkdir_with_parents(ParentFolder(path_).c_str(), 0700) == 0;
+    const SettingsLock lock(path_);
+    // What is stored now, with this instance's changes not yet written on top.
+    KeyFilePtr stored = NewKeyFile();
+    if (LoadKeyFile(stored.get(), path_) == LoadResult::Loaded) {
+        impl_->ApplyPending(stored.get());
+        impl_->values = std::move(stored);
+    }
+    impl_->updating = true;
+    change();
+    impl_->updating = false;
+    return folder && FlushLocked();
+}
+
+bool IniProfileBackend::FlushLocked() {
+    if (impl_->pending.empty()) return true;
 
     // Start from what is on disk now, so values another instance wrote meanwhile are kept.
     KeyFilePtr merged = NewKeyFile();
@@ -192,14 +273,9 @@ bool IniProfileBackend::Flush() {
         g_free(data);
         if (!ok) return false;
     } else {
-        for (const auto& [name, value] : impl_->pending) {
-            const auto& [section, key] = name;
-            if (value) g_key_file_set_string(merged.get(), section.c_str(), key.c_str(), value->c_str());
-            else g_key_file_remove_key(merged.get(), section.c_str(), key.c_str(), nullptr);
-        }
+        impl_->ApplyPending(merged.get());
     }
 
-    if (g_mkdir_with_parents(ParentFolder(path_).c_str(), 0700) != 0) return false;
     gsize length = 0;
     gchar* data = g_key_file_to_data(merged.get(), &length, nullptr);
     // Written to a temporary file in the same folder and renamed over the old one; a settings
@@ -275,6 +351,10 @@ bool Profile::Remove(const std::string& section, const std::string& key) {
 }
 
 bool Profile::Flush() { return backend_->Flush(); }
+
+bool Profile::Update(const std::function<void(Profile&)>& change) {
+    return backend_->Update([&] { change(*this); });
+}
 
 std::unique_ptr<Profile> Profile::InMemory() {
     return std::make_unique<Profile>(std::make_unique<MemoryProfileBackend>());

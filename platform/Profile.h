@@ -2,6 +2,7 @@
 // The program's settings: named sections holding named values, stored in an INI file
 // ($XDG_CONFIG_HOME/MorviSoft/Tessaro.ini) or, for tests, in memory.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +20,13 @@ public:
     virtual bool Remove(const std::string& section, const std::string& key) = 0;
     // Persists pending changes (no-op for memory). False when the store could not be written.
     virtual bool Flush() = 0;
+    // Runs `change` (reads and writes of this backend) as one step that no other program
+    // writing the same store can come between: what `change` reads is what is stored now, and
+    // its writes are stored together at the end. False when they could not be stored.
+    virtual bool Update(const std::function<void()>& change) {
+        change();
+        return Flush();
+    }
 };
 
 // Values kept in memory only.
@@ -36,10 +44,15 @@ private:
 // An INI file read through GLib's key-file parser. Every change is written through at once:
 // the file is re-read, the change applied and the result written to a temporary file beside it
 // and renamed over it, so other instances' changes survive and a crash leaves either the old or
-// the new file. A file that cannot be parsed is left alone
-// (the profile starts empty) until the first change, which first moves it to "<path>.damaged".
+// the new file. Re-reading, merging and writing happen under an advisory lock (flock on
+// "<path>.lock" beside it), so two instances writing at once both keep their changes. A file
+// that cannot be read or parsed (not a regular file, larger than kMaxSettingsFileBytes, not an
+// INI file) is left alone (the profile starts empty) until the first change, which first moves
+// it to "<path>.damaged". Links are followed: a settings file kept behind a link stays one.
 class IniProfileBackend : public ProfileBackend {
 public:
+    static constexpr std::size_t kMaxSettingsFileBytes = std::size_t{16} << 20;
+
     explicit IniProfileBackend(std::string path);
     ~IniProfileBackend() override;
     IniProfileBackend(const IniProfileBackend&) = delete;
@@ -50,6 +63,8 @@ public:
     bool Remove(const std::string& section, const std::string& key) override;
     // Writes changes that could not be written before; true when nothing is pending.
     bool Flush() override;
+    // Under the lock: re-reads the file, runs `change` on what it holds, and writes the result.
+    bool Update(const std::function<void()>& change) override;
 
     const std::string& Path() const { return path_; }
     // True when the file existed but could not be read or parsed at load.
@@ -57,6 +72,7 @@ public:
 
 private:
     struct Impl;
+    bool FlushLocked();
     std::string path_;
     std::unique_ptr<Impl> impl_;
     bool load_failed_ = false;
@@ -80,6 +96,10 @@ public:
     bool WriteBinary(const std::string& section, const std::string& key, const std::vector<std::uint8_t>& value);
     bool Remove(const std::string& section, const std::string& key);
     bool Flush();
+    // Reads and writes through `change` as one step, safe against other instances writing the
+    // same settings (see ProfileBackend::Update): for read-modify-write of a group of values,
+    // such as the recent-file list.
+    bool Update(const std::function<void(Profile&)>& change);
 
     ProfileBackend& Backend() { return *backend_; }
 

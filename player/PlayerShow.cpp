@@ -1,11 +1,9 @@
 #include "player/PlayerShow.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <array>
 #include <new>
 
 #include "platform/Messages.h"
@@ -14,33 +12,33 @@
 namespace tessaro::player {
 namespace {
 
-// Closes the descriptor however the reading ends.
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-bool ReadAt(int fd, std::uint8_t* data, std::size_t size, std::uint64_t offset) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, data + done, size - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
+// What is read of a picture to learn its size; a picture whose header lies further in (behind
+// large metadata) is read whole for it.
+constexpr std::size_t kProbeBytes = std::size_t{256} << 10;
 
 void CannotRead(const std::string& path) { ShowMessage(30026, nullptr, path + "\n", MB_OK | MB_ICONERROR); }
+
+bool ReadSlidePart(const PlayerShow& show, const show::ShowFileSlide& s, std::size_t size,
+                   std::vector<std::uint8_t>& out) {
+    if (size > kMaxSlideBytes || !show.file) return false;
+    try {
+        out.resize(size);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return show.file->ReadAt(show.dataOffset + s.offset, out.data(), out.size());
+}
+
+// The picture's size from its header; 0 x 0 for one that cannot be shown.
+PaintRect ProbeBounds(const PlayerShow& show, const show::ShowFileSlide& s) {
+    std::vector<std::uint8_t> bytes;
+    int w = 0, h = 0;
+    if (ReadSlidePart(show, s, std::min(s.length, kProbeBytes), bytes) && ProbeSlide(bytes, w, h) == SlideDecodeStatus::Ok)
+        return PaintRect{0, 0, w, h};
+    if (s.length > kProbeBytes && ReadSlidePart(show, s, s.length, bytes) && ProbeSlide(bytes, w, h) == SlideDecodeStatus::Ok)
+        return PaintRect{0, 0, w, h};
+    return PaintRect{0, 0, 0, 0};
+}
 
 }  // namespace
 
@@ -50,56 +48,50 @@ std::string ShowFilePath(int argc, char** argv) {
 }
 
 std::optional<PlayerShow> LoadPlayerShow(const std::string& path) {
-    const FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat st {};
-    if (file.get() < 0 || ::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    auto file = std::make_shared<InputFile>();
+    if (InputFile::Open(path, LinkPolicy::Follow, *file) != InputFileStatus::Ok) {
         CannotRead(path);
         return std::nullopt;
     }
-    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const std::uint64_t size = file->Size();
     std::array<std::uint8_t, show::kShowTrailerSize> trailer{};
-    if (size >= trailer.size() && !ReadAt(file.get(), trailer.data(), trailer.size(), size - trailer.size())) {
+    if (size >= trailer.size() && !file->ReadAt(size - trailer.size(), trailer.data(), trailer.size())) {
         CannotRead(path);
         return std::nullopt;
     }
-    std::uint64_t offset = 0;
-    switch (show::LocateShowData(size, trailer, offset)) {
+    PlayerShow loaded;
+    switch (show::LocateShowData(size, trailer, loaded.dataOffset)) {
         case show::ShowFileStatus::Ok: break;
         case show::ShowFileStatus::NoShow: ShowMessage(30003, nullptr, {}, MB_OK | MB_ICONERROR); return std::nullopt;
-        case show::ShowFileStatus::Damaged: ShowMessage(30028, nullptr, {}, MB_OK | MB_ICONERROR); return std::nullopt;
+        default: ShowMessage(30028, nullptr, {}, MB_OK | MB_ICONERROR); return std::nullopt;
     }
 
-    const std::uint64_t blockSize = size - show::kShowTrailerSize - offset;
-    std::shared_ptr<std::vector<std::uint8_t>> block;
-    try {
-        if (blockSize > static_cast<std::uint64_t>(PTRDIFF_MAX)) throw std::bad_alloc();
-        block = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(blockSize));
-    } catch (const std::bad_alloc&) {
-        ShowMessage(30001, nullptr, {}, MB_OK | MB_ICONERROR);
-        return std::nullopt;
+    // The header and the record table only, checked against the size of the block.
+    const std::uint64_t blockSize = size - show::kShowTrailerSize - loaded.dataOffset;
+    const InputFile& in = *file;
+    const std::uint64_t base = loaded.dataOffset;
+    switch (show::ParseShowTable(
+        blockSize, [&](std::uint64_t at, std::uint8_t* data, std::size_t n) { return in.ReadAt(base + at, data, n); },
+        loaded.contents)) {
+        case show::ShowFileStatus::Ok: break;
+        case show::ShowFileStatus::Unreadable: CannotRead(path); return std::nullopt;
+        default: ShowMessage(30028, nullptr, {}, MB_OK | MB_ICONERROR); return std::nullopt;
     }
-    if (!ReadAt(file.get(), block->data(), block->size(), offset)) {
-        CannotRead(path);
-        return std::nullopt;
-    }
+    loaded.file = std::move(file);
 
-    PlayerShow loaded;
-    if (show::ParseShowData(*block, loaded.contents) != show::ShowFileStatus::Ok) {
-        ShowMessage(30028, nullptr, {}, MB_OK | MB_ICONERROR);
-        return std::nullopt;
-    }
-    // Only the headers are read now; each picture is decoded when its slide is shown.
+    // Only the headers are read now; each picture is read and decoded when its slide is shown.
     for (const show::ShowFileSlide& s : loaded.contents.slides) {
-        int w = 0, h = 0;
-        const std::span<const std::uint8_t> jpeg(block->data() + s.offset, s.length);
-        if (ProbeSlide(jpeg, w, h) != SlideDecodeStatus::Ok) {
-            ShowMessage(30029, nullptr, {}, MB_OK | MB_ICONERROR);
-            w = h = 0;
-        }
-        loaded.pictureBounds.push_back(PaintRect{0, 0, w, h});
+        const PaintRect bounds = ProbeBounds(loaded, s);
+        if (show::IsEmpty(bounds)) ShowMessage(30029, nullptr, {}, MB_OK | MB_ICONERROR);
+        loaded.pictureBounds.push_back(bounds);
     }
-    loaded.block = std::move(block);
     return loaded;
+}
+
+bool ReadSlideBytes(const PlayerShow& show, int index, std::vector<std::uint8_t>& out) {
+    if (index < 0 || index >= show.SlideCount()) return false;
+    const show::ShowFileSlide& s = show.contents.slides[static_cast<std::size_t>(index)];
+    return ReadSlidePart(show, s, s.length, out);
 }
 
 std::string PlayerTitle(const std::string& programPath) {

@@ -27,11 +27,12 @@ bool PlayerSlideSource::DrawSlide(int index, Painter& painter, const show::Slide
     auto hit = std::find_if(cache_.begin(), cache_.end(),
                             [&](const Cached& c) { return c.index == index && c.width == w && c.height == h; });
     if (hit == cache_.end()) {
-        const show::ShowFileSlide& s = show_.contents.slides[static_cast<std::size_t>(index)];
+        std::vector<std::uint8_t> jpeg;
         ImageSurface decoded;
         ++decodes_;
-        if (DecodeSlide(std::span<const std::uint8_t>(show_.block->data() + s.offset, s.length), w, h, decoded) !=
-            SlideDecodeStatus::Ok) {
+        // The picture is read from the file now; one that can no longer be read (the file was
+        // cut meanwhile) fails like one that cannot be decoded.
+        if (!ReadSlideBytes(show_, index, jpeg) || DecodeSlide(jpeg, w, h, decoded) != SlideDecodeStatus::Ok) {
             failed_[static_cast<std::size_t>(index)] = true;
             ShowMessage(30029, nullptr, {}, MB_OK | MB_ICONERROR);
             return false;

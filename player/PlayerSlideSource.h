@@ -1,6 +1,6 @@
 #pragma once
-// The player's slides: the JPEG pictures of the show file, each decoded when it is shown, at the
-// size its area on the screen needs, and drawn into that area. The last pictures decoded are
+// The player's slides: the JPEG pictures of the show file, each read and decoded when it is
+// shown, at the size its area on the screen needs, and drawn into that area. The last pictures decoded are
 // kept, so a transition cut short or a slide shown again costs no second decode.
 #include <array>
 #include <vector>

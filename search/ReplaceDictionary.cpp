@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/InputFile.h"
 #include "search/SearchText.h"
 
 namespace tessaro {
@@ -199,36 +200,17 @@ std::optional<std::vector<std::string>> ListDictionaryNames(const std::string& f
 
 DictionaryFileStatus ReadDictionaryFile(const std::string& folder, const std::string& name, DictionaryContent& out) {
     if (!IsPlainDictionaryName(name)) return DictionaryFileStatus::Missing;
-    const int fd = ::open(PathOf(folder, name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return StatusFromErrno(errno);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return DictionaryFileStatus::Missing;
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > kDictionaryFileLimit) {
-        ::close(fd);
-        return DictionaryFileStatus::TooLarge;
-    }
+    // The dictionaries are the program's own files: a link in their folder is not followed.
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return DictionaryFileStatus::Failed;
-        }
-        if (n == 0) break;
-        // The file may grow while it is read; the limit holds all the same.
-        if (bytes.size() + static_cast<std::size_t>(n) > kDictionaryFileLimit) {
-            ::close(fd);
-            return DictionaryFileStatus::TooLarge;
-        }
-        bytes.append(buf, static_cast<std::size_t>(n));
+    switch (ReadInputFile(PathOf(folder, name), bytes, kDictionaryFileLimit, LinkPolicy::Refuse)) {
+        case InputFileStatus::Ok: break;
+        case InputFileStatus::Missing:
+        case InputFileStatus::NotRegularFile:
+        case InputFileStatus::Link: return DictionaryFileStatus::Missing;
+        case InputFileStatus::AccessDenied: return DictionaryFileStatus::AccessDenied;
+        case InputFileStatus::TooLarge: return DictionaryFileStatus::TooLarge;
+        default: return DictionaryFileStatus::Failed;
     }
-    ::close(fd);
     out = ParseDictionary(bytes);
     return DictionaryFileStatus::Ok;
 }

@@ -84,9 +84,11 @@ ShowFileStatus LocateShowData(std::uint64_t fileSize, std::span<const std::uint8
     return ShowFileStatus::Ok;
 }
 
-ShowFileStatus ParseShowData(std::span<const std::uint8_t> block, ShowFileContents& out) {
-    if (block.size() < kShowHeaderSize) return ShowFileStatus::Damaged;
-    const std::uint8_t* p = block.data();
+ShowFileStatus ParseShowTable(std::uint64_t blockSize, const ShowBlockReader& read, ShowFileContents& out) {
+    if (blockSize < kShowHeaderSize) return ShowFileStatus::Damaged;
+    std::array<std::uint8_t, kShowHeaderSize> header{};
+    if (!read(0, header.data(), header.size())) return ShowFileStatus::Unreadable;
+    const std::uint8_t* p = header.data();
     ShowFileContents staged;
     ShowFileHeader& h = staged.header;
     h.slideCount = ReadBe32(p);
@@ -99,25 +101,36 @@ ShowFileStatus ParseShowData(std::span<const std::uint8_t> block, ShowFileConten
 
     staged.slides.reserve(h.slideCount);
     std::uint64_t pos = kShowHeaderSize;
-    const std::uint64_t size = block.size();
     for (std::uint32_t i = 0; i < h.slideCount; ++i) {
-        if (size - pos < kShowSlideRecordSize) return ShowFileStatus::Damaged;
-        const std::uint8_t* r = p + pos;
+        if (blockSize - pos < kShowSlideRecordSize) return ShowFileStatus::Damaged;
+        std::array<std::uint8_t, kShowSlideRecordSize> r{};
+        if (!read(pos, r.data(), r.size())) return ShowFileStatus::Unreadable;
         ShowFileSlide slide;
-        slide.seconds = static_cast<std::uint16_t>(ReadBe32(r) & 0xFFFFu);
-        slide.transition = static_cast<std::uint16_t>(ReadBe32(r + 4) & 0xFFFFu);
-        const std::uint64_t length = ReadBe32(r + 8);
+        slide.seconds = static_cast<std::uint16_t>(ReadBe32(r.data()) & 0xFFFFu);
+        slide.transition = static_cast<std::uint16_t>(ReadBe32(r.data() + 4) & 0xFFFFu);
+        const std::uint32_t length = ReadBe32(r.data() + 8);
         pos += kShowSlideRecordSize;
-        if (length == 0 || length > size - pos) return ShowFileStatus::Damaged;
+        if (length == 0 || length > blockSize - pos) return ShowFileStatus::Damaged;
         slide.offset = static_cast<std::size_t>(pos);
-        slide.length = static_cast<std::size_t>(length);
+        slide.length = length;
         staged.slides.push_back(slide);
         pos += length;
     }
     // Nothing may follow the last slide: the block ends where the trailer begins.
-    if (pos != size) return ShowFileStatus::Damaged;
+    if (pos != blockSize) return ShowFileStatus::Damaged;
     out = std::move(staged);
     return ShowFileStatus::Ok;
+}
+
+ShowFileStatus ParseShowData(std::span<const std::uint8_t> block, ShowFileContents& out) {
+    return ParseShowTable(
+        block.size(),
+        [block](std::uint64_t offset, std::uint8_t* data, std::size_t size) {
+            if (offset > block.size() || size > block.size() - offset) return false;
+            std::memcpy(data, block.data() + offset, size);
+            return true;
+        },
+        out);
 }
 
 ShowFileStatus ParseShowFile(std::span<const std::uint8_t> file, ShowFileContents& out, std::uint64_t& dataOffset) {

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,7 @@ enum class ShowFileStatus {
     Ok,
     NoShow,   // no trailer with the magic number: a player without a show, or another file
     Damaged,  // the trailer is there but the data block does not hold together
+    Unreadable,  // the file could not be read where the data block says it goes on
 };
 
 // One slide as the data block holds it: where its JPEG bytes lie in the block.
@@ -88,9 +90,16 @@ struct ShowFileContents {
 ShowFileStatus LocateShowData(std::uint64_t fileSize, std::span<const std::uint8_t, kShowTrailerSize> trailer,
                               std::uint64_t& dataOffset);
 
-// Parses a data block (the bytes from the data offset up to the trailer). At most 100 slides;
-// every record lies inside the block, holds at least one JPEG byte, and the last one ends
-// exactly where the block does. `out` is only written on success.
+// Reads `size` bytes at `offset` from the start of the data block; false when they cannot be had.
+using ShowBlockReader = std::function<bool(std::uint64_t offset, std::uint8_t* data, std::size_t size)>;
+
+// Parses a data block of `blockSize` bytes (from the data offset up to the trailer), reading
+// only its header and the 12 bytes in front of each slide, never the pictures. At most 100
+// slides; every record lies inside the block, holds at least one JPEG byte, and the last one
+// ends exactly where the block does. `out` is only written on success.
+ShowFileStatus ParseShowTable(std::uint64_t blockSize, const ShowBlockReader& read, ShowFileContents& out);
+
+// The same on a data block in memory.
 ShowFileStatus ParseShowData(std::span<const std::uint8_t> block, ShowFileContents& out);
 
 // A whole file in memory: LocateShowData, then ParseShowData on its block; `dataOffset` tells

@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 
 #include "app/Utility.h"
+#include "platform/Profile.h"
 
 namespace tessaro::frame {
 namespace {
@@ -56,15 +57,17 @@ void CRecentDlg::RemoveChecked() {
     for (int i = 0; i < list_->GetItemCount(); ++i)
         if (list_->IsItemChecked(i)) ticked.push_back(i);
     if (ticked.empty()) return;
-    files_.RemoveAll(ticked);
-    files_.Save(profile_);
+    std::vector<std::string> paths;
+    for (int i : ticked) paths.push_back(files_.Entries()[static_cast<size_t>(i)]);
+    ForgetRecentFiles(profile_, paths);
+    files_ = RecentFileList::Load(profile_);
     FillRecentList();
 }
 
 void CRecentDlg::RemoveEverything() {
     if (files_.Count() == 0) return;
-    files_.Clear();
-    files_.Save(profile_);
+    profile_.Update([](Profile& p) { RecentFileList().Save(p); });
+    files_ = RecentFileList::Load(profile_);
     FillRecentList();
 }
 

@@ -1,6 +1,10 @@
 // The recent documents list kept in the profile.
 #include "frame/RecentFileList.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -64,6 +68,37 @@ TEST(RecentFileListTest, NotingAFileStoresItsFullPathSoTheSameFileIsNotListedTwi
     ASSERT_TRUE(NoteRecentFile(*profile, cwd + "/図面.tqn"));
     ASSERT_TRUE(NoteRecentFile(*profile, ""));
     EXPECT_THAT(RecentFileList::Load(*profile).Entries(), ElementsAre(cwd + "/図面.tqn", "/d/b.tqn", "/d/a.tqn"));
+}
+
+TEST(RecentFileListTest, TwoEditorsNotingFilesAtTheSameMomentKeepEveryEntry) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tessaro-recent-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string ini = (dir / "Tessaro.ini").string();
+    // Both editors started before either noted anything, as two editors open at once do.
+    auto first = Profile::FromIniFile(ini);
+    auto second = Profile::FromIniFile(ini);
+    const auto note = [](Profile& profile, char editor) {
+        for (int i = 0; i < 8; ++i) NoteRecentFile(profile, std::string("/d/") + editor + std::to_string(i) + ".tqn");
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        note(*second, 'b');
+        _exit(0);
+    }
+    note(*first, 'a');
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    std::vector<std::string> entries = RecentFileList::Load(*Profile::FromIniFile(ini)).Entries();
+    std::sort(entries.begin(), entries.end());
+    std::vector<std::string> want;
+    for (char editor : {'a', 'b'})
+        for (int i = 0; i < 8; ++i) want.push_back(std::string("/d/") + editor + std::to_string(i) + ".tqn");
+    EXPECT_EQ(entries, want);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

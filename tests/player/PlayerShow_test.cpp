@@ -19,6 +19,8 @@
 #include "player/SlideDecoder.h"
 #include "show/PortableShowFile.h"
 #include "show/ShowFixtures.h"
+#include "support/Fifo.h"
+#include "support/PeakMemory.h"
 #include "support/RecordingMessageSink.h"
 
 namespace tessaro::player {
@@ -86,6 +88,9 @@ TEST_F(PlayerShowTest, UnreadableOrShowlessFilesEndThePlayerWithThePlayersOwnTex
 
     std::vector<std::uint8_t> damaged = ShowFile({Jpeg(8, 8, 0xFF112233)});
     damaged[64] = 0x7F;  // slide count far beyond 100
+    // `roamshow FIFO`: refused at once, not waiting for a writer.
+    test::ScopedFifo fifo((dir_ / "fifo.exe").string());
+    ASSERT_TRUE(fifo.made);
     struct Case {
         std::string path;
         std::string text;
@@ -97,13 +102,69 @@ TEST_F(PlayerShowTest, UnreadableOrShowlessFilesEndThePlayerWithThePlayersOwnTex
         {Write("tiny", {1, 2, 3}), "このファイルを単体で実行することはできません"},
         {(dir_ / "missing").string(), (dir_ / "missing").string() + "\nファイルのオープンに失敗"},
         {dir_.string(), dir_.string() + "\nファイルのオープンに失敗"},
+        {fifo.path, fifo.path + "\nファイルのオープンに失敗"},
         {Write("damaged", damaged), "イメージの取得に失敗"},
     };
     for (const Case& c : cases) {
         sink_.shown.clear();
-        EXPECT_FALSE(LoadPlayerShow(c.path).has_value()) << c.path;
+        std::optional<PlayerShow> loaded;
+        EXPECT_TRUE(test::ReturnsWithin(fifo.path, [&] { loaded = LoadPlayerShow(c.path); })) << c.path;
+        EXPECT_FALSE(loaded.has_value()) << c.path;
         ASSERT_EQ(sink_.count(), 1u) << c.path;
         EXPECT_EQ(sink_.last().text, c.text);
+    }
+}
+
+TEST_F(PlayerShowTest, ASparseGiantCostsNoMemoryBeforeItIsRefusedOrItsSlideIsShown) {
+    // 3 GiB of nothing but a trailer pointing at byte 8. Zeros there say "no slides", and then
+    // the block does not end after the header: damaged. With one slide record saying the rest
+    // is its picture the table holds together, but the picture is more than a slide can be: it
+    // plays black.
+    constexpr std::uint64_t kSize = std::uint64_t{3} << 30;
+    const auto make = [&](const std::string& name, std::uint32_t slides) {
+        const std::string path = Write(name, {});
+        fs::resize_file(path, kSize);
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        std::vector<std::uint8_t> header;
+        show::ShowFileHeader h;
+        h.slideCount = slides;
+        show::AppendShowHeader(header, h);
+        if (slides == 1) {
+            const std::uint64_t picture = kSize - 8 - 8 - show::kShowHeaderSize - show::kShowSlideRecordSize;
+            for (std::uint32_t v : {0u, 0u, static_cast<std::uint32_t>(picture)})
+                for (int k = 3; k >= 0; --k) header.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+        }
+        f.seekp(8);
+        f.write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+        const auto t = show::MakeShowTrailer(8);
+        f.seekp(static_cast<std::streamoff>(kSize - 8));
+        f.write(reinterpret_cast<const char*>(t.data()), 8);
+        return path;
+    };
+    struct Case {
+        std::string path;
+        bool plays;
+        std::string text;
+    };
+    const Case cases[] = {
+        {make("empty.exe", 0), false, "イメージの取得に失敗"},
+        {make("giant-slide.exe", 1), true, "このイメージタイプはセットできません"},
+    };
+    for (const Case& c : cases) {
+        sink_.shown.clear();
+        const long long grown = test::PeakMemoryGrowth([&] {
+            if (LoadPlayerShow(c.path).has_value() != c.plays) _exit(1);
+        });
+        EXPECT_GE(grown, 0) << c.path;
+        EXPECT_LT(grown, 64ll << 20) << c.path;
+        const std::optional<PlayerShow> loaded = LoadPlayerShow(c.path);
+        EXPECT_EQ(loaded.has_value(), c.plays) << c.path;
+        ASSERT_EQ(sink_.count(), 1u) << c.path;
+        EXPECT_EQ(sink_.last().text, c.text) << c.path;
+        if (loaded) {
+            std::vector<std::uint8_t> bytes;
+            EXPECT_FALSE(ReadSlideBytes(*loaded, 0, bytes));
+        }
     }
 }
 
