@@ -80,7 +80,7 @@ int ScrollPositionAfter(ScrollAction action, int position, int trackPosition, in
 
 // ---- console ------------------------------------------------------------------------------
 
-int ZoomPercent(float zoom) { return TruncToInt(static_cast<double>(zoom) * 100.0); }
+int ZoomPercent(float zoom) { return TruncToInt(std::round(static_cast<double>(zoom) * 100.0)); }
 
 std::string ZoomConsoleText(float zoom) { return std::to_string(ZoomPercent(zoom)); }
 

@@ -63,7 +63,8 @@ inline constexpr int kDigitWidth = 32;
 inline constexpr int kDigitHeight = 50;
 inline constexpr Point kConsoleTopLeftPos{79, 79};
 
-// (int)(zoom x 100) in double: what the console and the status pane show.
+// The zoom in whole percent, rounded (the float 0.08 is a hair below 0.08 and still reads 8):
+// what the console and the status pane show.
 int ZoomPercent(float zoom);
 // The percentage as the console draws it ("%d").
 std::string ZoomConsoleText(float zoom);

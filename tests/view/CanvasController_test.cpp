@@ -85,7 +85,7 @@ TEST_F(CanvasControllerTest, MinusSignAtTheSmallestZoomStays) {
     view.SetZoom(0.08f);
     view.ZoomBy(-1);
     EXPECT_FLOAT_EQ(doc->DocumentHeader.ZoomFactor, 0.08f);
-    EXPECT_EQ(host.zoomPane, "7%");
+    EXPECT_EQ(host.zoomPane, "8%");
     view.ZoomBy(+2);
     EXPECT_FLOAT_EQ(doc->DocumentHeader.ZoomFactor, 0.1f);
 }

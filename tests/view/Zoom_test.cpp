@@ -29,11 +29,9 @@ TEST(ClampZoom, RangeAndPageSizeLimit) {
 }
 
 TEST(ClampZoom, StepsAndFit) {
-    // The minus sign at the smallest zoom stays there, and the console shows 7 (0.08 in float
-    // is a hair below 0.08).
+    // The minus sign at the smallest zoom stays there.
     const float z = ZoomAfterStep(0.08f, -1, 1000, 1000);
     EXPECT_FLOAT_EQ(z, 0.08f);
-    EXPECT_EQ(ZoomConsoleText(z), "7");
     EXPECT_FLOAT_EQ(ZoomAfterStep(1.0f, 10, 1000, 1000), 1.1f);
     EXPECT_FLOAT_EQ(ZoomAfterStep(3.95f, 10, 1000, 1000), 4.0f);
 
@@ -85,8 +83,15 @@ TEST(ZoomConsole, HitTestSignsAndDigits) {
     EXPECT_EQ(ZoomConsoleDigitX(1, 0), 49);
     EXPECT_EQ(ZoomConsoleDigitX(2, 1), 31 + 34);
     EXPECT_EQ(ZoomConsoleDigitX(3, 2), 15 + 68);
-    EXPECT_EQ(ZoomPercent(1.0f), 100);
-    EXPECT_EQ(ZoomPercent(0.1f), 10);
+}
+
+TEST(ZoomConsole, PercentIsRoundedToWholePercent) {
+    // 0.08 in float is a hair below 0.08: truncated it would read 7 at the smallest zoom.
+    const struct {
+        float zoom;
+        const char* text;
+    } cases[] = {{0.08f, "8"}, {0.1f, "10"}, {0.999f, "100"}, {1.0f, "100"}, {1.234f, "123"}, {4.0f, "400"}};
+    for (const auto& c : cases) EXPECT_EQ(ZoomConsoleText(c.zoom), c.text) << c.zoom;
 }
 
 TEST(ZoomConsole, CentreKeptInsideTheClient) {
@@ -107,7 +112,7 @@ TEST(ZoomConsole, ImageHasTransparentCornersAndDrawsTheDigits) {
     EXPECT_EQ(digits.GetAlpha(1, 1), 0);  // the digit cells' key colour too
 
     const ImageSurface one = RenderZoomConsoleImage(bg, digits, 1.0f);    // "100"
-    const ImageSurface seven = RenderZoomConsoleImage(bg, digits, 0.08f);  // "7"
+    const ImageSurface eight = RenderZoomConsoleImage(bg, digits, 0.08f);  // "8"
     ASSERT_TRUE(one.IsValid());
     EXPECT_EQ(one.GetAlpha(0, 0), 0);
     // The first of three digits starts at 15; a single digit leaves that place bare.
@@ -118,8 +123,8 @@ TEST(ZoomConsole, ImageHasTransparentCornersAndDrawsTheDigits) {
         return lit;
     };
     EXPECT_GT(litIn(one, 15, 47), 20);
-    EXPECT_EQ(litIn(seven, 15, 47), 0);
-    EXPECT_GT(litIn(seven, 49, 81), 20);
+    EXPECT_EQ(litIn(eight, 15, 47), 0);
+    EXPECT_GT(litIn(eight, 49, 81), 20);
 }
 
 TEST(ZoomConsole, RingRunsFromDarkToLightYellow) {
