@@ -89,8 +89,10 @@ void PropertyModel::ShowPropertiesFor(int what) {
 }
 
 void PropertyModel::Refresh() {
+    // An empty pane, or one whose record went, shows the focus again (the page when nothing is
+    // focused): a blank pane would stay blank until the next selection.
     if (!StillValid()) {
-        ShowPropertiesFor(setType_ == kPropertySetNone ? 0 : 1);
+        ShowPropertiesFor(1);
         return;
     }
     Build();

@@ -11,6 +11,7 @@
 #include "platform/UserDataFolder.h"
 #include "properties/PropertyModel.h"
 #include "view/EditorFixture.h"
+#include "view/MouseFixture.h"
 #include "view/TableEditing.h"
 #include "view/ViewFixtures.h"
 
@@ -189,6 +190,73 @@ TEST_F(PropertyModelTest, AStaleIndexIsNeverWrittenThrough) {
     EXPECT_NE(Object(arc).FillColor, 0x0000FF);
     // The pane shows the focus again.
     EXPECT_EQ(Model().SetType(), kPropertySetArc);
+}
+
+// ---- the pane and the canvas ----------------------------------------------------------------
+
+// The model where the canvas reaches the pane, as the window puts itself there.
+class PaneFollowsTheCanvasTest : public test::MouseFixture {
+protected:
+    struct Pane : PropertyPane {
+        PropertyModel* model = nullptr;
+        void ShowPropertiesFor(int what) override { model->ShowPropertiesFor(what); }
+    };
+    void SetUp() override {
+        MouseFixture::SetUp();
+        model_ = std::make_unique<PropertyModel>(Core());
+        pane_.model = model_.get();
+        slot_ = std::make_unique<WindowSlot<PropertyPane>>(App().ThePropertiesPane, &pane_);
+    }
+    void TearDown() override {
+        slot_.reset();
+        model_.reset();
+        MouseFixture::TearDown();
+    }
+    void ExpectThePage() {
+        EXPECT_EQ(model_->SetType(), kPropertySetView);
+        EXPECT_EQ(model_->Caption(), "プロパティ[ビュー]");
+        EXPECT_NE(model_->FindRow("view.width"), nullptr);
+    }
+
+    Pane pane_;
+    std::unique_ptr<PropertyModel> model_;
+    std::unique_ptr<WindowSlot<PropertyPane>> slot_;
+};
+
+TEST_F(PaneFollowsTheCanvasTest, WithNothingFocusedThePaneShowsThePage) {
+    AddNode({200, 200});
+    Click({200, 200});
+    ASSERT_EQ(model_->SetType(), kPropertySetNode);
+    {
+        SCOPED_TRACE("a click on the empty page");
+        Click({600, 450});
+        ExpectThePage();
+    }
+    {
+        SCOPED_TRACE("a press in an insert mode");
+        Click({200, 200});
+        ASSERT_EQ(model_->SetType(), kPropertySetNode);
+        Core().SetInsertKind(31);
+        Press({600, 450});
+        ExpectThePage();
+        Release({600, 450});
+        Core().CancelMode();
+    }
+    {
+        SCOPED_TRACE("a new document after a node was shown");
+        Click({200, 200});
+        ASSERT_EQ(model_->SetType(), kPropertySetNode);
+        App().Doc().OnNewDocument();
+        Core().OnDocumentLoaded(false);
+        ExpectThePage();
+    }
+    {
+        SCOPED_TRACE("an empty pane when the document changes");
+        model_->ShowPropertiesFor(0);
+        ASSERT_EQ(model_->Caption(), "プロパティ");
+        App().Changes.Notify(DocumentChange{kChangeView, 0, nullptr});
+        ExpectThePage();
+    }
 }
 
 // ---- view ------------------------------------------------------------------------------------

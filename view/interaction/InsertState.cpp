@@ -31,7 +31,8 @@ InsertState::InsertState(CanvasInteraction& machine, const PointerEvent& press)
     EditorCore& core = machine_.Core();
     if (CanvasWindow* w = core.Window()) w->GrabMouse();
     core.DeselectAll();
-    core.ShowPropertiesFor(0);
+    // Nothing is focused now: the pane shows the page.
+    core.ShowPropertiesFor(1);
 }
 
 void InsertState::OnMove(const PointerEvent& event) {

@@ -18,7 +18,8 @@ RubberBandState::RubberBandState(CanvasInteraction& machine, const PointerEvent&
     EditorCore& core = machine_.Core();
     if (CanvasWindow* w = core.Window()) w->GrabMouse();
     core.DeselectAll();
-    core.ShowPropertiesFor(0);
+    // Nothing is focused now: the pane shows the page.
+    core.ShowPropertiesFor(1);
 }
 
 void RubberBandState::OnMove(const PointerEvent& event) {
