@@ -436,8 +436,7 @@ void AddNodeKindRows(PropertyBuildContext& ctx, std::vector<PropertyRow>& rows) 
                                   const int oldPoints = o.PointCount;
                                   o.KindParams[7] = v;
                                   e.CopyToSelection(kCodeCorners);
-                                  // A star has a point at every tip and every valley.
-                                  e.Object().PointCount = e.Object().NodeKind == 5 ? 2 * v : v;
+                                  e.Object().PointCount = CornerPointCount(e.Object());
                                   if (e.Object().PointCount < oldPoints)
                                       ReattachArcsToLastPoint(e.Core(), e.ObjectIndex(), oldPoints, e.Transaction());
                                   e.Outline();

@@ -173,6 +173,12 @@ bool CopyPlain(int code, ObjectRecord& d, const ObjectRecord& s, int focusedPart
 
 }  // namespace
 
+int CornerPointCount(const ObjectRecord& node) {
+    if (node.IsNode() && (node.NodeKind == node_kind::kPolygon || node.NodeKind == node_kind::kStar))
+        return NodePointCountOf(node.NodeKind, node.KindParams);
+    return node.PointCount;
+}
+
 const std::vector<int>& AllPropertyCodes() {
     static const std::vector<int> codes = [] {
         std::vector<int> c = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28, 29,
@@ -231,6 +237,7 @@ void ApplyPropertyToSelection(EditorCore& core, int code, EditTransaction& tx) {
             }
         } else {
             CopyPlain(code, dst, src, h.FocusedPart);
+            if (code == kCodeCorners) dst.PointCount = CornerPointCount(dst);
         }
         if (dst.PointCount < oldPoints) ReattachArcsToLastPoint(core, i, oldPoints, tx);
 

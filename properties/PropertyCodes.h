@@ -67,9 +67,15 @@ const std::vector<int>& AllPropertyCodes();
 // current page that the code fits. Nothing when no object is focused or a table is. Objects
 // whose outline depends on the field are touched in `tx` (their attached arc ends follow at
 // the commit); objects whose text layout depends on it are laid out again at the next paint.
-// A kind change gives the object the new kind's parameters only where the kind differed, and
-// moves arcs attached to points the object lost to its last point. Unknown codes do nothing.
+// A kind change gives the object the new kind's parameters only where the kind differed; a
+// corner count gives every polygon and star its new point count. Either moves arcs attached to
+// points an object lost to its last point. Unknown codes do nothing.
 void ApplyPropertyToSelection(EditorCore& core, int code, EditTransaction& tx);
+
+// The point count of a node after its corner count (p7) changed: a polygon has a point at
+// every corner, a star at every tip and every valley; any other object keeps its count (p7
+// means something else there).
+int CornerPointCount(const ObjectRecord& node);
 
 // After the object's point count fell from `oldCount`, the arc ends of the current page
 // attached to its points past the new count are attached to its last point (to its centre
