@@ -1,5 +1,7 @@
 #include "properties/ui/CPropertiesWnd.h"
 
+#include <algorithm>
+
 #include <wx/image.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/settings.h>
@@ -52,22 +54,24 @@ CPropertiesWnd::CPropertiesWnd(wxWindow* parent, EditorCore& core, wxWindowID id
     wxPropertyGrid::RegisterAdditionalEditors();
     wxPropertyGridInterface::SetBoolChoices(U("する"), U("しない"));
     // A size from the start: the description box is laid out at once.
-    grid_ = new wxPropertyGrid(this, 2, wxDefaultPosition, wxSize(200, 120),
-                               wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED | wxPG_DEFAULT_STYLE);
-    // The description area under the grid: the item's name and its description, five rows.
+    grid_ = new PropertyGridCtrl(this, 2, wxSize(200, 120),
+                                 wxPG_SPLITTER_AUTO_CENTER | wxPG_BOLD_MODIFIED | wxPG_DEFAULT_STYLE);
+    // The description area under the grid: the item's name and a few lines of its description.
     description_ = new wxPanel(this, wxID_ANY);
     descriptionTitle_ = new wxStaticText(description_, wxID_ANY, wxEmptyString);
     descriptionTitle_->SetFont(descriptionTitle_->GetFont().Bold());
     descriptionText_ = new wxStaticText(description_, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                         wxST_NO_AUTORESIZE);
     auto* text = new wxBoxSizer(wxVERTICAL);
-    text->Add(descriptionTitle_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 3);
-    text->Add(descriptionText_, 1, wxEXPAND | wxALL, 3);
+    text->Add(descriptionTitle_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, kDescriptionMargin);
+    text->Add(descriptionText_, 1, wxEXPAND | wxALL, kDescriptionMargin);
     description_->SetSizer(text);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(grid_, 1, wxEXPAND);
-    sizer->Add(description_, 0, wxEXPAND);
-    SetSizer(sizer);
+    // The grid and the description share the pane by LayoutPane, not by a sizer: a sizer would
+    // hand the grid a height of zero or less whenever the pane is lower than the description.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        LayoutPane();
+    });
     grid_->Bind(wxEVT_PG_CHANGED, &CPropertiesWnd::OnChanged, this);
     grid_->Bind(wxEVT_PG_SELECTED, [this](wxPropertyGridEvent& e) {
         e.Skip();
@@ -87,9 +91,54 @@ CPropertiesWnd::CPropertiesWnd(wxWindow* parent, EditorCore& core, wxWindowID id
     // An empty grid until the canvas shows something.
     model_.ShowPropertiesFor(0);
     RefillNow();
+    wxEvtHandler::AddFilter(this);
 }
 
-CPropertiesWnd::~CPropertiesWnd() { model_.Rebuilt = {}; }
+CPropertiesWnd::~CPropertiesWnd() {
+    wxEvtHandler::RemoveFilter(this);
+    model_.Rebuilt = {};
+}
+
+int CPropertiesWnd::FilterEvent(wxEvent& event) {
+    const wxEventType t = event.GetEventType();
+    if (t == wxEVT_LEFT_DOWN || t == wxEVT_RIGHT_DOWN || t == wxEVT_MIDDLE_DOWN || t == wxEVT_LEFT_DCLICK ||
+        t == wxEVT_RIGHT_DCLICK)
+        CommitEditorBeforeClickOn(wxDynamicCast(event.GetEventObject(), wxWindow));
+    return wxEventFilter::Event_Skip;
+}
+
+void CPropertiesWnd::CommitEditorBeforeClickOn(wxWindow* target) {
+    // A value typed into the grid is stored before the window clicked acts: the canvas would
+    // otherwise change the focus first and the value would arrive for another object.
+    if (!grid_ || target == nullptr || !grid_->GetEditorControl() || !grid_->IsEditorsValueModified()) return;
+    // Clicks in the grid and its editor are the grid's own business; clicks in another window
+    // (a dialog) leave the pane alone.
+    if (target == grid_ || grid_->IsDescendant(target)) return;
+    if (wxGetTopLevelParent(target) != wxGetTopLevelParent(this)) return;
+    grid_->CommitChangesFromEditor();
+}
+
+int CPropertiesWnd::DescriptionHeight() const {
+    // The name and three lines of text; most descriptions are two.
+    const int title = descriptionTitle_->GetCharHeight();
+    const int line = descriptionText_->GetTextExtent(U("あ")).y;
+    return title + 3 * line + 3 * kDescriptionMargin;
+}
+
+void CPropertiesWnd::LayoutPane() {
+    if (!grid_ || !description_) return;
+    const wxSize client = GetClientSize();
+    if (client.x <= 0 || client.y <= 0) return;
+    // The grid first: it keeps three rows while the description can shrink to nothing.
+    const int gridMin = 3 * std::max(grid_->GetRowHeight(), 1);
+    const int description = std::clamp(client.y - gridMin, 0, DescriptionHeight());
+    grid_->SetSize(0, 0, client.x, client.y - description);
+    description_->Show(description > 0);
+    if (description > 0) {
+        description_->SetSize(0, client.y - description, client.x, description);
+        description_->Layout();
+    }
+}
 
 wxPropertyGrid* CPropertiesWnd::Grid() const { return grid_; }
 
@@ -131,7 +180,7 @@ void CPropertiesWnd::ApplyLook() {
     descriptionTitle_->SetForegroundColour(FromColorRef(c[5]));
     descriptionText_->SetForegroundColour(FromColorRef(c[5]));
     grid->SetLineColour(FromColorRef(c[6]));
-    description_->SetMinSize(wxSize(-1, grid->GetRowHeight() * 5));
+    LayoutPane();
 }
 
 void CPropertiesWnd::ShowDescription(wxPGProperty* item) {
@@ -162,7 +211,6 @@ void CPropertiesWnd::Refill() {
     }
     grid->Thaw();
     ShowDescription(nullptr);
-    Layout();
     shownLayout_ = layout;
     shownRevision_ = model_.Revision();
     if (CaptionChanged) CaptionChanged(model_.Caption());
@@ -193,10 +241,7 @@ wxPGProperty* CPropertiesWnd::MakeItem(const PropertyRow& r) {
     const wxString label = U(r.label), name = U(r.name);
     wxPGProperty* item = nullptr;
     switch (r.kind) {
-        case PropertyKind::Number:
-            item = new wxIntProperty(label, name, static_cast<long>(r.number));
-            item->SetEditor(wxPGEditor_SpinCtrl);
-            break;
+        case PropertyKind::Number: item = new NumberItemProperty(label, name, r.number, r.min, r.max); break;
         case PropertyKind::Check: item = new wxBoolProperty(label, name, r.number != 0); break;
         case PropertyKind::Color:
             item = new ColourItemProperty(label, name, r.automaticLabel, static_cast<std::int32_t>(r.number));
@@ -209,8 +254,7 @@ wxPGProperty* CPropertiesWnd::MakeItem(const PropertyRow& r) {
                 if (r.kind == PropertyKind::ImageChoice)
                     if (const wxBitmap* b = Picture(r.images, static_cast<int>(i))) e.SetBitmap(*b);
             }
-            item = new wxEnumProperty(label, name, choices, r.index >= 0 ? r.index : 0);
-            if (r.index < 0) item->SetValueToUnspecified();
+            item = new ChoiceItemProperty(label, name, choices, r.index, U(r.text));
             break;
         }
         case PropertyKind::Font: item = new FontTextProperty(label, name, U(r.text)); break;
@@ -232,15 +276,14 @@ wxPGProperty* CPropertiesWnd::MakeItem(const PropertyRow& r) {
 
 void CPropertiesWnd::ShowValue(wxPGProperty* item, const PropertyRow& r) {
     switch (r.kind) {
-        case PropertyKind::Number: item->SetValue(static_cast<long>(r.number)); break;
+        case PropertyKind::Number: item->SetValue(wxVariant(wxLongLong(r.number))); break;
         case PropertyKind::Check: item->SetValue(r.number != 0); break;
         case PropertyKind::Color:
             if (auto* c = dynamic_cast<ColourItemProperty*>(item)) c->ShowColor(static_cast<std::int32_t>(r.number));
             break;
         case PropertyKind::TextChoice:
         case PropertyKind::ImageChoice:
-            if (r.index >= 0) item->SetChoiceSelection(r.index);
-            else item->SetValueToUnspecified();
+            if (auto* c = dynamic_cast<ChoiceItemProperty*>(item)) c->ShowChoice(r.index, U(r.text));
             break;
         default: item->SetValue(U(r.text)); break;
     }
@@ -255,7 +298,16 @@ void CPropertiesWnd::OnChanged(wxPropertyGridEvent& event) {
     PropertyInput input;
     const wxVariant value = item->GetValue();
     switch (row->kind) {
-        case PropertyKind::Number: input.number = value.IsNull() ? 0 : value.GetLong(); break;
+        case PropertyKind::Number: {
+            // An empty box is no number: the stored value stays.
+            if (value.IsType("long")) input.number = value.GetLong();
+            else if (value.IsType("longlong")) input.number = value.GetLongLong().GetValue();
+            else {
+                ScheduleRefill();
+                return;
+            }
+            break;
+        }
         case PropertyKind::Check: input.number = (!value.IsNull() && value.GetBool()) ? 1 : 0; break;
         case PropertyKind::Color:
             if (auto* c = dynamic_cast<ColourItemProperty*>(item)) input.number = c->ColorRefValue();

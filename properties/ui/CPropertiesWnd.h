@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include <wx/eventfilter.h>
 #include <wx/panel.h>
 
 #include "app/WindowInterfaces.h"
@@ -22,7 +23,7 @@ class wxBitmap;
 
 namespace tessaro {
 
-class CPropertiesWnd : public wxPanel, public PropertyPane {
+class CPropertiesWnd : public wxPanel, public PropertyPane, public wxEventFilter {
 public:
     CPropertiesWnd(wxWindow* parent, EditorCore& core, wxWindowID id = wxID_ANY);
     ~CPropertiesWnd() override;
@@ -43,6 +44,14 @@ public:
     void RefillNow();
 
 private:
+    static constexpr int kDescriptionMargin = 3;
+
+    // Sees every click of the program before the window clicked: a value typed into the grid
+    // is stored first.
+    int FilterEvent(wxEvent& event) override;
+    void CommitEditorBeforeClickOn(wxWindow* target);
+    int DescriptionHeight() const;
+    void LayoutPane();
     void ScheduleRefill();
     void Refill();
     bool UpdateValuesInPlace();

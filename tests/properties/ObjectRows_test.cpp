@@ -2,6 +2,8 @@
 // the text rectangle, each shown from the record and written back through the model.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/NameTables.h"
 #include "diagram/ArcKinds.h"
 #include "platform/ShiftJis.h"
@@ -340,6 +342,138 @@ TEST_F(ObjectRowsTest, FillColourOfAnUnfilledNodeSwitchesItsFillKind) {
     // Choosing a gradation without the editor stores nothing.
     EXPECT_EQ(Text("object.fillkind", "グラデーション"), R::Unchanged);
     EXPECT_EQ(Rec(node).FillKind, 3);
+}
+
+TEST_F(ObjectRowsTest, TheFillKindRowShowsAValueForEveryKind) {
+    AddPlusDefinitions(1);
+    struct Case {
+        std::int32_t fillKind;
+        bool plus;
+        const char* shown;
+    } cases[] = {
+        {0, false, "塗りつぶさない"}, {1, false, "単色"},         {2, false, "グラデーション"},
+        {3, false, "明るいランダム色"}, {4, false, "暗いランダム色"}, {5, false, "単色"},
+        {5, true, "設定色"},           {2, true, "グラデーション"}, {9, false, "単色"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fillKind) + (c.plus ? " plus" : ""));
+        Header().ObjectCount = 0;
+        const int node = Node(c.plus ? kPlusObjectKindBase : 2);
+        Rec(node).FillKind = c.fillKind;
+        Focus(node);
+        const PropertyRow& row = Row("object.fillkind");
+        EXPECT_EQ(row.text, c.shown);
+        if (c.fillKind == 2) {
+            // "グラデーション" stands beside the option that edits it again: the value is none of
+            // the options, so choosing that option is a change the grid reports.
+            EXPECT_EQ(row.index, -1);
+            EXPECT_EQ(row.options[2], "グラデーション変更");
+        } else {
+            ASSERT_GE(row.index, 0);
+            EXPECT_EQ(row.options[static_cast<std::size_t>(row.index)], c.shown);
+        }
+    }
+}
+
+TEST_F(ObjectRowsTest, ChoosingToChangeAGradationEditsItAndKeepsShowingIt) {
+    const int node = Node();
+    Rec(node).FillKind = 2;
+    Rec(node).Gradation.Type = 3;
+    Focus(node);
+    Model().RunGradationDialog = [](const GradationRequest& request) -> std::optional<Gradation> {
+        Gradation g = request.gradation;
+        g.Type = 7;
+        return g;
+    };
+    PropertyInput in;
+    in.index = 2;
+    in.text = "グラデーション変更";
+    EXPECT_EQ(Model().Commit("object.fillkind", in), R::Changed);
+    EXPECT_EQ(Rec(node).Gradation.Type, 7);
+    EXPECT_EQ(Rec(node).FillKind, 2);
+    EXPECT_EQ(Row("object.fillkind").text, "グラデーション");
+}
+
+TEST_F(ObjectRowsTest, EverySpinRowHasTheRangeOfItsItem) {
+    Header().PageWidth = 1200;
+    Header().PageHeight = 900;
+    struct Spin {
+        const char* row;
+        int min, max;
+    };
+    auto expectRanges = [this](std::initializer_list<Spin> spins) {
+        for (const Spin& s : spins) {
+            const PropertyRow& r = Row(s.row);
+            EXPECT_EQ(r.kind, PropertyKind::Number) << s.row;
+            EXPECT_EQ(r.min, s.min) << s.row;
+            EXPECT_EQ(r.max, s.max) << s.row;
+        }
+    };
+    Header().FocusedObject = -1;
+    Model().ShowPropertiesFor(1);
+    expectRanges({{"view.width", 500, 5000}, {"view.height", 500, 5000}});
+
+    Focus(Node(5));
+    expectRanges({{"object.corners", 3, 80},      {"object.ratio", 10, 200},      {"object.width", 5, 1200},
+                  {"object.height", 5, 900},      {"object.linewidth", 1, 20},    {"object.shadowx", 0, 50},
+                  {"object.shadowy", 0, 50},      {"text.spacing", -20, 20},      {"text.marginleft", 0, 100},
+                  {"text.marginbottom", 0, 100},  {"textrect.linewidth", 1, 20},  {"textrect.round", 0, 99},
+                  {"textrect.shadowx", 0, 50},    {"textrect.shadowy", 0, 50}});
+    Focus(Node(17));
+    expectRanges({{"object.param0", 0, 99}, {"object.param2", 0, 99}, {"object.param12", 0, 99}, {"object.param14", 0, 99}});
+    AddPlusDefinitions(2);
+    Focus(Node(kPlusObjectKindBase + 1));
+    expectRanges({{"object.plus.p15", 1, 100}, {"object.plus.p16", 1, 100}, {"object.plus.p17", 0, 99},
+                  {"object.plus.p22", 0, 99},  {"object.plus.p23", -50, 50}, {"object.plus.p26", 0, 99}});
+    Focus(Arc(23));
+    expectRanges({{"object.arcwidth", 0, 99}, {"object.arcdensity", 0, 99}, {"object.midwidth2", 0, 99},
+                  {"object.angle1", 0, 359},  {"object.angle2", 0, 359},    {"object.linewidth", 1, 20}});
+    Focus(Arc(19));
+    expectRanges({{"object.wavelength", 5, 100}, {"object.amplitude", 5, 100}, {"object.flat", 0, 20}});
+    Header().FocusedPart = 9;
+    Model().ShowPropertiesFor(1);
+    expectRanges({{"arcend.length", 1, 100}, {"arcend.width", 1, 100}, {"arcend.framewidth", 1, 20}});
+
+    Header().TableCount = 1;
+    TableRecord& t = Doc().TableArray[0];
+    t.Columns = 2;
+    t.Rows = 2;
+    CTableSub& engine = TableEngine(Core());
+    engine.RangeTable = 0;
+    engine.RangeFirstColumn = engine.RangeFirstRow = 0;
+    engine.RangeLastColumn = engine.RangeLastRow = 1;
+    Model().ShowPropertiesFor(kFocusedTableBase);
+    expectRanges({{"table.framewidth", 1, 20},   {"cell.diagonal.width", 1, 20}, {"cell.bottom.width", 1, 20},
+                  {"cell.marginright", 0, 100},  {"cell.spacing", -20, 20}});
+    engine.ClearRange();
+}
+
+TEST_F(ObjectRowsTest, ACornerCountGivesEverySelectedPolygonAndStarItsPoints) {
+    const int polygon = AddNode(Doc(), 0, 4, {200, 200}, {50, 50}, 0xFF);
+    const int other = AddNode(Doc(), 0, 4, {400, 200}, {50, 50}, 0xFF);
+    const int star = AddNode(Doc(), 0, 5, {600, 200}, {50, 50}, 0xFF);
+    const int rectangle = AddNode(Doc(), 0, 2, {200, 400}, {50, 50}, 0xFF);
+    ASSERT_EQ(Rec(star).PointCount, 10);
+    // An arc attached to the star's ninth point, which three corners leave no more.
+    const int rectanglePoints = Rec(rectangle).PointCount;
+    const int arc = AddArc(Doc(), 0, Rec(star).ObjectId, -1);
+    Rec(arc).StartConnection = 8;
+    Focus(polygon);
+    for (int i : {other, star, rectangle}) Core().Work()[static_cast<std::size_t>(i)].Selected = 1;
+
+    EXPECT_EQ(Number("object.corners", 3), R::Changed);
+    EXPECT_EQ(Rec(polygon).PointCount, 3);
+    EXPECT_EQ(Rec(other).KindParams[7], 3);
+    EXPECT_EQ(Rec(other).PointCount, 3);
+    EXPECT_EQ(Rec(star).KindParams[7], 3);
+    EXPECT_EQ(Rec(star).PointCount, 6);
+    EXPECT_EQ(Rec(arc).StartConnection, 5);
+    // A rectangle's points do not follow a corner count.
+    EXPECT_EQ(Rec(rectangle).PointCount, rectanglePoints);
+
+    EXPECT_EQ(Number("object.corners", 12), R::Changed);
+    EXPECT_EQ(Rec(other).PointCount, 12);
+    EXPECT_EQ(Rec(star).PointCount, 24);
 }
 
 TEST_F(ObjectRowsTest, PlusObjectRowsNameTheDefinitions) {

@@ -1,8 +1,11 @@
 // The property pane in the main window under a real X server, used as a user does: a node is
 // drawn and stays selected, its fill colour is picked from the pane's colour list, the canvas
 // shows the colour and the saved file keeps it; and the page background is given a gradation
-// in the gradation editor opened from the pane, which also saves it for later. With
-// TESSARO_WRITE_SCREENSHOTS set they write docs/property-pane.png and docs/gradation-editor.png.
+// in the gradation editor opened from the pane, which also saves it for later. Number rows are
+// typed into and spun: a value typed and left by a click on the canvas is kept, letters are not
+// taken, an empty box is refused in Japanese (never with a box of the toolkit), and the spin
+// stays within the row's range. With TESSARO_WRITE_SCREENSHOTS set they write
+// docs/property-pane.png and docs/gradation-editor.png.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,6 +16,7 @@
 #include <string>
 
 #include <wx/button.h>
+#include <wx/modalhook.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/odcombo.h>
@@ -113,6 +117,28 @@ protected:
         Pump(200);
     }
 
+    // Clicks the value of a row, as a user opens its editor.
+    void ClickValue(const std::string& rowName) {
+        wxPropertyGrid* grid = pane_->Grid();
+        wxPGProperty* item = pane_->Item(rowName);
+        ASSERT_NE(item, nullptr) << rowName;
+        grid->EnsureVisible(item);
+        Pump(100);
+        const wxRect r = grid->GetPropertyRect(item, item);
+        const wxPoint value = grid->CalcScrolledPosition(wxPoint(grid->GetSplitterPosition() + 20, r.y + r.height / 2));
+        ClickAtScreen(grid->GetPanel()->ClientToScreen(value));
+    }
+    // The text box of the open editor, null when the row has none.
+    wxTextCtrl* EditorText() const { return dynamic_cast<wxTextCtrl*>(pane_->Grid()->GetEditorControl()); }
+    // Empties the open text box from its end, as the user does with the backspace key.
+    void EraseEditorText() {
+        ui_.Char(WXK_END);
+        Pump(40);
+        for (int k = 0; k < 6; ++k) ui_.Char(WXK_BACK);
+        Pump(80);
+    }
+    int UndoSteps() { return static_cast<int>(frame_->Core().Undo().UndoCount()); }
+
     void SaveAndReopen(DocumentData& reopened) {
         frame_->Canvas()->SetFocus();
         Pump(100);
@@ -212,6 +238,138 @@ TEST_F(PropertyPaneWindowTest, APageGradationMadeInTheEditorIsSavedWithTheDocume
     EXPECT_EQ(reopened.DocumentHeader.PageColor, -1);
     EXPECT_EQ(reopened.DocumentHeader.PageBackgroundType, 16);
     EXPECT_EQ(reopened.DocumentHeader.PageBackgroundColors[0], 250);
+}
+
+// Any modal box of the toolkit (its English validation boxes among them) is noted and never
+// shown; the program's own messages go to the recording sink instead.
+class ToolkitBoxes : public wxModalDialogHook {
+public:
+    ToolkitBoxes() { Register(); }
+    ~ToolkitBoxes() override { Unregister(); }
+    std::vector<std::string> titles;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        titles.push_back(dialog->GetTitle().utf8_string());
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+TEST_F(PropertyPaneWindowTest, ALineWidthTypedAndLeftByAClickOnTheCanvasIsKept) {
+    DrawRectangle();
+    ASSERT_TRUE(PumpUntil([this] { return pane_->Item("object.linewidth") != nullptr; }));
+    const ObjectRecord& node = theApp.Document().ObjectArray[0];
+    const int before = node.LineWidth;
+    ASSERT_NE(before, 7);
+
+    ClickValue("object.linewidth");
+    ASSERT_NE(EditorText(), nullptr);
+    EraseEditorText();
+    ui_.Text("7");
+    Pump(100);
+    EXPECT_EQ(EditorText()->GetValue(), "7");
+    // No Enter: the user clicks the empty page, which also takes the node's selection away.
+    ClickAtScreen(OnCanvas(550, 330));
+    ASSERT_TRUE(PumpUntil([&node] { return node.LineWidth == 7; })) << node.LineWidth;
+    ASSERT_TRUE(PumpUntil([this] { return pane_->Model().Caption() == "プロパティ[ビュー]"; }));
+
+    // The canvas draws the frame 7 pixels wide: across the left edge of the node (x = 100) at
+    // mid height, count the pixels of the line colour.
+    CanvasController& canvas = frame_->Core().Canvas();
+    const ColorRef line = static_cast<ColorRef>(node.LineColor) & 0xFFFFFF;
+    auto lineWidthDrawn = [&canvas, line] {
+        int n = 0;
+        for (int x = 80; x < 125; ++x) n += (canvas.ComposedFrame().GetPixel(x, 175) & 0xFFFFFF) == line;
+        return n;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return lineWidthDrawn() >= 6; })) << lineWidthDrawn();
+    EXPECT_LE(lineWidthDrawn(), 8);
+
+    DocumentData reopened;
+    SaveAndReopen(reopened);
+    ASSERT_EQ(reopened.DocumentHeader.ObjectCount, 1);
+    EXPECT_EQ(reopened.ObjectArray[0].LineWidth, 7);
+    EXPECT_TRUE(sink_.empty());
+}
+
+TEST_F(PropertyPaneWindowTest, NumberRowsTakeNoLettersAndRefuseAnEmptyBoxInJapanese) {
+    ToolkitBoxes boxes;
+    DrawRectangle();
+    ASSERT_TRUE(PumpUntil([this] { return pane_->Item("object.linewidth") != nullptr; }));
+    const ObjectRecord& node = theApp.Document().ObjectArray[0];
+
+    ClickValue("object.linewidth");
+    ASSERT_NE(EditorText(), nullptr);
+    EraseEditorText();
+    ui_.Text("1e2x");
+    Pump(100);
+    EXPECT_EQ(EditorText()->GetValue(), "12");
+    ui_.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&node] { return node.LineWidth == 12; })) << node.LineWidth;
+
+    // An emptied box is no number: refused with the program's message, the value kept and shown.
+    ClickValue("object.linewidth");
+    ASSERT_NE(EditorText(), nullptr);
+    EraseEditorText();
+    const int steps = UndoSteps();
+    ui_.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([this] { return sink_.ShowedId(30940); }));
+    Pump(200);
+    EXPECT_EQ(node.LineWidth, 12);
+    EXPECT_EQ(UndoSteps(), steps);
+    ASSERT_NE(EditorText(), nullptr);
+    EXPECT_EQ(EditorText()->GetValue(), "12");
+
+    // The font, text and link rows take no typing at all: their buttons change them.
+    const std::string font = node.FontNameString();
+    ClickValue("font.face");
+    EXPECT_EQ(EditorText(), nullptr);
+    ui_.Text("(12)");
+    ui_.Char(WXK_RETURN);
+    Pump(300);
+    EXPECT_EQ(node.FontNameString(), font);
+    ClickValue("object.text");
+    EXPECT_EQ(EditorText(), nullptr);
+
+    EXPECT_TRUE(boxes.titles.empty()) << boxes.titles.front();
+}
+
+TEST_F(PropertyPaneWindowTest, TheSpinArrowsStayWithinTheRowsRangeAndAGradationFillShowsItsKind) {
+    DrawRectangle();
+    ASSERT_TRUE(PumpUntil([this] { return pane_->Item("object.linewidth") != nullptr; }));
+    const ObjectRecord& node = theApp.Document().ObjectArray[0];
+    ClickValue("object.linewidth");
+    if (node.LineWidth != 1) {
+        EraseEditorText();
+        ui_.Text("1");
+        ui_.Char(WXK_RETURN);
+        ASSERT_TRUE(PumpUntil([&node] { return node.LineWidth == 1; }));
+        ClickValue("object.linewidth");
+    }
+    wxWindow* arrows = pane_->Grid()->GetEditorControlSecondary();
+    ASSERT_NE(arrows, nullptr);
+    // The arrows stand at the left of their window, the upper over the lower.
+    const int height = arrows->GetClientSize().y;
+    const int steps = UndoSteps();
+    // The lower arrow at the bottom of the range: nothing happens, not even an undo step.
+    ClickAtScreen(arrows->ClientToScreen(wxPoint(6, height * 3 / 4)));
+    Pump(200);
+    EXPECT_EQ(node.LineWidth, 1);
+    EXPECT_EQ(UndoSteps(), steps);
+    arrows = pane_->Grid()->GetEditorControlSecondary();
+    ASSERT_NE(arrows, nullptr);
+    ClickAtScreen(arrows->ClientToScreen(wxPoint(6, height / 4)));
+    ASSERT_TRUE(PumpUntil([&node] { return node.LineWidth == 2; }));
+    EXPECT_EQ(UndoSteps(), steps + 1);
+
+    // A node filled with a gradation (set by hand here) shows that kind, not an empty value.
+    theApp.Document().ObjectArray[0].FillKind = 2;
+    theApp.Changes.Notify(DocumentChange{kChangeObjects, 0, nullptr});
+    ASSERT_TRUE(PumpUntil([this] {
+        wxPGProperty* item = pane_->Item("object.fillkind");
+        return item != nullptr && item->GetDisplayedString() == wxString::FromUTF8("グラデーション");
+    }));
 }
 
 }  // namespace
