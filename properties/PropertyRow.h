@@ -66,7 +66,9 @@ struct PropertyRow {
     PropertyKind kind = PropertyKind::ReadOnlyText;
 
     // The value shown. Number, Check (0 or 1) and Color (-1 the automatic choice) use
-    // `number`; the text kinds and Font use `text`; choices use `text` and `index`.
+    // `number`; the text kinds and Font use `text`; choices show `text`, and `index` is the
+    // option it is, -1 when the value shown is none of the options (choosing any option is
+    // then a change).
     std::int64_t number = 0;
     std::string text;
     int index = -1;
