@@ -14,6 +14,7 @@
 #include "view/ArrangeCommands.h"
 #include "view/CommandIds.h"
 #include "view/EditorCore.h"
+#include "view/InPlaceEditing.h"
 #include "view/ArcEndCommands.h"
 #include "view/PictureCommands.h"
 #include "view/TableCommands.h"
@@ -92,6 +93,10 @@ void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& 
     // Everything else the user can see is present and disabled until its part exists.
     for (int id : RibbonCommandIds()) table.Reserve(id);
     for (const Accelerator& a : MainAccelerators()) table.Reserve(a.command);
+
+    // What is typed in an open in-place editor reaches the document before any command reads or
+    // replaces it.
+    table.SetBeforeExecute([&core](int id) { return EndOpenEditorsBefore(core, id); });
 }
 
 const std::vector<Accelerator>& MainAccelerators() {

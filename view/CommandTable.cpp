@@ -30,6 +30,7 @@ std::optional<bool> CommandTable::Checked(int id) const {
 
 bool CommandTable::Execute(int id) const {
     if (!IsEnabled(id)) return false;
+    if (before_ && (!before_(id) || !IsEnabled(id))) return false;
     // A copy: the command may replace entries of the table while it runs.
     const std::function<void()> run = Find(id)->execute;
     run();

@@ -50,12 +50,16 @@ public:
     std::optional<bool> Checked(int id) const;
     // Runs the command when it is present and enabled; false (nothing done) otherwise.
     bool Execute(int id) const;
+    // A step every command takes before it runs (the main window ends its open text editors
+    // there); the command runs only when it returns true and the command is still enabled.
+    void SetBeforeExecute(std::function<bool(int id)> before) { before_ = std::move(before); }
 
     std::size_t Size() const { return entries_.size(); }
     std::vector<int> Ids() const;
 
 private:
     std::map<int, Command> entries_;
+    std::function<bool(int)> before_;
 };
 
 }  // namespace tessaro

@@ -5,6 +5,7 @@
 
 #include "diagram/ObjectTextLayout.h"
 #include "view/Cursors.h"
+#include "view/InPlaceEditing.h"
 #include "view/PersonIcons.h"
 #include "view/TableEditing.h"
 #include "view/ViewServices.h"
@@ -173,6 +174,8 @@ void EditorCore::UpdateNow() {
 
 void EditorCore::ScrollStateChanged(const ScrollSizes& sizes, Point position) {
     if (CanvasWindow* w = Window()) w->ScrollStateChanged(sizes.total, position);
+    // Every scroll and zoom passes here: an open editor goes along with its text.
+    FollowInPlaceEditor(*this);
 }
 
 void EditorCore::MarkModified() { app_.Doc().SetModifiedFlag(true); }

@@ -62,6 +62,7 @@ bool BeginInPlaceTextEdit(EditorCore& core, int index) {
                       SatSub(rect.bottom, s.y)};
     canvas.EditedObject = index;
     canvas.InPlaceEditRect = rect;
+    canvas.InPlaceEditZoom = canvas.Zoom();
     canvas.Redraw();
     if (!window->Open(*setup, client)) {
         canvas.EditedObject = -1;
@@ -88,6 +89,8 @@ bool EndObjectTextEdit(EditorCore& core) {
         window->Close();
     }
     const Rect editRect = canvas.InPlaceEditRect;
+    // The rectangle is in pixels of the zoom it was measured at, whatever the canvas shows now.
+    const double zoom = canvas.InPlaceEditZoom > 0.0 ? canvas.InPlaceEditZoom : canvas.Zoom();
     canvas.ClearDragFeedback();
     canvas.EditedObject = -1;
     canvas.InPlaceEditRect = {};
@@ -108,7 +111,6 @@ bool EndObjectTextEdit(EditorCore& core) {
             if (wasEmpty && r.IsArc()) r.TextSeparated = 1;
         }
     }
-    const double zoom = canvas.Zoom();
     const int left = Unzoomed(editRect.left, zoom), top = Unzoomed(editRect.top, zoom);
     r.TextRect = {left, top, SatAdd(left, Unzoomed(editRect.right - editRect.left, zoom)),
                   SatAdd(top, Unzoomed(editRect.bottom - editRect.top, zoom))};

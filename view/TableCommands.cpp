@@ -111,20 +111,12 @@ void RegisterTableCommands(CommandTable& table, EditorCore& core) {
                    rangeSet);
     RegisterEngine(table, core, kCmdCellDeleteText, [](CTableSub& t, TableDocument& d) { t.DeleteCellText(d); },
                    fullRange);
-    RegisterEngine(table, core, kCmdCellPasteText, [](CTableSub& t, TableDocument& d) { t.PasteCellText(d); },
-                   [&core, rangeSet] { return rangeSet() && !TableEngine(core).CopiedCells.empty(); });
-    RegisterEngine(
-        table, core, kCmdCellCutText,
-        [](CTableSub& t, TableDocument& d) {
-            if (t.CopyCellText(d) != 0) t.DeleteCellText(d);
-        },
-        fullRange);
-    table.Register(Command{kCmdCellCopyText,
-                           [&core] {
-                               TableDocument d = CoreTableDocument(core);
-                               TableEngine(core).CopyCellText(d);
-                           },
-                           fullRange, {}, false});
+    // The same as Ctrl+C, Ctrl+X and Ctrl+V on a selected range (view/clipboard/ObjectClipboard.h).
+    table.Register(Command{kCmdCellPasteText, [&core] { PasteCellRangeText(core); },
+                           [&core, rangeSet] { return rangeSet() && !TableEngine(core).CopiedCells.empty(); }, {},
+                           true});
+    table.Register(Command{kCmdCellCutText, [&core] { CutCellRangeText(core); }, fullRange, {}, true});
+    table.Register(Command{kCmdCellCopyText, [&core] { CopyCellRangeText(core); }, fullRange, {}, false});
     // Every row of the range's table fitted to its texts at the next paint.
     RegisterEdit(
         table, core, kCmdCellShowAllTexts, EditTransaction::Snapshot::Take,

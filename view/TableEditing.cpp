@@ -51,6 +51,36 @@ bool IsCellBeingEdited(EditorCore& core) {
     return core.Canvas().EditedObject >= kFocusedTableBase && TableEngine(core).EditColumn >= 0;
 }
 
+bool CellRangeSelected(EditorCore& core) {
+    const CTableSub& t = TableEngine(core);
+    return t.RangeTable >= 0 && t.RangeTable < core.Document().TablesInUse() && t.RangeFirstColumn >= 0 &&
+           t.RangeFirstRow >= 0;
+}
+
+bool CopyCellRangeText(EditorCore& core) {
+    if (!CellRangeSelected(core)) return false;
+    const TableDocument doc = CoreTableDocument(core);
+    return TableEngine(core).CopyCellText(doc) != 0;
+}
+
+bool CutCellRangeText(EditorCore& core) {
+    if (!CellRangeSelected(core)) return false;
+    CoreTableEditHost host(core);
+    TableDocument doc = CoreTableDocument(core, &host);
+    CTableSub& tables = TableEngine(core);
+    if (tables.CopyCellText(doc) == 0) return false;
+    tables.DeleteCellText(doc);
+    return true;
+}
+
+bool PasteCellRangeText(EditorCore& core) {
+    CTableSub& tables = TableEngine(core);
+    if (!CellRangeSelected(core) || tables.CopiedCells.empty()) return false;
+    CoreTableEditHost host(core);
+    TableDocument doc = CoreTableDocument(core, &host);
+    return tables.PasteCellText(doc) != 0;
+}
+
 bool BeginCellEdit(EditorCore& core, int table, int column, int row) {
     InPlaceEditorWindow* window = core.InPlaceEditor;
     if (window == nullptr) return false;
@@ -72,6 +102,7 @@ bool BeginCellEdit(EditorCore& core, int table, int column, int row) {
     }
     canvas.EditedObject = kFocusedTableBase + table;
     canvas.InPlaceEditRect = *rect;
+    canvas.InPlaceEditZoom = canvas.Zoom();
     return true;
 }
 

@@ -28,6 +28,8 @@ public:
     virtual void Close() = 0;
     virtual void MoveTo(const Rect& client) = 0;
     virtual void Focus() {}
+    // The font and colours of `setup` (the canvas zoomed), keeping the text and the caret.
+    virtual void Restyle(const InPlaceEditorSetup& setup) {}
 };
 
 // What the table engine asks of the canvas, through the core. One host serves one engine
@@ -79,5 +81,14 @@ bool BeginCellEdit(EditorCore& core, int table, int column, int row);
 bool EndInPlaceEdit(EditorCore& core);
 // A cell is open in the in-place editor.
 bool IsCellBeingEdited(EditorCore& core);
+
+// A range of cells is selected: its table and its first column and row are set.
+bool CellRangeSelected(EditorCore& core);
+// The clipboard keys on the selected cell range, through the table engine's own buffer: copy
+// the range's texts, copy and empty them, or paste the buffer from the range's first cell on.
+// False when there was nothing to do (no range, nothing copied).
+bool CopyCellRangeText(EditorCore& core);
+bool CutCellRangeText(EditorCore& core);
+bool PasteCellRangeText(EditorCore& core);
 
 }  // namespace tessaro

@@ -44,6 +44,7 @@
 #include "properties/ui/CPropertiesWnd.h"
 #include "search/ui/CSearchWnd.h"
 #include "view/ui/WxDesktopClipboard.h"
+#include "view/InPlaceEditing.h"
 #include "view/insertion/ObjectInsertion.h"
 #include "view/ui/CZ90417View.h"
 #include "view/ui/CommandBinding.h"
@@ -140,7 +141,8 @@ bool CMainFrame::CreateFrame() {
     ribbon_->onDropInsertButton = [this](int id, const wxPoint& screen) { return DropInsertButtonAt(id, screen); };
     ribbon_->SetRecentFiles(RecentFileList::Load(AppProfile()).Entries());
     ribbon_->onOpenRecent = [this](const std::string& path) {
-        if (SaveModified()) OpenDocumentFile(path);
+        // Not a command: the open editor is ended here, before the question sees the document.
+        if (EndOpenEditors(*core_) && SaveModified()) OpenDocumentFile(path);
     };
 
     statusBar_ = new CMainStatusBar(this);
@@ -166,7 +168,8 @@ bool CMainFrame::CreateFrame() {
     SetAccelerators();
     // The frame's Ctrl+A, C, X and V act on objects; while a text field has the keyboard focus
     // (the in-place editor, a cell, a pane's field) they belong to that field. The hook runs
-    // before the accelerators.
+    // before the accelerators; the canvas and the search pane's phrase boxes, whose keys work
+    // their own way, take them in their own hooks before this one.
     Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
         auto* entry = dynamic_cast<wxTextEntry*>(wxWindow::FindFocus());
         if (entry != nullptr && event.GetModifiers() == wxMOD_CONTROL) {
@@ -532,7 +535,9 @@ void CMainFrame::ToggleRibbonPanels() {
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
-    if (event.CanVeto() && !SaveModified()) {
+    // The window manager's close button is no command: what is typed in an open editor is
+    // stored here, so that the question sees it. An editor that cannot close keeps the window.
+    if (event.CanVeto() && (!EndOpenEditors(*core_) || !SaveModified())) {
         event.Veto();
         return;
     }

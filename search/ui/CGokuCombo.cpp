@@ -29,7 +29,9 @@ wxString TextOnClipboard() {
 
 CGokuCombo::CGokuCombo(wxWindow* parent, wxWindowID id, const wxSize& size)
     : wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, size, 0, nullptr, wxCB_DROPDOWN | wxTAB_TRAVERSAL) {
-    Bind(wxEVT_KEY_DOWN, &CGokuCombo::OnKeyDown, this);
+    // The hook reaches the focused box before the main window's hook and accelerators, which
+    // would run the edit field's own copy (the selection only) and paste (at the caret).
+    Bind(wxEVT_CHAR_HOOK, &CGokuCombo::OnCharHook, this);
 }
 
 void CGokuCombo::SetHistory(const std::vector<std::string>& entries, bool showFirst) {
@@ -57,7 +59,7 @@ void CGokuCombo::OnCut() {
 
 void CGokuCombo::OnPaste() { SetValue(TextOnClipboard()); }
 
-void CGokuCombo::OnKeyDown(wxKeyEvent& event) {
+void CGokuCombo::OnCharHook(wxKeyEvent& event) {
     if (event.GetModifiers() == wxMOD_CONTROL) {
         switch (event.GetKeyCode()) {
             case 'C': OnCopy(); return;

@@ -1,8 +1,8 @@
 #pragma once
 // A phrase box of the search pane: a drop-down combo box of the phrases used before. It takes
-// Ctrl+C, Ctrl+X and Ctrl+V for itself before the main window's accelerators see them: paste
-// replaces the whole text, copy copies the whole text whatever is selected, cut takes the
-// selected part out.
+// Ctrl+C, Ctrl+X and Ctrl+V for itself before the main window's key hook and accelerators see
+// them: paste replaces the whole text, copy copies the whole text whatever is selected, cut
+// takes the selected part out.
 #include <string>
 #include <vector>
 
@@ -26,7 +26,7 @@ public:
     void OnPaste();
 
 private:
-    void OnKeyDown(wxKeyEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 };
 
 }  // namespace tessaro

@@ -373,18 +373,25 @@ void CSearchWnd::RunCommand(int command) {
     controller_->OnCommand(command);
 }
 
+void CSearchWnd::SendCommand(int command) {
+    wxCommandEvent menu(wxEVT_MENU, command);
+    menu.SetEventObject(this);
+    if (GetParent() == nullptr || !GetParent()->GetEventHandler()->ProcessEvent(menu)) RunCommand(command);
+}
+
 void CSearchWnd::OnButton(wxCommandEvent& event) {
     switch (event.GetId()) {
-        case kCmdToggleSearchMode:
+        // The face button's id is the zoom's "fit" in the main window's table: it stays here.
+        case kCmdToggleSearchMode: RunCommand(event.GetId()); break;
         case kCmdSearch:
         case kCmdBulkReplace:
         case kCmdDictionaryReplace:
-        case kCmdDictionaryManager: RunCommand(event.GetId()); break;
+        case kCmdDictionaryManager: SendCommand(event.GetId()); break;
         default: event.Skip(); break;
     }
 }
 
-void CSearchWnd::OnTool(wxCommandEvent& event) { RunCommand(event.GetId()); }
+void CSearchWnd::OnTool(wxCommandEvent& event) { SendCommand(event.GetId()); }
 
 void CSearchWnd::OnUpdateCommand(wxUpdateUIEvent& event) {
     const int id = event.GetId();

@@ -112,6 +112,9 @@ private:
 
     void OnButton(wxCommandEvent& event);
     void OnTool(wxCommandEvent& event);
+    // A button's or tool's command through the main window's command table when the pane has
+    // one above it (which first stores an open in-place editor's text), else on the pane.
+    void SendCommand(int command);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnTabChanged(wxAuiNotebookEvent& event);
     void OnSize(wxSizeEvent& event);

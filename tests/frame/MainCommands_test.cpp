@@ -1,6 +1,7 @@
 // The main window's command table: every command the ribbon and the keys give has its entry;
 // what is not built yet is there and disabled; the insert buttons and the person-icon settings
-// behave as the ribbon shows them.
+// behave as the ribbon shows them; what is typed in an open in-place editor reaches the document
+// before a command reads or replaces it.
 #include "frame/MainCommands.h"
 
 #include <gmock/gmock.h>
@@ -10,9 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "frame/PageListController.h"
 #include "frame/RibbonLayout.h"
 #include "view/CommandIds.h"
+#include "view/FakeInPlaceEditor.h"
+#include "view/InPlaceEditing.h"
 #include "view/MouseFixture.h"
+#include "view/ObjectTextEditing.h"
 #include "view/interaction/CanvasInteraction.h"
 
 namespace tessaro::frame {
@@ -332,6 +337,118 @@ TEST_F(MainCommandsTest, DisplaySwitchesChangeTheProgramsSettingsNotTheDocument)
         EXPECT_TRUE(table_.Execute(id));
     EXPECT_THAT(frame_.calls,
                 ::testing::ElementsAre("search left", "search right", "properties left", "properties right"));
+}
+
+}  // namespace
+}  // namespace tessaro::frame
+
+// ---- an open in-place editor and the commands ----------------------------------------------------
+
+namespace tessaro::frame {
+namespace {
+
+// What the document commands found when they ran: the node's text and the modified flag.
+struct ObservingFrame : FakeFrame {
+    std::function<std::string()> observe;
+    std::vector<std::string> seen;
+    void NewDocument() override { seen.push_back(observe()); }
+    void OpenDocument() override { seen.push_back(observe()); }
+    void SaveDocument(bool) override { seen.push_back(observe()); }
+    void Exit() override { seen.push_back(observe()); }
+};
+
+class OpenEditorCommandsTest : public test::MouseFixture {
+protected:
+    void SetUp() override {
+        MouseFixture::SetUp();
+        Core().InPlaceEditor = &editor_;
+        pages_ = std::make_unique<PageListController>(Core());
+        BuildMainCommandTable(table_, Core(), frame_, nullptr, pages_.get());
+        Header().PageCount = 3;
+        node_ = AddNode({300, 300});
+        frame_.observe = [this] { return Rec(node_).Text + (App().Doc().IsModified() ? " modified" : ""); };
+    }
+    void TearDown() override {
+        Core().InPlaceEditor = nullptr;
+        pages_.reset();
+        MouseFixture::TearDown();
+    }
+    // Opens the node's text and "types" `text`, the document saved as it is.
+    void Type(const std::string& text) {
+        Header().CurrentPage = 0;
+        ASSERT_TRUE(BeginInPlaceTextEdit(Core(), node_));
+        editor_.text = text;
+        App().Doc().SetModifiedFlag(false);
+    }
+    test::FakeInPlaceEditor editor_;
+    std::unique_ptr<PageListController> pages_;
+    CommandTable table_;
+    ObservingFrame frame_;
+    int node_ = -1;
+};
+
+TEST_F(OpenEditorCommandsTest, CommandsThatReadOrReplaceTheDocumentStoreTheTypedTextFirst) {
+    // The document commands see the text and the modified flag (the exit question asks then).
+    for (int id : {kCmdFileSave, kCmdFileSaveAs, kCmdFileNew, kCmdFileOpen, kCmdAppExit}) {
+        const std::string typed = "typed " + std::to_string(id);
+        Type(typed);
+        frame_.seen.clear();
+        ASSERT_TRUE(table_.Execute(id)) << id;
+        EXPECT_FALSE(editor_.open) << id;
+        EXPECT_EQ(Core().Canvas().EditedObject, -1) << id;
+        EXPECT_THAT(frame_.seen, ::testing::ElementsAre(typed + " modified")) << id;
+    }
+    // Page changes, zoom, page operations, the selection's commands: the editor is closed and
+    // its text stored before they run.
+    for (int id : {kCmdPageNext, kCmdPageLast, kCmdZoom200, kCmdPageAppend, kCmdEditPaste, kCmdInsertBasicFirst}) {
+        const std::string typed = "typed " + std::to_string(id);
+        Core().Canvas().SetZoom(1.0f);
+        Type(typed);
+        ASSERT_TRUE(table_.Execute(id)) << id;
+        EXPECT_FALSE(editor_.open) << id;
+        EXPECT_EQ(Rec(node_).Text, typed) << id;
+    }
+    EXPECT_TRUE(sink_.empty());
+}
+
+TEST_F(OpenEditorCommandsTest, WindowCommandsKeepTheEditorAndUndoWaitsForIt) {
+    for (int id : {kCmdViewSearchPane, kCmdViewStatusBar, kCmdLookBlue, kCmdHelp, kCmdCancelMode, kCmdStyleMenu}) {
+        Type("kept");
+        EXPECT_TRUE(CommandKeepsOpenEditors(id)) << id;
+        table_.Execute(id);
+        EXPECT_TRUE(editor_.open) << id;
+        EXPECT_EQ(Rec(node_).Text, "") << id;
+        ASSERT_TRUE(EndInPlaceEdit(Core()));
+        Rec(node_).Text.clear();
+    }
+    // Undo and redo do nothing while the editor is open: nothing typed is stored or lost.
+    ASSERT_TRUE(Core().Undo().SaveSnapshot(Doc()));
+    Type("waits");
+    EXPECT_FALSE(table_.Execute(kCmdUndo));
+    EXPECT_TRUE(editor_.open);
+    EXPECT_EQ(editor_.text, "waits");
+}
+
+TEST_F(OpenEditorCommandsTest, TextTheDocumentCannotHoldStopsTheCommand) {
+    Type("\xF0\x9F\x98\x80");  // an emoji: no CP932 form
+    frame_.seen.clear();
+    EXPECT_FALSE(table_.Execute(kCmdFileSave));
+    EXPECT_TRUE(frame_.seen.empty());
+    EXPECT_TRUE(editor_.open);
+    EXPECT_TRUE(sink_.ShowedId(kMsgCharacterNotStorable));
+    EXPECT_FALSE(table_.Execute(kCmdPageNext));
+    EXPECT_EQ(Header().CurrentPage, 0);
+
+    // A cell is stored the same way.
+    editor_.text = "";
+    ASSERT_TRUE(EndInPlaceEdit(Core()));
+    ASSERT_TRUE(Core().InsertTable(kInsertTablePlain, Rect{500, 100, 700, 200}));
+    Core().Canvas().ComposedFrame();
+    ASSERT_TRUE(BeginCellEdit(Core(), 0, 1, 1));
+    editor_.text = "cell";
+    ASSERT_TRUE(table_.Execute(kCmdFileSave));
+    EXPECT_FALSE(editor_.open);
+    EXPECT_EQ(Doc().TableArray[0].Cell(1, 1).TextString(), "cell");
 }
 
 }  // namespace

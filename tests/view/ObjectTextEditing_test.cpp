@@ -1,6 +1,8 @@
-// Double-click text editing of objects in the in-place editor.
+// Double-click text editing of objects in the in-place editor, which goes along with its text
+// when the canvas scrolls or zooms.
 #include <gtest/gtest.h>
 
+#include "view/FakeInPlaceEditor.h"
 #include "view/MouseFixture.h"
 #include "view/ObjectTextEditing.h"
 #include "view/TableEditing.h"
@@ -8,22 +10,7 @@
 namespace tessaro::test {
 namespace {
 
-struct FakeEditor : InPlaceEditorWindow {
-    bool open = false;
-    InPlaceEditorSetup setup;
-    Rect client;
-    std::string text;
-    bool Open(const InPlaceEditorSetup& s, const Rect& r) override {
-        open = true;
-        setup = s;
-        client = r;
-        text = s.text;
-        return true;
-    }
-    std::string Text() override { return text; }
-    void Close() override { open = false; }
-    void MoveTo(const Rect& r) override { client = r; }
-};
+using FakeEditor = FakeInPlaceEditor;
 
 class ObjectTextEditingTest : public MouseFixture {
 protected:
@@ -102,6 +89,28 @@ TEST_F(ObjectTextEditingTest, UnchangedTextTakesNoSnapshotButKeepsTheEditorsRect
     EXPECT_FALSE(EndInPlaceEdit(Core()));
     EXPECT_TRUE(editor_.open);
     EXPECT_EQ(Object(a).Text, "same");
+}
+
+TEST_F(ObjectTextEditingTest, TheEditorGoesAlongWithScrollAndZoom) {
+    const int a = AddNode({300, 300});
+    ASSERT_TRUE(BeginInPlaceTextEdit(Core(), a));
+    const int height = editor_.setup.font.height;
+    editor_.text = "typed";
+    Core().Canvas().ScrollTo({0, 40});
+    EXPECT_EQ(editor_.client, (Rect{250, 220, 350, 305}));
+
+    // Twice the zoom: twice the rectangle and the font; the typed text stays.
+    Core().Canvas().SetZoom(2.0f);
+    EXPECT_EQ(Core().Canvas().InPlaceEditRect, (Rect{500, 520, 700, 690}));
+    const Point s = Core().Canvas().ScrollPosition();
+    EXPECT_EQ(editor_.client, (Rect{500 - s.x, 520 - s.y, 700 - s.x, 690 - s.y}));
+    EXPECT_EQ(editor_.setup.font.height, 2 * height);
+    EXPECT_EQ(editor_.text, "typed");
+
+    // Closed at the new zoom, the text rectangle is the same page rectangle as before.
+    ASSERT_TRUE(EndInPlaceEdit(Core()));
+    EXPECT_EQ(Object(a).Text, "typed");
+    EXPECT_EQ(Object(a).TextRect, (Rect{250, 260, 350, 345}));
 }
 
 }  // namespace

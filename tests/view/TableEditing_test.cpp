@@ -1,6 +1,7 @@
 // Table editing through the editing core: inserting by the band, the press on a table's
-// handles, frame, borders and cells, the in-place cell editor, the CELL and TABLE menus and
-// commands, each edit one undo step.
+// handles, frame, borders and cells, the in-place cell editor (which goes along with its cell
+// when the canvas scrolls or zooms), the CELL and TABLE menus and commands and the clipboard
+// keys on a range of cells, each edit one undo step.
 #include "view/TableEditing.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,10 @@
 #include "platform/ShiftJis.h"
 #include "view/CommandIds.h"
 #include "view/EditorFixture.h"
+#include "view/FakeInPlaceEditor.h"
 #include "view/ObjectNavigation.h"
 #include "view/TableCommands.h"
+#include "view/clipboard/ObjectClipboard.h"
 #include "view/interaction/CanvasInteraction.h"
 
 namespace tessaro {
@@ -17,22 +20,7 @@ namespace {
 
 std::string Sj(const char* utf8) { return sjis::FromUtf8(utf8).value(); }
 
-struct FakeEditorWindow : InPlaceEditorWindow {
-    bool open = false;
-    InPlaceEditorSetup setup;
-    Rect client;
-    std::string text;
-    bool Open(const InPlaceEditorSetup& s, const Rect& r) override {
-        open = true;
-        setup = s;
-        client = r;
-        text = s.text;
-        return true;
-    }
-    std::string Text() override { return text; }
-    void Close() override { open = false; }
-    void MoveTo(const Rect& r) override { client = r; }
-};
+using test::FakeInPlaceEditor;
 
 class TableEditingTest : public test::EditorFixture {
 protected:
@@ -76,7 +64,7 @@ protected:
     TableWork& Work(int t) { return Core().Canvas().Renderer().TableWorks()[static_cast<std::size_t>(t)]; }
     CTableSub& Engine() { return TableEngine(Core()); }
 
-    FakeEditorWindow editor_;
+    FakeInPlaceEditor editor_;
     CommandTable commands_;
 };
 
@@ -257,6 +245,61 @@ TEST_F(TableEditingTest, DoubleClickOnAnUnselectedTableOpensItsCell) {
     Core().OnDocumentLoaded(false);
     EXPECT_FALSE(editor_.open);
     EXPECT_EQ(Core().Canvas().EditedObject, -1);
+}
+
+TEST_F(TableEditingTest, TheCellEditorGoesAlongWithScrollAndZoom) {
+    InsertByBand({100, 100}, {420, 260});
+    Click({150, 130});
+    ASSERT_TRUE(editor_.open);
+    const int height = editor_.setup.font.height;
+    editor_.text = "typed";
+    Core().Canvas().ScrollTo({0, 30});
+    EXPECT_EQ(editor_.client, (Rect{140, 91, 178, 108}));
+    // At twice the zoom the cell (1, 1) spans x 276..360 and y 238..280.
+    Core().Canvas().SetZoom(2.0f);
+    const Point s = Core().Canvas().ScrollPosition();
+    EXPECT_EQ(editor_.client, (Rect{278 - s.x, 240 - s.y, 358 - s.x, 278 - s.y}));
+    EXPECT_EQ(editor_.setup.font.height, 2 * height);
+    Click({5, 5});
+    EXPECT_FALSE(editor_.open);
+    EXPECT_EQ(Table(0).Cell(1, 1).TextString(), "typed");
+}
+
+TEST_F(TableEditingTest, ClipboardKeysCopyCutAndPasteASelectedRangeOfCells) {
+    // The desktop holds another program's text; the keys on a range never paste it as a box.
+    DesktopClipboard desktop;
+    int published = 0;
+    desktop.put = [&](const std::string&, const std::vector<std::uint8_t>&, const ImageSurface&) { ++published; };
+    desktop.get = [](std::vector<std::uint8_t>&) { return std::string("desktop text"); };
+    RegisterClipboardCommands(commands_, Core(), &desktop);
+
+    const int t = InsertByBand({100, 100}, {340, 220});  // 6 x 6 cells of 40 x 20
+    Core().DeselectAll();
+    Table(t).Cell(1, 1).SetText("a");
+    Table(t).Cell(2, 1).SetText("b");
+    Table(t).Cell(1, 2).SetText(Sj("二\n行"));
+    Drag({150, 130}, {190, 150});  // cells (1, 1) to (2, 2)
+    ASSERT_EQ(Header().FocusedObject, -1);
+    ASSERT_TRUE(commands_.Execute(kCmdEditCopy));
+    EXPECT_EQ(Engine().CopiedCells, "a\tb\t\n" + Sj("二") + "|@" + Sj("行") + "\t\t\n");
+
+    Click({270, 190});  // cell (4, 4) alone
+    ASSERT_TRUE(commands_.Execute(kCmdEditPaste));
+    EXPECT_EQ(Table(t).Cell(4, 4).TextString(), "a");
+    EXPECT_EQ(Table(t).Cell(5, 4).TextString(), "b");
+    EXPECT_EQ(Table(t).Cell(4, 5).TextString(), Sj("二\n行"));
+
+    // Cut: the texts go into the buffer and out of the cells, one undo step.
+    Drag({270, 190}, {310, 210});
+    ASSERT_TRUE(commands_.Execute(kCmdEditCut));
+    EXPECT_EQ(Table(t).Cell(4, 4).TextString(), "");
+    EXPECT_EQ(Table(t).Cell(4, 5).TextString(), "");
+    EXPECT_EQ(Engine().CopiedCells, "a\tb\t\n" + Sj("二") + "|@" + Sj("行") + "\t\t\n");
+    ASSERT_TRUE(Core().UndoRedo(true));
+    EXPECT_EQ(Table(t).Cell(4, 4).TextString(), "a");
+
+    EXPECT_EQ(Header().ObjectCount, 0);
+    EXPECT_EQ(published, 0);
 }
 
 }  // namespace

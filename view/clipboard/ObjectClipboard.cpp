@@ -404,19 +404,28 @@ bool PasteFromClipboard(EditorCore& core, DesktopClipboard* desktop, int dx, int
 }
 
 void RegisterClipboardCommands(CommandTable& table, EditorCore& core, DesktopClipboard* desktop) {
+    // A selected range of cells takes the three keys for its texts (the CELL menu's commands).
     auto copy = [&core, desktop] {
         if (core.Canvas().EditedObject >= 0) return;
+        if (CellRangeSelected(core)) {
+            CopyCellRangeText(core);
+            return;
+        }
         const std::string marker = CopySelection(core);
         if (!marker.empty()) Publish(core, desktop, marker);
     };
     auto cut = [&core, desktop] {
         if (core.Canvas().EditedObject >= 0) return;
+        if (CellRangeSelected(core)) {
+            CutCellRangeText(core);
+            return;
+        }
         const std::string marker = CopySelection(core);
         if (marker.empty()) return;
         Publish(core, desktop, marker);
         DeleteSelection(core);
     };
-    auto anything = [&core] { return core.Header().FocusedObject >= 0; };
+    auto anything = [&core] { return core.Header().FocusedObject >= 0 || CellRangeSelected(core); };
     auto add = [&table](int id, std::function<void()> run, std::function<bool()> enabled, bool snapshot) {
         Command c;
         c.id = id;
@@ -429,7 +438,15 @@ void RegisterClipboardCommands(CommandTable& table, EditorCore& core, DesktopCli
     add(kCmdEditCut, cut, anything, true);
     add(kCmdTableCopy, copy, anything, false);
     add(kCmdTableCut, cut, anything, true);
-    add(kCmdEditPaste, [&core, desktop] { PasteFromClipboard(core, desktop, 10, 10); }, {}, true);
+    add(kCmdEditPaste,
+        [&core, desktop] {
+            if (CellRangeSelected(core)) {
+                PasteCellRangeText(core);
+                return;
+            }
+            PasteFromClipboard(core, desktop, 10, 10);
+        },
+        {}, true);
     add(kCmdPasteHere,
         [&core, desktop] {
             int dx = 10, dy = 10;

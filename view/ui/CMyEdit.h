@@ -4,6 +4,11 @@
 // toolkit's own text control, so the input method (IBus, Fcitx) composes Japanese text in it as
 // anywhere else on the desktop; the control only keeps the frame's shortcuts from acting on the
 // document while it is open.
+//
+// Font and colours go to the control's GTK text view as a style sheet of its own: the text
+// view draws its background in an inner node that the toolkit's background colour never
+// reaches, and a style sheet names the whole family list of the face (as the canvas draws it)
+// and the character height in pixels, where a toolkit font holds one family and a point size.
 #include <string>
 
 #include <wx/textctrl.h>
@@ -11,7 +16,14 @@
 #include "app/Geometry.h"
 #include "view/InPlaceTextEditor.h"
 
+typedef struct _GtkCssProvider GtkCssProvider;
+
 namespace tessaro {
+
+// The style sheet of the editor's text view for a setup: the family list of the face, the
+// character height in pixels, weight and slant, the text colour and, unless it is none, the
+// background.
+std::string InPlaceEditorStyleSheet(const InPlaceEditorSetup& setup);
 
 class CMyEdit : public wxTextCtrl {
 public:
@@ -20,17 +32,26 @@ public:
     // A control over `client` (client pixels of the canvas), its text aligned by alignH (0 left,
     // 1 centre, 2 right); `wrap` breaks long lines, otherwise the control scrolls sideways.
     CMyEdit(wxWindow* canvas, const Rect& client, int alignH, bool wrap);
+    ~CMyEdit() override;
 
     // Font, colours and text of the setup; the caret goes to the character under the mouse
     // (the start when the mouse is elsewhere) and the control takes the keyboard focus.
     bool BeginInPlaceEdit(const InPlaceEditorSetup& setup);
+    // Font and colours of the setup (the canvas zoomed); the text and the caret stay.
+    void Restyle(const InPlaceEditorSetup& setup);
     // The text as typed (UTF-8, line feeds).
     std::string EditorText() const;
-    // Moves the control to another rectangle (client pixels).
+    // Moves the control to another rectangle (client pixels). It is never lower than one line
+    // of its text: a cell row lower than that gets an editor that reaches below it.
     void MoveTo(const Rect& client);
 
 private:
     void OnKeyDown(wxKeyEvent& event);
+    void ApplyStyle(const InPlaceEditorSetup& setup);
+
+    GtkCssProvider* style_ = nullptr;
+    int lineHeight_ = 0;  // one line of the text in its font, pixels
+    Rect place_{};        // the rectangle asked for
 };
 
 }  // namespace tessaro

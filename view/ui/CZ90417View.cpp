@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
@@ -113,14 +114,24 @@ std::string CZ90417View::Text() { return editor_ != nullptr ? editor_->EditorTex
 
 void CZ90417View::Close() {
     if (editor_ == nullptr) return;
-    const bool hadFocus = editor_->HasFocus();
-    editor_->Destroy();
+    CMyEdit* closing = editor_;
     editor_ = nullptr;
-    if (hadFocus) SetFocus();
+    if (closing->HasFocus()) SetFocus();
+    closing->Hide();
+    // A key of the editor itself may be closing it (Ctrl+S saves, which stores the text first):
+    // the control goes once that key's event is over, not from under it.
+    if (wxTheApp != nullptr)
+        wxTheApp->ScheduleForDestruction(closing);
+    else
+        closing->Destroy();
 }
 
 void CZ90417View::MoveTo(const Rect& client) {
     if (editor_ != nullptr) editor_->MoveTo(client);
+}
+
+void CZ90417View::Restyle(const InPlaceEditorSetup& setup) {
+    if (editor_ != nullptr) editor_->Restyle(setup);
 }
 
 void CZ90417View::Focus() {
@@ -226,8 +237,15 @@ void CZ90417View::OnMouse(wxMouseEvent& event) {
     e.leftHeld = event.LeftIsDown();
     // The comets stop before a press reaches the interaction, whose drag may draw feedback.
     hover_.OnPointer(e);
+    const CMyEdit* before = editor_;
     core_.Interaction().HandlePointer(e);
     SyncHoverTimer();
+    // A press that opened the editor ends here: passed on, the toolkit would give the keyboard
+    // focus back to the canvas and the first keys would go nowhere.
+    if (editor_ != nullptr && editor_ != before) {
+        editor_->SetFocus();
+        return;
+    }
     event.Skip();
 }
 

@@ -44,6 +44,7 @@ public:
     void Close() override;
     void MoveTo(const Rect& client) override;
     void Focus() override;
+    void Restyle(const InPlaceEditorSetup& setup) override;
     // The text control while a text is edited in place, else null.
     CMyEdit* InPlaceEditControl() { return editor_; }
     HoverAnimator& Hover() { return hover_; }

@@ -1,7 +1,8 @@
 // The search pane in the main window under a real X server, used as a user uses it: a word
 // typed into the phrase box, the search button clicked, a result double-clicked (the canvas
 // goes to the object's page, selects it and highlights the word), a bulk replace through the
-// replace face taken back with Ctrl+Z, and the ribbon's 検索結果クリア.
+// replace face taken back with Ctrl+Z, and the ribbon's 検索結果クリア; the phrase box's own
+// Ctrl+C (the whole phrase) and Ctrl+V (in place of the phrase).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
+#include <wx/clipbrd.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -192,6 +194,36 @@ TEST_F(SearchInMainWindowTest, AResultTakesTheCanvasToItsObjectAndAReplaceIsUndo
     ASSERT_TRUE(PumpUntil([&] { return pane_->Controller().SearchPhrase.empty(); }));
     EXPECT_EQ(list->GetCount(), 0u);
     EXPECT_EQ(HighlightPixels(core), 0);
+}
+
+TEST_F(SearchInMainWindowTest, ThePhraseBoxCopiesItsWholeTextAndPastesInPlaceOfIt) {
+    CGokuCombo* box = pane_->SearchBox();
+    TypeInto(box, "abcdef");
+    ASSERT_TRUE(PumpUntil([&] { return box->TextUtf8() == "abcdef"; }));
+    // Only "def" selected: Ctrl+C still takes the whole phrase.
+    for (int i = 0; i < 3; ++i) ui_.Char(WXK_LEFT, wxMOD_SHIFT);
+    Pump(100);
+    ui_.Char('c', wxMOD_CONTROL);
+    Pump(200);
+    const auto clipboardText = [] {
+        wxTextDataObject text;
+        if (!wxTheClipboard->Open()) return std::string();
+        const bool got = wxTheClipboard->GetData(text);
+        wxTheClipboard->Close();
+        return got ? std::string(text.GetText().utf8_str()) : std::string();
+    };
+    EXPECT_EQ(clipboardText(), "abcdef");
+
+    // Ctrl+V puts the clipboard's text in place of the whole phrase, wherever the caret is.
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject("xyz"));
+    wxTheClipboard->Close();
+    ui_.Char(WXK_HOME);
+    Pump(100);
+    ui_.Char('v', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([&] { return box->TextUtf8() == "xyz"; })) << box->TextUtf8();
+    EXPECT_EQ(pane_->Controller().SearchPhrase, "xyz");
+    EXPECT_EQ(theApp.Document().DocumentHeader.ObjectCount, 2);  // nothing reached the canvas
 }
 
 }  // namespace

@@ -118,7 +118,8 @@ TEST_F(TableCellEditTest, InsertedTableGetsComposedJapaneseTextThatIsSavedAndReo
     EXPECT_EQ(view->Controller().EditedObject, kFocusedTableBase);
     EXPECT_EQ(TableEngine(core).EditColumn, 2);
     EXPECT_EQ(TableEngine(core).EditRow, 1);
-    editor->SetFocus();
+    // The keys go to the editor without anything else done: the press that opened it left it
+    // the keyboard focus.
     Pump(100);
 
     Compose(sim, "65e5");  // 日
