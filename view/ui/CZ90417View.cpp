@@ -240,11 +240,12 @@ void CZ90417View::OnMouse(wxMouseEvent& event) {
     const CMyEdit* before = editor_;
     core_.Interaction().HandlePointer(e);
     SyncHoverTimer();
-    // A press that opened the editor ends here: passed on, the toolkit would give the keyboard
-    // focus back to the canvas and the first keys would go nowhere.
+    // The toolkit gives the canvas the keyboard focus after a press: a press that opened the
+    // editor hands it to the editor once that is done, or the first keys would go nowhere.
     if (editor_ != nullptr && editor_ != before) {
-        editor_->SetFocus();
-        return;
+        CallAfter([this] {
+            if (editor_ != nullptr) editor_->SetFocus();
+        });
     }
     event.Skip();
 }

@@ -282,7 +282,10 @@ TEST_F(OpenEditorWindowTest, TheWheelCarriesTheCellEditorWithItsCell) {
     constexpr ColorRef kRed = 0x000000FF;
     Table().Cell(3, 2).TextColor = static_cast<std::int32_t>(kRed);
     PointAt(CellCentre(3, 2));
-    ui_.MouseClick();
+    // Pressed and let go a moment later, as a hand does: the editor is there before the release.
+    ui_.MouseDown();
+    Pump(100);
+    ui_.MouseUp();
     ASSERT_TRUE(PumpUntil([&] { return View()->InPlaceEditControl() != nullptr; }));
     Pump(150);
     ui_.Text("MMMM");

@@ -1,8 +1,9 @@
 // The search pane in the main window under a real X server, used as a user uses it: a word
 // typed into the phrase box, the search button clicked, a result double-clicked (the canvas
 // goes to the object's page, selects it and highlights the word), a bulk replace through the
-// replace face taken back with Ctrl+Z, and the ribbon's 検索結果クリア; the phrase box's own
-// Ctrl+C (the whole phrase) and Ctrl+V (in place of the phrase).
+// replace face taken back with Ctrl+Z, and the ribbon's 検索結果クリア; a search finds what is
+// typed in an editor still open on the canvas; the phrase box's own Ctrl+C (the whole phrase)
+// and Ctrl+V (in place of the phrase).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -224,6 +225,31 @@ TEST_F(SearchInMainWindowTest, ThePhraseBoxCopiesItsWholeTextAndPastesInPlaceOfI
     ASSERT_TRUE(PumpUntil([&] { return box->TextUtf8() == "xyz"; })) << box->TextUtf8();
     EXPECT_EQ(pane_->Controller().SearchPhrase, "xyz");
     EXPECT_EQ(theApp.Document().DocumentHeader.ObjectCount, 2);  // nothing reached the canvas
+}
+
+TEST_F(SearchInMainWindowTest, ASearchFindsWhatIsTypedInAnEditorStillOpen) {
+    EditorCore& core = frame_->Core();
+    // Double-click "Tower Bridge" and type at its end; the editor stays open.
+    const double z = core.Canvas().Zoom();
+    const Point s = core.Canvas().ScrollPosition();
+    ui_.MouseMove(frame_->Canvas()->ClientToScreen(wxPoint(static_cast<int>(200 * z) - s.x, static_cast<int>(200 * z) - s.y)));
+    Pump(100);
+    ui_.MouseDblClick();
+    ASSERT_TRUE(PumpUntil([&] { return core.Canvas().EditedObject == 0; }));
+    Pump(150);
+    ui_.Char(WXK_END, wxMOD_CONTROL);
+    ui_.Text(" qqq");
+    Pump(150);
+
+    TypeInto(pane_->SearchBox(), "qqq");
+    ASSERT_TRUE(PumpUntil([&] { return pane_->Button(kCmdSearch)->IsEnabled(); }));
+    Click(pane_->Button(kCmdSearch));
+    // The heading, the one hit and the count.
+    CResultList* list = pane_->ResultListWindow(0);
+    ASSERT_TRUE(PumpUntil([&] { return list->GetCount() == 3; }));
+    EXPECT_EQ(std::string(list->GetString(1).utf8_str()), "Tower Bridge qqq(1)");
+    EXPECT_EQ(core.Canvas().EditedObject, -1);
+    EXPECT_EQ(Object(0).Text, "Tower Bridge qqq");
 }
 
 }  // namespace
