@@ -4,9 +4,13 @@
 // left open is cancelled, so a wrong script fails instead of hanging.
 #include <deque>
 #include <functional>
+#include <string>
 
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 namespace tessaro::test {
 
@@ -38,6 +42,30 @@ protected:
 private:
     std::deque<Step> steps_;
     int opened_ = 0;
+};
+
+// Answers the next message box (a native one, which no scripted step reaches) with its default
+// button by the Return key, half a second after it shows; `message` keeps what it asked.
+class AnswerWithReturn : public wxModalDialogHook {
+public:
+    explicit AnswerWithReturn(wxUIActionSimulator& ui) : ui_(ui) {
+        Register();
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ui_.Char(WXK_RETURN); });
+    }
+    ~AnswerWithReturn() override { Unregister(); }
+    std::string message;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* question = dynamic_cast<wxMessageDialog*>(dialog)) message = question->GetMessage().utf8_string();
+        timer_.StartOnce(500);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    wxUIActionSimulator& ui_;
+    wxTimer timer_;
 };
 
 }  // namespace tessaro::test

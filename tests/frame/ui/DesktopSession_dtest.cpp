@@ -1,6 +1,9 @@
 // The main window on a desktop with a window manager: the manager maps, decorates and activates
-// it, and the pointer and the keys reach it as they reach a user's window.
+// it, and the pointer and the keys reach it as they reach a user's window; its close button
+// asks whether to save what was typed in an editor still open, and saves it.
 #include <gtest/gtest.h>
+
+#include <gtk/gtk.h>
 
 #include <cstdlib>
 
@@ -8,6 +11,7 @@
 #include <wx/wx.h>
 
 #include "support/MainWindowFixture.h"
+#include "support/ScriptedDialogs.h"
 
 namespace tessaro::frame {
 namespace {
@@ -26,6 +30,38 @@ TEST_F(DesktopSessionTest, TheManagerActivatesTheWindowAndAClickGivesTheCanvasTh
 
     ClickAtScreen(OnCanvas(300, 200));
     EXPECT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == frame_->Canvas(); }));
+}
+
+TEST_F(DesktopSessionTest, TheCloseButtonAsksToSaveWhatIsTypedInAnEditorStillOpen) {
+    ASSERT_EQ(std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"), 0)
+        << "no window manager runs on this screen";
+    MakeFolders("desktopclose");
+    DocumentData data;
+    test::MakeRectangles(data, {{300, 200}});
+    ASSERT_NO_FATAL_FAILURE(Start(&data));
+    ASSERT_TRUE(PumpUntil([&] { return frame_->IsActive(); }));
+    const double z = frame_->Core().Canvas().Zoom();
+    ui_.MouseMove(OnCanvas(300 * z, 200 * z));
+    Pump(100);
+    ui_.MouseDblClick();
+    ASSERT_TRUE(PumpUntil([&] { return frame_->Core().Canvas().EditedObject == 0; }));
+    Pump(150);
+    ui_.Text("wm");
+    Pump(200);
+
+    // The manager's close button: the rightmost of the title bar above the window.
+    GdkWindow* window = gtk_widget_get_window(frame_->GetHandle());
+    int x = 0, y = 0;
+    gdk_window_get_origin(window, &x, &y);
+    const wxPoint close(x + gdk_window_get_width(window) - 11, y - 11);
+    test::AnswerWithReturn answer(ui_);
+    ClickAtScreen(close);
+    ASSERT_TRUE(PumpUntil([] { return wxTopLevelWindows.empty(); }, 400));
+    frame_ = nullptr;
+    EXPECT_NE(answer.message.find("変更を保存"), std::string::npos) << answer.message;
+    DocumentData saved;
+    ASSERT_TRUE(OpenDocumentFile(path_, saved).ok);
+    EXPECT_EQ(saved.ObjectArray[0].Text, "wm");
 }
 
 }  // namespace

@@ -16,10 +16,7 @@
 #include <gtk/gtk.h>
 
 #include <wx/clipbrd.h>
-#include <wx/modalhook.h>
-#include <wx/msgdlg.h>
 #include <wx/ribbon/buttonbar.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
@@ -33,6 +30,7 @@
 #include "platform/TempFolder.h"
 #include "support/MainWindowFixture.h"
 #include "support/RecordingMessageSink.h"
+#include "support/ScriptedDialogs.h"
 #include "support/WheelNotch.h"
 #include "support/WxTestApp.h"
 #include "view/EditorCore.h"
@@ -151,29 +149,6 @@ int InkHeight(const wxImage& image) {
     return first < 0 ? 0 : last - first + 1;
 }
 
-// Answers the save question with its default button (はい) by the Return key, once it shows.
-class AnswerWithReturn : public wxModalDialogHook {
-public:
-    explicit AnswerWithReturn(wxUIActionSimulator& ui) : ui_(ui) {
-        Register();
-        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ui_.Char(WXK_RETURN); });
-    }
-    ~AnswerWithReturn() override { Unregister(); }
-    std::string message;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (auto* question = dynamic_cast<wxMessageDialog*>(dialog)) message = question->GetMessage().utf8_string();
-        timer_.StartOnce(500);
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    wxUIActionSimulator& ui_;
-    wxTimer timer_;
-};
-
 // The tab rectangles of the ribbon, which the ribbon keeps to itself.
 struct RibbonTabs : wxRibbonBar {
     static wxRect Of(wxRibbonBar* bar, int page) { return (bar->*(&RibbonTabs::m_pages))[page].rect; }
@@ -268,7 +243,7 @@ TEST_F(OpenEditorWindowTest, OneClickOnACellTakesTheKeysAndExitAsksToSaveThem) {
     ASSERT_TRUE(PumpUntil([&] { return (bar = test::FindButtonBar(ribbon->GetPage(0), kCmdAppExit)) && bar->IsShownOnScreen(); }));
     Pump(150);
     const wxRect exit = bar->GetItemRect(kCmdAppExit);
-    AnswerWithReturn answer(ui_);
+    test::AnswerWithReturn answer(ui_);
     ui_.MouseMove(bar->ClientToScreen(wxPoint(exit.x + exit.width / 2, exit.y + exit.height / 2)));
     Pump(80);
     ui_.MouseClick();

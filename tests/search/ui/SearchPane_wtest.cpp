@@ -20,6 +20,7 @@
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 #include <wx/wx.h>
 
 #include "platform/Profile.h"
@@ -69,14 +70,6 @@ void Click(wxWindow* button) {
 }
 
 void ClickIn(wxWindow* parent, int id) { Click(parent->FindWindow(id)); }
-
-void SendCtrlKey(wxWindow* w, int key) {
-    wxKeyEvent ev(wxEVT_KEY_DOWN);
-    ev.m_keyCode = key;
-    ev.SetControlDown(true);
-    ev.SetEventObject(w);
-    w->GetEventHandler()->ProcessEvent(ev);
-}
 
 std::string ClipboardText() {
     std::string text;
@@ -156,16 +149,23 @@ TEST_F(SearchPaneTest, SearchListsTheHitsAndAResultShowsItsObject) {
 
     // The phrase box's own clipboard keys: Ctrl+C copies the whole text whatever is selected,
     // Ctrl+V replaces the whole text.
+    // The keys are typed as the user types them, into the box that has the focus.
     CGokuCombo* box = pane->SearchBox();
+    frame->Raise();
+    box->SetFocus();
     box->SetValue("xyz");
     box->SetSelection(0, 1);
-    SendCtrlKey(box, 'C');
+    Pump(100);
+    wxUIActionSimulator ui;
+    ui.Char('c', wxMOD_CONTROL);
+    Pump(150);
     EXPECT_EQ(ClipboardText(), "xyz");
     SetClipboardText("abc");
     box->SetValue("xyz");
     box->SetInsertionPoint(1);
-    SendCtrlKey(box, 'V');
-    EXPECT_EQ(box->GetValue(), "abc");
+    Pump(100);
+    ui.Char('v', wxMOD_CONTROL);
+    ASSERT_TRUE(test::PumpUntil([&] { return box->GetValue() == "abc"; })) << box->GetValue();
     EXPECT_EQ(pane->Controller().SearchPhrase, "abc");
 
     // The face switches; a bulk replace asks, then replaces.
