@@ -224,7 +224,6 @@ TEST_F(OpenEditorWindowTest, CtrlSWithAnEditorOpenSavesWhatWasTyped) {
 }
 
 TEST_F(OpenEditorWindowTest, OneClickOnACellTakesTheKeysAndExitAsksToSaveThem) {
-    CanvasController& canvas = Core().Canvas();
     ASSERT_EQ(theApp.Document().DocumentHeader.FocusedObject, kFocusedTableBase);
     PointAt(CellCentre(1, 1));
     ui_.MouseClick();
