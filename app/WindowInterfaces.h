@@ -93,6 +93,9 @@ public:
     // Fills the pane for what is focused: 0 empties it; 1 shows the focused object's set, or
     // the view's when nothing is focused; 10,000 + t a table's.
     virtual void ShowPropertiesFor(int what) = 0;
+    // Stores a value typed into the pane and not yet entered, as Enter would; a command that
+    // reads or saves the document calls this first.
+    virtual void CommitPendingEdit() {}
 };
 
 // The search and replace pane.

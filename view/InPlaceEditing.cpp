@@ -64,6 +64,7 @@ bool CommandKeepsOpenEditors(int id) {
 }
 
 bool EndOpenEditors(EditorCore& core) {
+    if (PropertyPane* pane = core.App().ThePropertiesPane) pane->CommitPendingEdit();
     if (core.Canvas().EditedObject < 0) return true;
     return EndInPlaceEdit(core) && core.Canvas().EditedObject < 0;
 }

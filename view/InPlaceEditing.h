@@ -17,7 +17,8 @@ class EditorCore;
 // windows, open a group button's list or leave a drag (Esc), and never touch the document.
 bool CommandKeepsOpenEditors(int commandId);
 
-// Ends the open in-place editor, on an object or on a table cell, storing its text. True when
+// Stores a value typed into the property pane and not yet entered, then ends the open
+// in-place editor, on an object or on a table cell, storing its text. True when
 // no editor is open afterwards; false, the editor still open and its text kept, after the
 // message about a character the document cannot store.
 bool EndOpenEditors(EditorCore& core);

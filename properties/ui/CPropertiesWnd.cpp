@@ -118,6 +118,10 @@ void CPropertiesWnd::CommitEditorBeforeClickOn(wxWindow* target) {
     grid_->CommitChangesFromEditor();
 }
 
+void CPropertiesWnd::CommitPendingEdit() {
+    if (grid_ && grid_->GetEditorControl() && grid_->IsEditorsValueModified()) grid_->CommitChangesFromEditor();
+}
+
 int CPropertiesWnd::DescriptionHeight() const {
     // The name and three lines of text; most descriptions are two.
     const int title = descriptionTitle_->GetCharHeight();

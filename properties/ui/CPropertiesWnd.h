@@ -35,6 +35,7 @@ public:
 
     // ---- PropertyPane --------------------------------------------------------------------
     void ShowPropertiesFor(int what) override;
+    void CommitPendingEdit() override;
 
     // The main window shows the pane when it is hidden, and puts the caption on it.
     std::function<void()> ShowPaneRequest;

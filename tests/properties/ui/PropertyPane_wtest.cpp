@@ -293,6 +293,25 @@ TEST_F(PropertyPaneWindowTest, ALineWidthTypedAndLeftByAClickOnTheCanvasIsKept) 
     EXPECT_TRUE(sink_.empty());
 }
 
+TEST_F(PropertyPaneWindowTest, ALineWidthTypedAndSavedWithCtrlSWhileTheBoxIsOpenIsSaved) {
+    DrawRectangle();
+    ASSERT_TRUE(PumpUntil([this] { return pane_->Item("object.linewidth") != nullptr; }));
+    ClickValue("object.linewidth");
+    ASSERT_NE(EditorText(), nullptr);
+    EraseEditorText();
+    ui_.Text("9");
+    Pump(100);
+    // No Enter and no click elsewhere: the keys go on to Ctrl+S with the box still open.
+    ui_.Char('S', wxMOD_CONTROL);
+    ASSERT_TRUE(PumpUntil([] { return theApp.Document().ObjectArray[0].LineWidth == 9 && !theApp.Doc().IsModified(); }))
+        << theApp.Document().ObjectArray[0].LineWidth;
+    DocumentData reopened;
+    ASSERT_TRUE(OpenDocumentFile(path_, reopened).ok);
+    ASSERT_EQ(reopened.DocumentHeader.ObjectCount, 1);
+    EXPECT_EQ(reopened.ObjectArray[0].LineWidth, 9);
+    EXPECT_TRUE(sink_.empty());
+}
+
 TEST_F(PropertyPaneWindowTest, NumberRowsTakeNoLettersAndRefuseAnEmptyBoxInJapanese) {
     ToolkitBoxes boxes;
     DrawRectangle();
