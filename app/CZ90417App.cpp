@@ -97,16 +97,14 @@ void CZ90417App::FreeObjectStrings() {
 
 void CZ90417App::InitPrinterDefaults(const std::optional<std::string>& defaultPrinter) {
     PrintSettings = tessaro::PrintSettings{};
-    if (!defaultPrinter || defaultPrinter->empty()) {
-        // No printer: the program still starts, on A4 portrait; the print command tells the
-        // user when asked to print.
-        return;
-    }
+    // The paper and orientation are the user's even without a default printer: the print
+    // dialog asks for a printer (a file is always one) and prints on them.
     Profile& profile = AppProfile();
-    PrintSettings.HasPrinter = true;
-    PrintSettings.PrinterName = *defaultPrinter;
     PrintSettings.PaperSize = profile.GetInt("Insatu", "PaperSize", 9);
     PrintSettings.Orientation = NormaliseOrientation(profile.GetInt("Insatu", "Orientation", 1));
+    if (!defaultPrinter || defaultPrinter->empty()) return;
+    PrintSettings.HasPrinter = true;
+    PrintSettings.PrinterName = *defaultPrinter;
 }
 
 void CZ90417App::ReadDisplaySettings() {

@@ -20,12 +20,18 @@
 
 namespace tessaro {
 
-// The default printer and the paper the print dialog starts from.
+// The printer and the paper the print dialog starts from: the default printer at start-up,
+// what the print set-up chose afterwards.
 struct PrintSettings {
-    bool HasPrinter = false;   // false: no default printer; printing reports it when asked
+    bool HasPrinter = false;   // false: no printer chosen; printing asks for one first
     std::string PrinterName;
-    int PaperSize = 9;         // paper code, 9 = A4
+    int PaperSize = 9;         // paper code, 9 = A4; 0 a paper without a code
     int Orientation = 1;       // 1 portrait, 2 landscape
+    // The paper in mm, portrait, when it has no code (0: the size of PaperSize).
+    double PaperWidthMm = 0;
+    double PaperHeightMm = 0;
+    // A printer that writes a file (UTF-8 path); empty for a real printer.
+    std::string OutputFile;
 };
 
 // What start-up asks of the windowing side, in the order it asks.
@@ -81,7 +87,8 @@ public:
     // Frees every object's text and link.
     void FreeObjectStrings();
 
-    // The default printer and the paper from `Insatu`; without a printer A4 portrait.
+    // The default printer (none: printing asks for one) and the paper and orientation of
+    // `Insatu`.
     void InitPrinterDefaults(const std::optional<std::string>& defaultPrinter);
 
     // The twelve `SYS` display settings: read at start-up, written by the main window when it

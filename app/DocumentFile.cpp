@@ -85,16 +85,6 @@ private:
     int shown_ = -1;
 };
 
-// The reason a save target is refused, shown in front of message 30018.
-const char* RefusedTargetReason(SaveTargetStatus status) {
-    switch (status) {
-        case SaveTargetStatus::NotRegularFile: return "通常のファイルではないため上書きできません";
-        case SaveTargetStatus::DanglingLink: return "リンク先のファイルがありません";
-        case SaveTargetStatus::Ok: break;
-    }
-    return "";
-}
-
 // Shows why the cabinet could not be read; false when there is nothing to read.
 bool ReportCabinetStatus(CabinetStatus status, const std::string& path, MessageOwner owner) {
     switch (status) {

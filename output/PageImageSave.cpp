@@ -1,6 +1,7 @@
 #include "output/PageImageSave.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 
 #include "view/DrawPage.h"
@@ -33,6 +34,14 @@ std::size_t FileNameStart(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? 0 : slash + 1;
 }
+
+// The file name's extension without the dot; empty when it has none (a '.' in a folder's
+// name is no extension).
+std::string_view ExtensionOf(const std::string& path) {
+    const std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot < FileNameStart(path) || dot == FileNameStart(path)) return {};
+    return std::string_view(path).substr(dot + 1);
+}
 }  // namespace
 
 const ImageSaveFilter* ImageFilterAt(int index) {
@@ -61,15 +70,40 @@ std::string ProposedImageName(const std::string& documentPath) {
     return name;
 }
 
+ImageFormat ImageFormatOfExtension(std::string_view extension) {
+    std::string ext(extension);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == "jpg" || ext == "jpe") return ImageFormat::Jpeg;
+    if (ext == "tif") return ImageFormat::Tiff;
+    return ImageFormatFromType(ext);
+}
+
 std::string CompleteImagePath(const std::string& path, int filterIndex) {
     const ImageSaveFilter* filter = ImageFilterAt(filterIndex);
     if (filter == nullptr || path.empty()) return path;
-    const std::size_t start = FileNameStart(path);
-    const std::size_t dot = path.find_last_of('.');
-    if (dot != std::string::npos && dot > start && dot + 1 < path.size()) return path;
+    if (ImageFormatOfExtension(ExtensionOf(path)) != ImageFormat::Unknown) return path;
     std::string out = path;
     if (out.back() != '.') out += '.';
     return out + filter->extension;
+}
+
+std::optional<ImageSaveFormat> ImageSaveFormatOf(const std::string& path, int filterIndex) {
+    const ImageSaveFilter* filter = ImageFilterAt(filterIndex);
+    if (filter == nullptr) return std::nullopt;
+    ImageSaveFormat out;
+    out.format = ImageFormatOfExtension(ExtensionOf(path));
+    if (out.format == ImageFormat::Unknown) return std::nullopt;
+    out.transparent = filter->transparent;
+    if (out.format == ImageFormat::Bmp) {
+        if (filter->format == ImageFormat::Bmp) {
+            out.bmpBits = filter->bmpBits;
+            out.bmpCompression = filter->bmpCompression;
+        } else if (out.transparent) {
+            out.bmpBits = 32;
+            out.bmpCompression = BmpCompression::BitFields;
+        }
+    }
+    return out;
 }
 
 ImageSize PageImageSize(int pageWidth, int pageHeight, double zoom, bool atCurrentZoom) {
@@ -78,22 +112,21 @@ ImageSize PageImageSize(int pageWidth, int pageHeight, double zoom, bool atCurre
 }
 
 CodecStatus SavePageImage(PageRenderer& renderer, const PageImageRequest& request) {
-    const ImageSaveFilter* filter = ImageFilterAt(request.filterIndex);
-    if (filter == nullptr || request.path.empty() || !(request.zoom > 0) || !std::isfinite(request.zoom))
-        return CodecStatus::BadArgument;
+    const std::optional<ImageSaveFormat> format = ImageSaveFormatOf(request.path, request.filterIndex);
+    if (!format || !(request.zoom > 0) || !std::isfinite(request.zoom)) return CodecStatus::BadArgument;
     DocumentHeader& h = renderer.Document().DocumentHeader;
     if (request.page < 0 || request.page >= h.PageCount) return CodecStatus::BadArgument;
     const ImageSize size = PageImageSize(h.PageWidth, h.PageHeight, request.zoom, true);
 
     PageImageOptions options;
     options.encode.jpegQuality = request.jpegQuality;
-    options.encode.bmpBits = filter->bmpBits;
-    options.encode.bmpCompression = filter->bmpCompression;
+    options.encode.bmpBits = format->bmpBits;
+    options.encode.bmpCompression = format->bmpCompression;
     std::int32_t frame = h.PageFrameColor;
     // A transparent variant is drawn on plain white, whatever colour or gradation the page has,
     // so that the background is the colour made transparent.
     const std::int32_t savedColor = h.PageColor, savedBackground = h.PageBackgroundType;
-    if (filter->transparent) {
+    if (format->transparent) {
         options.transparentColor = 0xFFFFFF;
         options.encode.alphaChannel = true;
         h.PageColor = 0xFFFFFF;
@@ -102,7 +135,7 @@ CodecStatus SavePageImage(PageRenderer& renderer, const PageImageRequest& reques
     }
     if (renderer.Text() != nullptr) renderer.Text()->ResetLayouts();
     const CodecStatus status = WritePageImageFile(renderer, OutputRenderParams(request.page, request.zoom, frame),
-                                                  size.width, size.height, filter->format, options, request.path);
+                                                  size.width, size.height, format->format, options, request.path);
     h.PageColor = savedColor;
     h.PageBackgroundType = savedBackground;
     if (renderer.Text() != nullptr) renderer.Text()->ResetLayouts();

@@ -2,7 +2,9 @@
 // Saving the current page as an image file: the sixteen choices of the save dialog, the file
 // name proposed and completed, the size at the current zoom or at 100 %, and the rendering
 // (transparent variants on a plain white background whose white becomes transparent).
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/ImageCodec.h"
 
@@ -30,8 +32,24 @@ std::string ImageFilterWildcard();
 // The name proposed for a document at `documentPath`: the path with the file name's extension
 // cut off (a '.' in a folder name is kept) and line breaks removed; empty without a path.
 std::string ProposedImageName(const std::string& documentPath);
-// The chosen path with the filter's extension appended when the file name has no extension.
+// The format an extension names: bmp, jpeg (jpg, jpe), gif, png, tiff (tif), in any case;
+// Unknown for any other.
+ImageFormat ImageFormatOfExtension(std::string_view extension);
+// The chosen path with the filter's extension appended when the file name has no extension
+// that names an image format ("page" and "page.v2" become "page.png" and "page.v2.png").
 std::string CompleteImagePath(const std::string& path, int filterIndex);
+
+// How a file chosen with a filter is written: in the format its extension names, whatever
+// filter was picked ("page.png" is a PNG); a BMP in the depth of a BMP filter, 24 bits from
+// another (32 with transparency); transparent for the filters 13..16. Nothing for a filter
+// out of range or a path whose extension names no format (complete it first).
+struct ImageSaveFormat {
+    ImageFormat format = ImageFormat::Unknown;
+    int bmpBits = 24;
+    BmpCompression bmpCompression = BmpCompression::None;
+    bool transparent = false;
+};
+std::optional<ImageSaveFormat> ImageSaveFormatOf(const std::string& path, int filterIndex);
 
 // The image size of a page: the page size times the zoom, truncated, or the page size at 100 %.
 struct ImageSize {
@@ -47,8 +65,9 @@ struct PageImageRequest {
     std::string path;   // complete (CompleteImagePath)
 };
 
-// Renders the page and writes the file through a temporary file and rename. The document's
-// page colours and background come back unchanged afterwards.
+// Renders the page and writes the file (in the format ImageSaveFormatOf gives) through a
+// temporary file and rename. The document's page colours and background come back unchanged
+// afterwards.
 CodecStatus SavePageImage(PageRenderer& renderer, const PageImageRequest& request);
 
 }  // namespace tessaro

@@ -85,6 +85,15 @@ SaveTarget ExamineSaveTarget(const std::string& path) {
     return t;
 }
 
+const char* RefusedTargetReason(SaveTargetStatus status) {
+    switch (status) {
+        case SaveTargetStatus::NotRegularFile: return "通常のファイルではないため上書きできません";
+        case SaveTargetStatus::DanglingLink: return "リンク先のファイルがありません";
+        case SaveTargetStatus::Ok: break;
+    }
+    return "";
+}
+
 bool WriteAllToFd(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);

@@ -30,6 +30,8 @@ struct SaveTarget {
 
 // What a save to `path` would replace.
 SaveTarget ExamineSaveTarget(const std::string& path);
+// Why a target is refused, as the user is told (empty for Ok).
+const char* RefusedTargetReason(SaveTargetStatus status);
 
 enum class SafeWriteStatus {
     Ok,

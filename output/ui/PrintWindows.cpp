@@ -3,24 +3,31 @@
 #include <cairo.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
-#include <wx/msgdlg.h>
 #include <wx/panel.h>
-#include <wx/print.h>
-#include <wx/radiobox.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
 
+#include "app/ui/SurfaceBitmap.h"
 #include "output/PageImageSave.h"
 #include "output/PrintLayout.h"
+#include "output/ui/GtkPrinters.h"
+#include "platform/ImageSurface.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
 #include "platform/Shell.h"
@@ -29,284 +36,443 @@
 namespace tessaro {
 namespace {
 
-constexpr const char* kSection = "Insatu";
+wxString U(const std::string& s) { return wxString::FromUTF8(s); }
+wxString U(const char* s) { return wxString::FromUTF8(s); }
 
 // ---- printing ----------------------------------------------------------------------------------
 
-class SheetPrintout final : public wxPrintout {
-public:
-    SheetPrintout(PageRenderer& renderer, const print::SheetOptions& options, const print::Margins& margins, int from,
-                  int to)
-        : wxPrintout(wxString::FromUTF8(std::string(kAppName))), renderer_(renderer), options_(options),
-          margins_(margins), from_(from), to_(to) {}
+PrinterSetupDialog& SetupDialogInUse() {
+    static PrinterSetupDialog dialog;
+    return dialog;
+}
 
-    void GetPageInfo(int* minPage, int* maxPage, int* selFrom, int* selTo) override {
-        *minPage = *selFrom = 1;
-        *maxPage = *selTo = to_ - from_ + 1;
+std::optional<print::PrinterChoice> RunSetup(wxWindow* parent, const print::PrinterChoice& current) {
+    if (const PrinterSetupDialog& standIn = SetupDialogInUse()) {
+        std::optional<print::PrinterChoice> chosen = standIn(parent, current);
+        if (!chosen) return std::nullopt;
+        return print::NormaliseChoice(*chosen);
     }
-    bool HasPage(int page) override { return page >= 1 && page <= to_ - from_ + 1; }
+    return gtkprint::RunPrinterSetup(parent, current);
+}
 
-    bool OnPrintPage(int page) override {
-        wxDC* dc = GetDC();
-        if (dc == nullptr) return false;
-        // The page renderer draws into the print context's own Cairo surface: vector output
-        // at whatever resolution the printer has.
-        auto* cr = static_cast<cairo_t*>(dc->GetImpl()->GetCairoContext());
-        if (cr == nullptr) {
-            failed_ = true;
-            return false;
-        }
-        int pw = 0, ph = 0, mmw = 0, mmh = 0;
-        dc->GetSize(&pw, &ph);
-        GetPageSizeMM(&mmw, &mmh);
-        if (pw <= 0 || ph <= 0 || mmw <= 0 || mmh <= 0) return false;
-        const double sx = static_cast<double>(pw) / mmw, sy = static_cast<double>(ph) / mmh;
-        const double l = margins_.left * sx, r = margins_.right * sx, t = margins_.top * sy, b = margins_.bottom * sy;
-        cairo_save(cr);
-        print::DrawSheet(renderer_, cr, (from_ + page - 2) * print::NormalPagesPerSheet(options_.perSheet), options_,
-                         l, t, pw - l - r, ph - t - b);
-        cairo_restore(cr);
-        return true;
+// The picture of a pages-per-sheet button (order 0) or of an order button (1 along the rows,
+// 2 down the columns): a sheet with its cells, the order drawn through them.
+wxBitmap SheetPicture(int perSheet, int order) {
+    constexpr int kW = 30, kH = 40;
+    wxBitmap bitmap(kW, kH, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(96, 96, 96)));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(0, 0, kW, kH);
+    const auto cells = print::LayoutSheet(0, perSheet, perSheet, order != 2, 4, 4, kW - 8, kH - 8);
+    dc.SetPen(wxPen(wxColour(112, 146, 190)));
+    dc.SetBrush(wxBrush(wxColour(200, 220, 245)));
+    std::vector<wxPoint> path;
+    for (const print::CellRect& c : cells) {
+        dc.DrawRectangle(c.x, c.y, c.width, c.height);
+        path.emplace_back(c.x + c.width / 2, c.y + c.height / 2);
     }
-    bool Failed() const { return failed_; }
+    if (order != 0 && path.size() > 1) {
+        dc.SetPen(wxPen(wxColour(200, 40, 40), 2));
+        dc.DrawLines(static_cast<int>(path.size()), path.data());
+        dc.SetBrush(wxBrush(wxColour(200, 40, 40)));
+        dc.DrawCircle(path.back(), 2);
+    }
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
 
-private:
-    PageRenderer& renderer_;
-    print::SheetOptions options_;
-    print::Margins margins_;
-    int from_, to_;
-    bool failed_ = false;
-};
+int NumberIn(const wxTextCtrl* edit) {
+    long v = 0;
+    wxString text = edit->GetValue();
+    text.Trim(true).Trim(false);
+    if (text.empty() || !text.ToLong(&v) || v < INT32_MIN || v > INT32_MAX) return 0;
+    return static_cast<int>(v);
+}
 
 class PrintDialog final : public wxDialog {
 public:
     PrintDialog(wxWindow* parent, EditorCore& core)
-        : wxDialog(parent, wxID_ANY, wxString::FromUTF8("印刷"), wxDefaultPosition, wxSize(760, 560),
-                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-          core_(core) {
-        Profile& p = AppProfile();
-        margins_ = print::Margins{p.GetInt(kSection, "MarginLmm", 25), p.GetInt(kSection, "MarginRmm", 10),
-                                  p.GetInt(kSection, "MarginTmm", 25), p.GetInt(kSection, "MarginBmm", 10)};
-        margins_ = print::ClampMargins(margins_, print::MinimumMargins(0, 0));
-        options_.perSheet = print::NormalPagesPerSheet(p.GetInt(kSection, "Warituke", 1));
-        options_.rowByRow = p.GetInt(kSection, "JunH", 1) != 0;
-        options_.framePages = p.GetInt(kSection, "WakuAri", 1) != 0;
-        showMargins_ = p.GetInt(kSection, "DspYohaku", 0) != 0;
-        const int range = p.GetInt(kSection, "Hani", 1);
-
-        auto* left = new wxBoxSizer(wxVERTICAL);
-        const wxString perSheet[] = {"1", "2", "6"};
-        perSheet_ = new wxRadioBox(this, wxID_ANY, wxString::FromUTF8("1頁の枚数："), wxDefaultPosition,
-                                   wxDefaultSize, 3, perSheet, 3);
-        perSheet_->SetSelection(options_.perSheet == 2 ? 1 : options_.perSheet == 6 ? 2 : 0);
-        const wxString orders[] = {wxString::FromUTF8("横方向"), wxString::FromUTF8("縦方向")};
-        order_ = new wxRadioBox(this, wxID_ANY, wxString::FromUTF8("方向"), wxDefaultPosition, wxDefaultSize, 2,
-                                orders, 2);
-        order_->SetSelection(options_.rowByRow ? 0 : 1);
-        frame_ = new wxCheckBox(this, wxID_ANY, wxString::FromUTF8("頁に枠を付ける"));
-        frame_->SetValue(options_.framePages);
-        showMarginsBox_ = new wxCheckBox(this, wxID_ANY, wxString::FromUTF8("余白を表示(&M)"));
-        showMarginsBox_->SetValue(showMargins_);
-        auto* marginGrid = new wxFlexGridSizer(2, 4, 4);
-        const char* marginLabels[] = {"上", "下", "左", "右"};
-        for (int i = 0; i < 4; ++i) {
-            marginGrid->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(marginLabels[i])), 0,
-                            wxALIGN_CENTER_VERTICAL);
-            margin_[i] = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                        wxSP_ARROW_KEYS, 0, print::kMaxMargin, MarginAt(i));
-            marginGrid->Add(margin_[i]);
+        : wxDialog(parent, wxID_ANY, U("印刷"), wxDefaultPosition, wxDefaultSize,
+                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
+          core_(core), renderer_(core.Canvas().Renderer()) {
+        Profile& profile = AppProfile();
+        options_ = print::LoadPrintOptions(profile);
+        choice_ = print::ChoiceFromSettings(core_.App().PrintSettings);
+        if (!choice_.printer.empty()) {
+            const gtkprint::Offsets offsets = gtkprint::PrinterOffsets(choice_.printer);
+            choice_.offsetXmm = offsets.xMm;
+            choice_.offsetYmm = offsets.yMm;
         }
-        const wxString ranges[] = {wxString::FromUTF8("すべての頁(&A)"), wxString::FromUTF8("現在プレビューの頁(&N)"),
-                                   wxString::FromUTF8("頁指定(&R)")};
-        range_ = new wxRadioBox(this, wxID_ANY, wxString::FromUTF8("印刷範囲："), wxDefaultPosition, wxDefaultSize, 3,
-                                ranges, 1);
-        range_->SetSelection(range == 2 ? 1 : range == 3 ? 2 : 0);
-        from_ = new wxSpinCtrl(this, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 999, 1);
-        to_ = new wxSpinCtrl(this, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 999, 1);
-        preview_ = new wxSpinCtrl(this, wxID_ANY, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 999, 1);
-        sheetsLabel_ = new wxStaticText(this, wxID_ANY, wxEmptyString);
-        auto* rangeRow = new wxBoxSizer(wxHORIZONTAL);
-        rangeRow->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("開始：")), 0, wxALIGN_CENTER_VERTICAL);
-        rangeRow->Add(from_);
-        rangeRow->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("- 終了：")), 0, wxALIGN_CENTER_VERTICAL);
-        rangeRow->Add(to_);
-        auto* previewRow = new wxBoxSizer(wxHORIZONTAL);
-        previewRow->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("プレビュー：")), 0,
-                        wxALIGN_CENTER_VERTICAL);
-        previewRow->Add(preview_);
-        previewRow->Add(sheetsLabel_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
-        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-        auto* ok = new wxButton(this, wxID_OK, wxString::FromUTF8("印刷実行(&S)"));
-        buttons->Add(ok);
-        buttons->Add(new wxButton(this, wxID_CANCEL, wxString::FromUTF8("中止(&C)")), 0, wxLEFT, 4);
-        left->Add(perSheet_, 0, wxEXPAND | wxALL, 4);
-        left->Add(order_, 0, wxEXPAND | wxALL, 4);
-        left->Add(frame_, 0, wxALL, 4);
-        left->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("余白：(max : 50mm)")), 0, wxALL, 4);
-        left->Add(marginGrid, 0, wxALL, 4);
-        left->Add(showMarginsBox_, 0, wxALL, 4);
-        left->Add(range_, 0, wxEXPAND | wxALL, 4);
-        left->Add(rangeRow, 0, wxALL, 4);
-        left->Add(previewRow, 0, wxALL, 4);
-        left->AddStretchSpacer();
-        left->Add(buttons, 0, wxALL, 4);
+        options_.margins = print::ClampMargins(options_.margins, choice_.Minimum());
+        Build();
+        Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+            NoteNormalRect();
+            e.Skip();
+        });
+        Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
+            NoteNormalRect();
+            e.Skip();
+        });
 
-        canvas_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(400, 480));
+        (options_.range == 2 ? rangePreviewed_ : options_.range == 3 ? rangeFromTo_ : rangeAll_)->SetValue(true);
+        frame_->SetValue(options_.sheet.framePages);
+        rowByRow_->SetValue(options_.sheet.rowByRow);
+        columnByColumn_->SetValue(!options_.sheet.rowByRow);
+        showMargins_->SetValue(options_.showMargins);
+        SetPagesPerSheet(options_.sheet.perSheet);
+        ShowPrinter();
+        dpiX_ = std::max(1, canvas_->GetDPI().x);
+        dpiY_ = std::max(1, canvas_->GetDPI().y);
+
+        GetSizer()->SetSizeHints(this);
+        SetMinSize(GetSize());
+        const print::DialogPlacement place = print::LoadPlacement(profile);
+        const wxSize screen = wxGetDisplaySize();
+        if (print::PlacementOnScreen(place, screen.x, screen.y))
+            SetSize(place.x, place.y, std::max(place.width, GetMinSize().x), std::max(place.height, GetMinSize().y));
+        else
+            CentreOnParent();
+        normalRect_ = GetRect();
+        if (place.zoomed) Maximize();
+        ready_ = true;
+        ComputePreviewLayout();
+    }
+
+    // What closing stores: the margins shown or not, and the window's place.
+    void StoreClosing() {
+        print::DialogPlacement place;
+        place.zoomed = IsMaximized();
+        const wxRect r = place.zoomed ? normalRect_ : GetRect();
+        place.x = r.x;
+        place.y = r.y;
+        place.width = r.width;
+        place.height = r.height;
+        print::StoreClosing(AppProfile(), place, options_.showMargins);
+    }
+
+private:
+    void Build() {
+        auto* left = new wxBoxSizer(wxVERTICAL);
+
+        auto* printerBox = new wxStaticBoxSizer(wxVERTICAL, this, U("1 プリンタ："));
+        wxWindow* pb = printerBox->GetStaticBox();
+        portrait_ = new wxRadioButton(pb, kPrintIdPortrait, U("縦"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+        landscape_ = new wxRadioButton(pb, kPrintIdLandscape, U("横"));
+        auto* setup = new wxButton(pb, kPrintIdSetup, U("設定(&P)"));
+        auto* orientationRow = new wxBoxSizer(wxHORIZONTAL);
+        orientationRow->Add(portrait_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+        orientationRow->Add(landscape_, 0, wxALIGN_CENTER_VERTICAL);
+        orientationRow->AddStretchSpacer();
+        orientationRow->Add(setup, 0, wxALIGN_CENTER_VERTICAL);
+        auto* printerGrid = new wxFlexGridSizer(2, 2, 4);
+        printerGrid->AddGrowableCol(1);
+        auto label = [&](wxWindow* parent, int id, const char* caption) {
+            printerGrid->Add(new wxStaticText(parent, wxID_ANY, U(caption)), 0, wxALIGN_CENTER_VERTICAL);
+            auto* value = new wxStaticText(parent, id, wxEmptyString, wxDefaultPosition, wxSize(200, -1),
+                                           wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
+            printerGrid->Add(value, 1, wxEXPAND);
+            return value;
+        };
+        printerName_ = label(pb, kPrintIdPrinterName, "プリンタ名：");
+        paperName_ = label(pb, kPrintIdPaperName, "用紙：");
+        paperSize_ = label(pb, kPrintIdPaperSize, "サイズ：");
+        printerBox->Add(orientationRow, 0, wxEXPAND | wxALL, 4);
+        printerBox->Add(printerGrid, 0, wxEXPAND | wxALL, 4);
+
+        auto* rangeBox = new wxStaticBoxSizer(wxVERTICAL, this, U("2 印刷範囲："));
+        wxWindow* rb = rangeBox->GetStaticBox();
+        rangeAll_ = new wxRadioButton(rb, kPrintIdRangeAll, U("すべての頁(&A)"), wxDefaultPosition, wxDefaultSize,
+                                      wxRB_GROUP);
+        rangePreviewed_ = new wxRadioButton(rb, kPrintIdRangePreviewed, U("現在プレビューの頁(&N)"));
+        rangeFromTo_ = new wxRadioButton(rb, kPrintIdRangeFromTo, U("頁指定(&R)"));
+        from_ = new wxTextCtrl(rb, kPrintIdFrom, "1", wxDefaultPosition, wxSize(56, -1));
+        to_ = new wxTextCtrl(rb, kPrintIdTo, "1", wxDefaultPosition, wxSize(56, -1));
+        auto* fromTo = new wxBoxSizer(wxHORIZONTAL);
+        fromTo->AddSpacer(20);
+        fromTo->Add(new wxStaticText(rb, wxID_ANY, U("開始：")), 0, wxALIGN_CENTER_VERTICAL);
+        fromTo->Add(from_, 0, wxALIGN_CENTER_VERTICAL);
+        fromTo->Add(new wxStaticText(rb, wxID_ANY, U(" - 終了：")), 0, wxALIGN_CENTER_VERTICAL);
+        fromTo->Add(to_, 0, wxALIGN_CENTER_VERTICAL);
+        for (wxWindow* w : {static_cast<wxWindow*>(rangeAll_), static_cast<wxWindow*>(rangePreviewed_),
+                            static_cast<wxWindow*>(rangeFromTo_)})
+            rangeBox->Add(w, 0, wxALL, 2);
+        rangeBox->Add(fromTo, 0, wxALL, 2);
+
+        auto* marginBox = new wxStaticBoxSizer(wxVERTICAL, this, U("3 余白：(max : 50mm)"));
+        wxWindow* mb = marginBox->GetStaticBox();
+        auto* marginGrid = new wxFlexGridSizer(4, 4, 6);
+        const std::array<std::pair<int, const char*>, 4> margins = {
+            {{kPrintIdMarginTop, "上"}, {kPrintIdMarginBottom, "下"}, {kPrintIdMarginLeft, "左"},
+             {kPrintIdMarginRight, "右"}}};
+        const print::Margins minimum = choice_.Minimum();
+        for (std::size_t i = 0; i < margins.size(); ++i) {
+            marginGrid->Add(new wxStaticText(mb, wxID_ANY, U(margins[i].second)), 0, wxALIGN_CENTER_VERTICAL);
+            margin_[i] = new wxSpinCtrl(mb, margins[i].first, wxEmptyString, wxDefaultPosition, wxSize(110, -1),
+                                        wxSP_ARROW_KEYS, MarginOf(minimum, i), print::kMaxMargin,
+                                        MarginOf(options_.margins, i));
+            marginGrid->Add(margin_[i], 0, wxALIGN_CENTER_VERTICAL);
+        }
+        showMargins_ = new wxCheckBox(mb, kPrintIdShowMargins, U("余白を表示(&M)"));
+        marginBox->Add(marginGrid, 0, wxALL, 4);
+        marginBox->Add(showMargins_, 0, wxALL, 4);
+
+        auto* sheetBox = new wxStaticBoxSizer(wxVERTICAL, this, U("4 1頁の枚数："));
+        wxWindow* sb = sheetBox->GetStaticBox();
+        auto picture = [sb](int id, int perSheet, int order) {
+            return new wxBitmapToggleButton(sb, id, SheetPicture(perSheet, order));
+        };
+        one_ = picture(kPrintIdOnePerSheet, 1, 0);
+        two_ = picture(kPrintIdTwoPerSheet, 2, 0);
+        six_ = picture(kPrintIdSixPerSheet, 6, 0);
+        rowByRow_ = picture(kPrintIdRowByRow, 6, 1);
+        columnByColumn_ = picture(kPrintIdColumnByColumn, 6, 2);
+        auto* pictures = new wxBoxSizer(wxHORIZONTAL);
+        pictures->Add(one_);
+        pictures->Add(two_, 0, wxLEFT, 2);
+        pictures->Add(six_, 0, wxLEFT, 2);
+        pictures->AddSpacer(12);
+        pictures->Add(new wxStaticText(sb, wxID_ANY, U("方向")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+        pictures->Add(rowByRow_);
+        pictures->Add(columnByColumn_, 0, wxLEFT, 2);
+        frame_ = new wxCheckBox(sb, kPrintIdFrame, U("頁に枠を付ける"));
+        sheetBox->Add(pictures, 0, wxALL, 4);
+        sheetBox->Add(frame_, 0, wxALL, 4);
+
+        previewSheet_ = new wxSpinCtrl(this, kPrintIdPreviewSheet, "1", wxDefaultPosition, wxSize(110, -1),
+                                       wxSP_ARROW_KEYS, 1, 1, 1);
+        sheetCount_ = new wxStaticText(this, kPrintIdSheetCount, U("/ 1頁"));
+        auto* previewRow = new wxBoxSizer(wxHORIZONTAL);
+        previewRow->Add(new wxStaticText(this, wxID_ANY, U("プレビュー：")), 0, wxALIGN_CENTER_VERTICAL);
+        previewRow->Add(previewSheet_, 0, wxALIGN_CENTER_VERTICAL);
+        previewRow->Add(sheetCount_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
+
+        auto* print = new wxButton(this, wxID_OK, U("印刷実行(&S)"));
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        buttons->Add(print);
+        buttons->Add(new wxButton(this, wxID_CANCEL, U("中止(&C)")), 0, wxLEFT, 6);
+        print->SetDefault();
+
+        left->Add(printerBox, 0, wxEXPAND | wxALL, 4);
+        left->Add(rangeBox, 0, wxEXPAND | wxALL, 4);
+        left->Add(marginBox, 0, wxEXPAND | wxALL, 4);
+        left->Add(sheetBox, 0, wxEXPAND | wxALL, 4);
+        left->Add(previewRow, 0, wxALL, 6);
+        left->AddStretchSpacer();
+        left->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 6);
+
+        canvas_ = new wxPanel(this, kPrintIdPreview, wxDefaultPosition, wxSize(380, 460));
         canvas_->SetBackgroundStyle(wxBG_STYLE_PAINT);
-        canvas_->SetName("printPreview");
         auto* top = new wxBoxSizer(wxHORIZONTAL);
         top->Add(left, 0, wxEXPAND);
-        top->Add(canvas_, 1, wxEXPAND | wxALL, 2);
+        // The preview reaches to 2 pixels short of the client area's right and bottom edges.
+        top->Add(canvas_, 1, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, 2);
         SetSizer(top);
+
+        portrait_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { SetOrientation(1); });
+        landscape_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { SetOrientation(2); });
+        setup->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSetup(); });
+        rangeAll_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { SetRange(1); });
+        rangePreviewed_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { SetRange(2); });
+        rangeFromTo_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { SetRange(3); });
+        // Typing a sheet number chooses the range of sheets.
+        for (wxTextCtrl* edit : {from_, to_})
+            edit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+                if (!ready_) return;
+                rangeFromTo_->SetValue(true);
+                options_.range = 3;
+            });
+        // A margin is taken when its spin changes it and when its field loses the focus (the
+        // field then holds the number typed, brought into the spin's range).
+        for (std::size_t i = 0; i < margin_.size(); ++i) {
+            margin_[i]->Bind(wxEVT_SPINCTRL, [this, i](wxSpinEvent&) { OnMarginEdited(i); });
+            margin_[i]->Bind(wxEVT_KILL_FOCUS, [this, i](wxFocusEvent& e) {
+                OnMarginEdited(i);
+                e.Skip();
+            });
+        }
+        showMargins_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+            options_.showMargins = showMargins_->GetValue();
+            canvas_->Refresh();
+        });
+        frame_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+            options_.sheet.framePages = frame_->GetValue();
+            canvas_->Refresh();
+        });
+        one_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { ChoosePagesPerSheet(1); });
+        two_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { ChoosePagesPerSheet(2); });
+        six_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { ChoosePagesPerSheet(6); });
+        rowByRow_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { SetOrder(true); });
+        columnByColumn_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { SetOrder(false); });
+        previewSheet_->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { OnPreviewSheet(); });
+        previewSheet_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnPreviewSheet(); });
+        print->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnPrint(); });
 
         canvas_->Bind(wxEVT_PAINT, &PrintDialog::OnPaintPreview, this);
         canvas_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
-            canvas_->Refresh();
+            if (ready_) ComputePreviewLayout();
             e.Skip();
         });
         canvas_->Bind(wxEVT_MOTION, &PrintDialog::OnMouseMove, this);
         canvas_->Bind(wxEVT_LEFT_DOWN, &PrintDialog::OnMouseDown, this);
         canvas_->Bind(wxEVT_LEFT_UP, &PrintDialog::OnMouseUp, this);
-        perSheet_->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent&) { SetPagesPerSheet(); });
-        order_->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent&) { Redraw(); });
-        frame_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { Redraw(); });
-        showMarginsBox_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-            showMargins_ = showMarginsBox_->GetValue();
-            Redraw();
+        canvas_->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+            dragLine_ = -1;
+            canvas_->Refresh();
         });
-        for (int i = 0; i < 4; ++i)
-            margin_[i]->Bind(wxEVT_SPINCTRL, [this, i](wxSpinEvent&) {
-                SetMarginAt(i, margin_[i]->GetValue());
-                Redraw();
-            });
-        preview_->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent&) { Redraw(); });
-        auto pickRange = [this](wxSpinEvent&) { range_->SetSelection(2); };
-        from_->Bind(wxEVT_SPINCTRL, pickRange);
-        to_->Bind(wxEVT_SPINCTRL, pickRange);
-        ok->Bind(wxEVT_BUTTON, &PrintDialog::OnPrint, this);
-        SetPagesPerSheet();
-        SetMinSize(GetSize());
     }
 
-    ~PrintDialog() override { AppProfile().WriteInt(kSection, "DspYohaku", showMargins_ ? 1 : 0); }
-
-private:
-    int MarginAt(int i) const {
-        const int values[] = {margins_.top, margins_.bottom, margins_.left, margins_.right};
+    // The margins in the order of the spins: top, bottom, left, right.
+    static int MarginOf(const print::Margins& m, std::size_t i) {
+        const int values[] = {m.top, m.bottom, m.left, m.right};
         return values[i];
     }
-    void SetMarginAt(int i, int mm) {
-        int* fields[] = {&margins_.top, &margins_.bottom, &margins_.left, &margins_.right};
+    static void SetMarginOf(print::Margins& m, std::size_t i, int mm) {
+        int* fields[] = {&m.top, &m.bottom, &m.left, &m.right};
         *fields[i] = mm;
-        margins_ = print::ClampMargins(margins_, print::MinimumMargins(0, 0));
     }
-    int SheetCount() const { return print::SheetCount(core_.Header().PageCount, options_.perSheet); }
-
-    void SetPagesPerSheet() {
-        const int counts[] = {1, 2, 6};
-        options_.perSheet = counts[std::max(0, perSheet_->GetSelection())];
-        order_->Enable(options_.perSheet == 6);
-        const int sheets = SheetCount();
-        preview_->SetRange(1, std::max(1, sheets));
-        preview_->SetValue(1);
-        sheetsLabel_->SetLabel(wxString::Format(wxString::FromUTF8("/ %d頁"), sheets));
-        from_->SetValue(1);
-        to_->SetValue(sheets);
-        Redraw();
+    // The spin of a margin line (0 left, 1 top, 2 right, 3 bottom).
+    static std::size_t SpinOfLine(int line) {
+        const std::size_t spins[] = {2, 0, 3, 1};
+        return spins[line];
     }
 
-    void Redraw() {
-        options_.rowByRow = order_->GetSelection() == 0;
-        options_.framePages = frame_->GetValue();
+    int SheetCount() const { return print::SheetCount(core_.Header().PageCount, options_.sheet.perSheet); }
+
+    void NoteNormalRect() {
+        if (!IsMaximized() && !IsIconized()) normalRect_ = GetRect();
+    }
+
+    // The printer, its paper and orientation as the dialog shows them; the margins' limits
+    // follow the printer.
+    void ShowPrinter() {
+        printerName_->SetLabel(choice_.printer.empty() ? U("(未選択)") : U(choice_.printer));
+        paperName_->SetLabel(U(print::PaperName(choice_.paperCode)));
+        (choice_.orientation == 2 ? landscape_ : portrait_)->SetValue(true);
+        const print::Margins minimum = choice_.Minimum();
+        options_.margins = print::ClampMargins(options_.margins, minimum);
+        for (std::size_t i = 0; i < margin_.size(); ++i) {
+            margin_[i]->SetRange(MarginOf(minimum, i), print::kMaxMargin);
+            margin_[i]->SetValue(MarginOf(options_.margins, i));
+        }
+    }
+
+    void ComputePreviewLayout() {
+        const wxSize s = canvas_->GetClientSize();
+        const print::Sheet sheet = choice_.SheetSize();
+        paperSize_->SetLabel(U(print::PaperSizeText(sheet.widthMm, sheet.heightMm)));
+        paper_ = print::FitPaper(print::Box{0, 0, s.x, s.y}, sheet);
+        printable_ = print::PrintableBox(paper_, print::MarginsInPixels(options_.margins, dpiX_, dpiY_));
         canvas_->Refresh();
     }
 
-    // The sheet in the preview: A4 portrait fitted into the panel less 28 pixels each way.
-    wxRect PaperRect() const {
-        const wxSize s = canvas_->GetClientSize();
-        const int aw = s.x - 28, ah = s.y - 28;
-        constexpr double r = 297.0 / 210.0;
-        int pw = aw, ph = static_cast<int>(aw * r);
-        if (ph >= ah) {
-            pw = static_cast<int>(ah / r);
-            ph = ah;
-        }
-        return wxRect((s.x - pw) / 2, (s.y - ph) / 2, std::max(1, pw), std::max(1, ph));
+    void AdoptChoice(const print::PrinterChoice& chosen) {
+        const print::PrinterChoice before = choice_;
+        choice_ = chosen;
+        print::ApplyChoice(core_.App().PrintSettings, before, choice_, AppProfile());
+        ShowPrinter();
+        ComputePreviewLayout();
     }
-    double PixelsPerMm() const { return PaperRect().width / 210.0; }
-    wxRect Printable() const {
-        const wxRect paper = PaperRect();
-        const double k = PixelsPerMm();
-        const int l = static_cast<int>(margins_.left * k), r = static_cast<int>(margins_.right * k);
-        const int t = static_cast<int>(margins_.top * k), b = static_cast<int>(margins_.bottom * k);
-        return wxRect(paper.x + l, paper.y + t, paper.width - l - r, paper.height - t - b);
+
+    void OnSetup() {
+        if (std::optional<print::PrinterChoice> chosen = RunSetup(this, choice_)) AdoptChoice(*chosen);
+    }
+
+    void SetOrientation(int orientation) {
+        if (!ready_ || orientation == choice_.orientation) return;
+        print::PrinterChoice turned = choice_;
+        turned.orientation = orientation;
+        AdoptChoice(turned);
+    }
+
+    void SetRange(int range) {
+        options_.range = range;
+        if (range != 3) canvas_->Refresh();
+    }
+
+    void OnMarginEdited(std::size_t i) {
+        if (!ready_ || !IsShown() || MarginOf(options_.margins, i) == margin_[i]->GetValue()) return;
+        SetMarginOf(options_.margins, i, margin_[i]->GetValue());
+        options_.margins = print::ClampMargins(options_.margins, choice_.Minimum());
+        ComputePreviewLayout();
+    }
+
+    void ChoosePagesPerSheet(int n) {
+        // The buttons work as radio buttons: the one pressed stays down.
+        if (n != options_.sheet.perSheet) SetPagesPerSheet(n);
+        one_->SetValue(n == 1);
+        two_->SetValue(n == 2);
+        six_->SetValue(n == 6);
+    }
+
+    void SetPagesPerSheet(int n) {
+        options_.sheet.perSheet = print::NormalPagesPerSheet(n);
+        one_->SetValue(options_.sheet.perSheet == 1);
+        two_->SetValue(options_.sheet.perSheet == 2);
+        six_->SetValue(options_.sheet.perSheet == 6);
+        rowByRow_->Enable(options_.sheet.perSheet == 6);
+        columnByColumn_->Enable(options_.sheet.perSheet == 6);
+        firstPreviewPage_ = 1;
+        const int sheets = SheetCount();
+        previewSheet_->SetRange(1, std::max(1, sheets));
+        previewSheet_->SetValue(1);
+        sheetCount_->SetLabel(wxString::Format(U("/ %d頁"), sheets));
+        from_->ChangeValue("1");
+        to_->ChangeValue(wxString::Format("%d", sheets));
+        canvas_->Refresh();
+    }
+
+    void SetOrder(bool rowByRow) {
+        rowByRow_->SetValue(rowByRow);
+        columnByColumn_->SetValue(!rowByRow);
+        if (rowByRow == options_.sheet.rowByRow) return;
+        options_.sheet.rowByRow = rowByRow;
+        canvas_->Refresh();
+    }
+
+    void OnPreviewSheet() {
+        if (!ready_) return;
+        const int sheet = previewSheet_->GetValue();
+        if (sheet < 1 || sheet > SheetCount()) return;
+        firstPreviewPage_ = (sheet - 1) * options_.sheet.perSheet + 1;
+        canvas_->Refresh();
     }
 
     void OnPaintPreview(wxPaintEvent&) {
-        wxAutoBufferedPaintDC dc(canvas_);
+        wxPaintDC dc(canvas_);
         const wxSize size = canvas_->GetClientSize();
         if (size.x <= 0 || size.y <= 0) return;
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.x, size.y);
-        cairo_t* cr = cairo_create(surface);
-        cairo_set_source_rgb(cr, 0xF7 / 255.0, 0xF7 / 255.0, 0xF7 / 255.0);
-        cairo_paint(cr);
-        const wxRect paper = PaperRect();
-        cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
-        cairo_rectangle(cr, paper.x + 5, paper.y + 5, paper.width, paper.height);
-        cairo_fill(cr);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_rectangle(cr, paper.x, paper.y, paper.width, paper.height);
-        cairo_fill(cr);
-        const wxRect p = Printable();
-        if (p.width > 0 && p.height > 0)
-            print::DrawSheet(core_.Canvas().Renderer(), cr, (preview_->GetValue() - 1) * options_.perSheet, options_,
-                             p.x, p.y, p.width, p.height);
-        if (showMargins_) {
-            const double dash = 1.0;
-            cairo_set_dash(cr, &dash, 1, 0);
-            cairo_set_line_width(cr, 1);
-            cairo_set_source_rgb(cr, 0xC6 / 255.0, 0xC6 / 255.0, 0xC6 / 255.0);
-            for (int y : {p.y, p.y + p.height}) {
-                cairo_move_to(cr, paper.x, y + 0.5);
-                cairo_line_to(cr, paper.x + paper.width, y + 0.5);
-            }
-            for (int x : {p.x, p.x + p.width}) {
-                cairo_move_to(cr, x + 0.5, paper.y);
-                cairo_line_to(cr, x + 0.5, paper.y + paper.height);
-            }
-            cairo_stroke(cr);
-        }
+        ImageSurface surface = ImageSurface::Create(size.x, size.y, PixelFormat::Rgb24);
+        if (!surface.IsValid()) return;
+        cairo_t* cr = cairo_create(surface.CairoSurface());
+        print::PreviewScene scene;
+        scene.area = print::Box{0, 0, size.x, size.y};
+        scene.paper = paper_;
+        scene.printable = printable_;
+        scene.firstPage = firstPreviewPage_ - 1;
+        scene.options = options_.sheet;
+        scene.screenDpi = dpiX_;
+        scene.showMargins = options_.showMargins;
+        scene.dragLine = dragLine_;
+        scene.dragPosition = dragPosition_;
+        print::DrawPreview(renderer_, cr, scene);
         cairo_destroy(cr);
-        cairo_surface_flush(surface);
-        wxImage image(size.x, size.y);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        unsigned char* rgb = image.GetData();
-        for (int y = 0; y < size.y; ++y)
-            for (int x = 0; x < size.x; ++x) {
-                const auto px = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
-                unsigned char* o = rgb + (static_cast<std::size_t>(y) * size.x + x) * 3;
-                o[0] = (px >> 16) & 0xFF;
-                o[1] = (px >> 8) & 0xFF;
-                o[2] = px & 0xFF;
-            }
-        cairo_surface_destroy(surface);
-        dc.DrawBitmap(wxBitmap(image), 0, 0);
+        cairo_surface_flush(surface.CairoSurface());
+        dc.DrawBitmap(ToBitmap(surface), 0, 0);
     }
 
-    // Which margin line (0 left, 1 top, 2 right, 3 bottom) lies under the point, -1 none.
-    int HitTest(wxPoint pt) const {
-        const wxRect p = Printable();
-        if (std::abs(pt.x - p.x) < 3) return 0;
-        if (std::abs(pt.y - p.y) < 3) return 1;
-        if (std::abs(pt.x - (p.x + p.width)) < 3) return 2;
-        if (std::abs(pt.y - (p.y + p.height)) < 3) return 3;
-        return -1;
+    // ---- margins dragged on the preview ----
+    void DragTo(const wxPoint& pt) {
+        dragDistance_ = print::DraggedMarginDistance(dragLine_, pt.x, pt.y, paper_, choice_.Minimum(), dpiX_, dpiY_);
+        dragPosition_ = print::DraggedLinePosition(dragLine_, dragDistance_, paper_);
+        canvas_->Refresh();
     }
     void OnMouseMove(wxMouseEvent& e) {
-        if (!showMargins_) return;
-        if (dragged_ < 0) {
-            const int line = HitTest(e.GetPosition());
+        if (!options_.showMargins) return;
+        if (dragLine_ < 0) {
+            const int line = print::HitTestMarginLine(printable_, e.GetX(), e.GetY());
             canvas_->SetCursor(line < 0 ? wxCursor(wxCURSOR_ARROW)
                                         : wxCursor(line % 2 == 0 ? wxCURSOR_SIZEWE : wxCURSOR_SIZENS));
             return;
@@ -314,83 +480,105 @@ private:
         DragTo(e.GetPosition());
     }
     void OnMouseDown(wxMouseEvent& e) {
-        dragged_ = showMargins_ ? HitTest(e.GetPosition()) : -1;
-        if (dragged_ >= 0 && !canvas_->HasCapture()) canvas_->CaptureMouse();
+        dragLine_ = options_.showMargins ? print::HitTestMarginLine(printable_, e.GetX(), e.GetY()) : -1;
+
+        if (dragLine_ < 0) return;
+        if (!canvas_->HasCapture()) canvas_->CaptureMouse();
+        DragTo(e.GetPosition());
     }
     void OnMouseUp(wxMouseEvent& e) {
-        if (dragged_ >= 0) DragTo(e.GetPosition());
-        dragged_ = -1;
+        if (dragLine_ >= 0) {
+            DragTo(e.GetPosition());
+            // The margin in whole millimetres; a drag to the end is 50.
+            const double dpi = dragLine_ % 2 == 0 ? dpiX_ : dpiY_;
+            const std::size_t spin = SpinOfLine(dragLine_);
+            SetMarginOf(options_.margins, spin, print::MarginFromDrag(dragDistance_, dpi));
+            options_.margins = print::ClampMargins(options_.margins, choice_.Minimum());
+            margin_[spin]->SetValue(MarginOf(options_.margins, spin));
+            dragLine_ = -1;
+            ComputePreviewLayout();
+        }
         if (canvas_->HasCapture()) canvas_->ReleaseMouse();
     }
-    // The dragged line follows the mouse within [0, 50 mm] of its paper edge; the margin is
-    // taken in whole millimetres (a drag to the end is 50).
-    void DragTo(wxPoint pt) {
-        const wxRect paper = PaperRect();
-        const double dpmm = PixelsPerMm();
-        const double dpi = dpmm * print::kMmPerInch;
-        const int maxPixels = print::MarginPixels(print::kMaxMargin, dpi);
-        int distance = 0;
-        switch (dragged_) {
-            case 0: distance = pt.x - paper.x; break;
-            case 1: distance = pt.y - paper.y; break;
-            case 2: distance = paper.x + paper.width - pt.x; break;
-            case 3: distance = paper.y + paper.height - pt.y; break;
-            default: return;
-        }
-        distance = std::clamp(distance, 0, maxPixels);
-        const int mm = print::MarginFromDrag(distance, dpi);
-        const int spin[] = {2, 0, 3, 1};  // margin_ order: top, bottom, left, right
-        SetMarginAt(spin[dragged_], mm);
-        margin_[spin[dragged_]]->SetValue(MarginAt(spin[dragged_]));
-        canvas_->Refresh();
-    }
 
-    void OnPrint(wxCommandEvent&) {
-        const int range = range_->GetSelection() + 1;
-        const print::SheetRange sheets =
-            print::ChooseSheets(range, preview_->GetValue(), from_->GetValue(), to_->GetValue(), SheetCount());
+    // ---- 印刷実行 ----
+    void OnPrint() {
+        for (std::size_t i = 0; i < margin_.size(); ++i) SetMarginOf(options_.margins, i, margin_[i]->GetValue());
+        options_.margins = print::ClampMargins(options_.margins, choice_.Minimum());
+        print::StorePrintOptions(AppProfile(), options_);
+
+        const print::SheetRange sheets = print::ChooseSheets(options_.range, previewSheet_->GetValue(),
+                                                             NumberIn(from_), NumberIn(to_), SheetCount());
         if (sheets.message != 0) {
-            (sheets.field == 1 ? static_cast<wxWindow*>(preview_) : sheets.field == 2 ? from_ : to_)->SetFocus();
-            ShowMessage(sheets.message, this);
+            (sheets.field == 1 ? static_cast<wxWindow*>(previewSheet_) : sheets.field == 2 ? from_ : to_)->SetFocus();
+            ShowMessage(sheets.message, this, {}, MB_ICONERROR);
             return;
         }
-        Profile& p = AppProfile();
-        p.WriteInt(kSection, "Hani", range);
-        p.WriteInt(kSection, "Warituke", options_.perSheet);
-        p.WriteInt(kSection, "WakuAri", options_.framePages ? 1 : 0);
-        p.WriteInt(kSection, "JunH", options_.rowByRow ? 1 : 0);
-        p.WriteInt(kSection, "MarginLmm", margins_.left);
-        p.WriteInt(kSection, "MarginRmm", margins_.right);
-        p.WriteInt(kSection, "MarginTmm", margins_.top);
-        p.WriteInt(kSection, "MarginBmm", margins_.bottom);
-
-        wxPrintDialogData data;
-        data.SetMinPage(1);
-        data.SetMaxPage(sheets.to - sheets.from + 1);
-        wxPrinter printer(&data);
-        SheetPrintout printout(core_.Canvas().Renderer(), options_, margins_, sheets.from, sheets.to);
-        const bool printed = printer.Print(this, &printout, true);
-        if (!printed && (printout.Failed() || wxPrinter::GetLastError() == wxPRINTER_ERROR))
-            wxMessageBox(wxString::FromUTF8("印刷できませんでした"), wxString::FromUTF8(std::string(kAppName)),
-                         wxOK | wxICON_ERROR, this);
+        // Without a printer the set-up comes first; Cancel there leaves the dialog open.
+        if (choice_.printer.empty()) {
+            OnSetup();
+            if (choice_.printer.empty()) return;
+        }
+        // A printer that writes a file writes it only where a document could be saved: never
+        // into a FIFO, a device or a folder (the job would wait on it for ever).
+        if (!choice_.outputFile.empty()) {
+            if (const std::string refused = print::RefusedOutputFile(choice_.outputFile); !refused.empty()) {
+                ShowMessage(30018, this, refused, MB_ICONERROR);
+                return;
+            }
+        }
+        const print::PrintJob job{options_.sheet, options_.margins, choice_.SheetSize(), sheets.from, sheets.to};
+        if (const std::string refused = print::CheckPrintJob(job, core_.Header().PageCount); !refused.empty()) {
+            ShowMessage(30960, this, refused, MB_ICONERROR);
+            return;
+        }
+        PageRenderer& renderer = renderer_;
+        const gtkprint::PrintResult result = gtkprint::SendPrintJob(
+            choice_, std::string(kAppName), sheets.from, sheets.to,
+            [&renderer, &job](cairo_t* cr, int sheet) { print::DrawPrintedSheet(renderer, cr, job, sheet); },
+            [](const std::string& error) {
+                if (!error.empty()) ShowMessage(30960, wxTheApp->GetTopWindow(), error + "\n", MB_ICONERROR);
+            });
+        if (result.status == gtkprint::PrintStatus::NoPrinter)
+            ShowMessage(30082, this, "CreateDC At SetPaperSize\n", MB_ICONERROR);
+        else if (result.status == gtkprint::PrintStatus::Failed)
+            ShowMessage(30960, this, result.detail, MB_ICONERROR);
         EndModal(wxID_OK);
     }
 
     EditorCore& core_;
-    print::Margins margins_;
-    print::SheetOptions options_;
-    bool showMargins_ = false;
-    int dragged_ = -1;
-    wxRadioBox* perSheet_ = nullptr;
-    wxRadioBox* order_ = nullptr;
-    wxCheckBox* frame_ = nullptr;
-    wxCheckBox* showMarginsBox_ = nullptr;
+    PageRenderer& renderer_;
+    print::PrintOptions options_;
+    print::PrinterChoice choice_;
+    bool ready_ = false;
+    int firstPreviewPage_ = 1;
+    int dpiX_ = 96, dpiY_ = 96;
+    print::Box paper_, printable_;
+    int dragLine_ = -1;
+    int dragDistance_ = 0;
+    int dragPosition_ = 0;
+    wxRect normalRect_;
+
+    wxRadioButton* portrait_ = nullptr;
+    wxRadioButton* landscape_ = nullptr;
+    wxStaticText* printerName_ = nullptr;
+    wxStaticText* paperName_ = nullptr;
+    wxStaticText* paperSize_ = nullptr;
+    wxRadioButton* rangeAll_ = nullptr;
+    wxRadioButton* rangePreviewed_ = nullptr;
+    wxRadioButton* rangeFromTo_ = nullptr;
+    wxTextCtrl* from_ = nullptr;
+    wxTextCtrl* to_ = nullptr;
     std::array<wxSpinCtrl*, 4> margin_{};
-    wxRadioBox* range_ = nullptr;
-    wxSpinCtrl* from_ = nullptr;
-    wxSpinCtrl* to_ = nullptr;
-    wxSpinCtrl* preview_ = nullptr;
-    wxStaticText* sheetsLabel_ = nullptr;
+    wxCheckBox* showMargins_ = nullptr;
+    wxBitmapToggleButton* one_ = nullptr;
+    wxBitmapToggleButton* two_ = nullptr;
+    wxBitmapToggleButton* six_ = nullptr;
+    wxBitmapToggleButton* rowByRow_ = nullptr;
+    wxBitmapToggleButton* columnByColumn_ = nullptr;
+    wxCheckBox* frame_ = nullptr;
+    wxSpinCtrl* previewSheet_ = nullptr;
+    wxStaticText* sheetCount_ = nullptr;
     wxPanel* canvas_ = nullptr;
 };
 
@@ -452,9 +640,21 @@ ImageFileChoiceDialog& ImageFileChoiceDialogInUse() {
 
 void SetImageFileChoiceDialog(ImageFileChoiceDialog dialog) { ImageFileChoiceDialogInUse() = std::move(dialog); }
 
+void SetPrinterSetupDialog(PrinterSetupDialog dialog) { SetupDialogInUse() = std::move(dialog); }
+
+int PendingPrintJobs() { return gtkprint::PendingJobs(); }
+
 void RunPrintDialog(wxWindow* parent, EditorCore& core) {
-    PrintDialog dlg(parent, core);
-    dlg.ShowModal();
+    // Printing draws the pages at zooms of its own: no text layout of another zoom is used on
+    // the way in or out.
+    TextPainter* text = core.Canvas().Renderer().Text();
+    if (text != nullptr) text->ResetLayouts();
+    {
+        PrintDialog dlg(parent, core);
+        dlg.ShowModal();
+        dlg.StoreClosing();
+    }
+    if (text != nullptr) text->ResetLayouts();
 }
 
 bool SaveCurrentPageAsImage(wxWindow* parent, EditorCore& core) {
@@ -466,8 +666,11 @@ bool SaveCurrentPageAsImage(wxWindow* parent, EditorCore& core) {
     if (!choice || ImageFilterAt(choice->filterIndex) == nullptr) return false;
     const int filter = choice->filterIndex;
     const std::string path = CompleteImagePath(choice->path, filter);
+    // The name's extension decides the format; the quality is asked for a JPEG.
+    const std::optional<ImageSaveFormat> format = ImageSaveFormatOf(path, filter);
+    if (!format) return false;
     int quality = 100;
-    if (filter == kImageFilterJpeg) {
+    if (format->format == ImageFormat::Jpeg) {
         quality = AskJpegQuality(parent);
         if (quality == 0) return false;
     }

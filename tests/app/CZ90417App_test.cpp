@@ -215,15 +215,15 @@ TEST_F(StartupTest, AFolderPlantedUnderTheTemporaryFolderNameDoesNotStopTheStart
     EXPECT_TRUE(std::filesystem::is_empty(trap));
 }
 
-TEST_F(StartupTest, WithoutAPrinterTheProgramStartsOnA4Portrait) {
+TEST_F(StartupTest, WithoutAPrinterTheProgramStartsOnTheStoredPaper) {
     AppProfile().WriteInt("Insatu", "PaperSize", 8);
     AppProfile().WriteInt("Insatu", "Orientation", 2);
     CZ90417App app;
     FakeHost host;
     ASSERT_TRUE(app.InitInstance(host, ""));
     EXPECT_FALSE(app.PrintSettings.HasPrinter);
-    EXPECT_EQ(app.PrintSettings.PaperSize, 9);
-    EXPECT_EQ(app.PrintSettings.Orientation, 1);
+    EXPECT_EQ(app.PrintSettings.PaperSize, 8);
+    EXPECT_EQ(app.PrintSettings.Orientation, 2);
     EXPECT_TRUE(sink_.empty());
 }
 

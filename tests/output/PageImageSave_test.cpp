@@ -114,6 +114,45 @@ TEST_F(PageImageSaveTest, FailedSaveLeavesNoFile) {
     EXPECT_TRUE(fs::is_empty(dir));
 }
 
+TEST(PageImageNames, TheExtensionDecidesTheFormat) {
+    struct Case {
+        const char* path;
+        int filter;
+        ImageFormat format;
+        int bmpBits;
+        bool transparent;
+    } cases[] = {
+        {"/d/page.png", kImageFilterJpeg, ImageFormat::Png, 24, false},  // the JPEG filter, a PNG name
+        {"/d/page.jpg", 11, ImageFormat::Jpeg, 24, false},
+        {"/d/page.JPEG", 1, ImageFormat::Jpeg, 24, false},              // a BMP filter, a JPEG name
+        {"/d/page.tif", 10, ImageFormat::Tiff, 24, false},
+        {"/d/page.bmp", 4, ImageFormat::Bmp, 8, false},                 // BMP depth from a BMP filter
+        {"/d/page.bmp", 11, ImageFormat::Bmp, 24, false},
+        {"/d/page.bmp", 15, ImageFormat::Bmp, 32, true},                // with an alpha channel
+        {"/d/page.gif", 14, ImageFormat::Gif, 24, true},
+        {"/d/page.png", 16, ImageFormat::Png, 24, true},
+    };
+    for (const Case& c : cases) {
+        const std::optional<ImageSaveFormat> f = ImageSaveFormatOf(c.path, c.filter);
+        ASSERT_TRUE(f.has_value()) << c.path << " " << c.filter;
+        EXPECT_EQ(f->format, c.format) << c.path << " " << c.filter;
+        EXPECT_EQ(f->bmpBits, c.bmpBits) << c.path << " " << c.filter;
+        EXPECT_EQ(f->transparent, c.transparent) << c.path << " " << c.filter;
+    }
+    EXPECT_FALSE(ImageSaveFormatOf("/d/page.v2", 11).has_value());
+    EXPECT_FALSE(ImageSaveFormatOf("/d/page.png", 0).has_value());
+}
+
+TEST_F(PageImageSaveTest, APngNameGetsPngBytesWhateverTheFilter) {
+    const auto png = Save(kImageFilterJpeg, 1.0, "page.png");
+    ASSERT_GE(png.size(), 8u);
+    EXPECT_EQ(DetectImageFormat(png.data(), png.size()), ImageFormat::Png);
+    const auto jpeg = Save(11, 1.0, "page.jpg");
+    EXPECT_EQ(DetectImageFormat(jpeg.data(), jpeg.size()), ImageFormat::Jpeg);
+    const auto bmp = Save(kImageFilterJpeg, 1.0, "page.bmp");
+    EXPECT_EQ(DetectImageFormat(bmp.data(), bmp.size()), ImageFormat::Bmp);
+}
+
 TEST(PageImageNames, FilterExtensionAndProposedName) {
     struct Case {
         const char* path;
@@ -123,6 +162,8 @@ TEST(PageImageNames, FilterExtensionAndProposedName) {
         {"/d/page", 9, "/d/page.jpeg"},
         {"/d/page.", 11, "/d/page.png"},
         {"/d/page.gif", 7, "/d/page.gif"},       // an extension the user typed stays
+        {"/d/page.JPG", 11, "/d/page.JPG"},
+        {"/d/page.v2", 11, "/d/page.v2.png"},    // one that names no format gets the filter's
         {"/d.v2/page", 7, "/d.v2/page.bmp"},     // a '.' in a folder is no extension
         {"/d/page", 16, "/d/page.tiff"},
         {"/d/page", 99, "/d/page"},

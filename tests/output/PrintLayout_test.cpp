@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "app/DocumentData.h"
 #include "view/DrawPage.h"
+#include "support/PdfReadback.h"
+#include "view/ViewFixtures.h"
 
 namespace tessaro::print {
 namespace {
@@ -64,19 +68,99 @@ TEST(PrintLayout, PageKeepsItsProportionsInsideItsCell) {
     EXPECT_EQ(tall.x, 300);
 }
 
+// Printed sheets in device pixels of 600 dpi: the printable area inside the margins, and where
+// a page of the sheet goes, for papers of both orientations and 1, 2 and 6 pages a sheet.
+TEST(PrintLayout, PrintedSheetPutsThePageWhereItsCellSays) {
+    struct Case {
+        const char* name;
+        Sheet sheet;
+        Margins margins;
+        SheetOptions options;
+        int pageWidth, pageHeight, pages;
+        int page;     // the page looked at (0-based) and its sheet
+        int sheetNo;
+        Box area;     // the printable area
+        Box image;    // where the page is drawn
+    } cases[] = {
+        // A4 portrait, margins 25/10/25/10: 4960 x 7015 pixels; a wide page fills the width.
+        {"A4 portrait, 1", {210, 297}, {}, {1, true, true}, 800, 600, 1, 0, 1,
+         {590, 590, 4134, 6189}, {590, 2134, 4134, 3100}},
+        // A4 landscape, 2 a sheet: the lower cell's page, centred across.
+        {"A4 landscape, 2", {297, 210}, {}, {2, true, true}, 800, 600, 3, 1, 1,
+         {590, 590, 6189, 4134}, {2388, 2779, 2593, 1945}},
+        // The third sheet of three at 2 a sheet holds page 5 alone, in the upper cell.
+        {"A4 landscape, 2, last", {297, 210}, {}, {2, true, true}, 800, 600, 5, 4, 3,
+         {590, 590, 6189, 4134}, {2388, 590, 2593, 1945}},
+        // A5 portrait, margins 10, 6 a sheet down the columns: page 4 tops the second column.
+        {"A5 portrait, 6 by column", {148, 210}, {10, 10, 10, 10}, {6, false, true}, 600, 800, 6, 3, 1,
+         {236, 236, 3024, 4488}, {2031, 236, 1035, 1380}},
+        // ... and along the rows page 4 ends the middle row.
+        {"A5 portrait, 6 by row", {148, 210}, {10, 10, 10, 10}, {6, true, true}, 600, 800, 6, 3, 1,
+         {236, 236, 3024, 4488}, {2031, 1790, 1035, 1380}},
+    };
+    for (const Case& c : cases) {
+        PrintJob job{c.options, c.margins, c.sheet, c.sheetNo, c.sheetNo};
+        const Box area = PrintedArea(job);
+        EXPECT_EQ(area, c.area) << c.name;
+        const SheetTarget printer{true, kPrintDpi, kDefaultScreenDpi};
+        const auto pages = PlanSheet((c.sheetNo - 1) * NormalPagesPerSheet(c.options.perSheet), c.pages,
+                                     c.pageWidth, c.pageHeight, c.options, printer, area.x, area.y, area.width,
+                                     area.height, 100);
+        const SheetPage* found = nullptr;
+        for (const SheetPage& p : pages)
+            if (p.page == c.page) found = &p;
+        ASSERT_NE(found, nullptr) << c.name;
+        EXPECT_EQ(found->image, c.image) << c.name;
+        // Drawn at its size on a 96 dpi screen, scaled into the place; the number directly under it.
+        EXPECT_DOUBLE_EQ(found->renderZoom, 600.0 / 96.0) << c.name;
+        EXPECT_EQ(found->number, (Box{c.image.x, c.image.y, c.image.width, c.image.height + 100})) << c.name;
+    }
+    EXPECT_EQ(PageNumberFontPixels(1, 600), 108);  // 13 points
+    EXPECT_EQ(PageNumberFontPixels(6, 96), 11);    // 8 points
+    EXPECT_EQ(FrameWidthPixels(600), 6);           // one screen pixel of ink, not a hairline
+    EXPECT_EQ(FrameWidthPixels(96), 1);
+}
+
+TEST(PrintLayout, PreviewFitsTheSheetInTheAreaAndItsMargins) {
+    const Box area{0, 0, 400, 500};
+    EXPECT_EQ(FitPaper(area, Sheet{210, 297}), (Box{33, 14, 333, 472}));
+    EXPECT_EQ(FitPaper(area, Sheet{297, 210}), (Box{14, 118, 372, 263}));
+    EXPECT_EQ(FitPaper(Box{0, 0, 20, 20}, Sheet{210, 297}).width, 0);  // no room at all
+    // 25 mm at 96 dpi is 94 pixels, 10 mm 37.
+    const Margins px = MarginsInPixels(Margins{}, 96, 96);
+    EXPECT_EQ(px, (Margins{94, 37, 94, 37}));
+    const Box paper{33, 14, 333, 472};
+    const Box printable = PrintableBox(paper, px);
+    EXPECT_EQ(printable, (Box{127, 108, 202, 341}));
+    // The lines are found in the order left, top, right, bottom, 2 pixels either side.
+    EXPECT_EQ(HitTestMarginLine(printable, 129, 300), 0);
+    EXPECT_EQ(HitTestMarginLine(printable, 200, 106), 1);
+    EXPECT_EQ(HitTestMarginLine(printable, 329, 300), 2);
+    EXPECT_EQ(HitTestMarginLine(printable, 200, 449), 3);
+    EXPECT_EQ(HitTestMarginLine(printable, 200, 300), -1);
+    EXPECT_EQ(HitTestMarginLine(printable, 130, 300), -1);
+}
+
 TEST(PrintLayout, MarginsFollowThePrinterOffsetsAndTheMaximum) {
     const Margins min = MinimumMargins(3, 4);
-    EXPECT_EQ(min.top, 12);
-    EXPECT_EQ(min.bottom, 28);
-    EXPECT_EQ(min.left, 3);
-    EXPECT_EQ(min.right, 3);
-    const Margins m = ClampMargins(Margins{0, 80, 5, 30}, min);
-    EXPECT_EQ(m.left, 3);
-    EXPECT_EQ(m.right, 50);
-    EXPECT_EQ(m.top, 12);
-    EXPECT_EQ(m.bottom, 30);
+    // A top offset of 4 mm: the top margin no less than 12, the bottom no less than 28.
+    EXPECT_EQ(min, (Margins{3, 3, 12, 28}));
+    EXPECT_EQ(ClampMargins(Margins{0, 80, 5, 30}, min), (Margins{3, 50, 12, 30}));
     // A printer offset so large its minimum passes the maximum still leaves a margin of 50.
     EXPECT_EQ(ClampMargins(Margins{}, MinimumMargins(0, 9)).bottom, 50);
+    EXPECT_EQ(OffsetMmFromPoints(12), 4);  // 12 pt = 4.23 mm
+    EXPECT_EQ(OffsetMmFromPoints(-1), 0);
+
+    // A dragged line stays between the minimum and 50 mm from its edge (96 dpi: 45 and 188
+    // pixels for the top line of that printer, 11 .. 188 for the left).
+    const Box paper{10, 20, 500, 700};
+    EXPECT_EQ(DraggedMarginDistance(1, 0, 20, paper, min, 96, 96), 45);
+    EXPECT_EQ(DraggedMarginDistance(1, 0, 600, paper, min, 96, 96), 188);
+    EXPECT_EQ(DraggedMarginDistance(0, 100, 0, paper, min, 96, 96), 90);
+    EXPECT_EQ(DraggedMarginDistance(2, 509, 0, paper, min, 96, 96), 11);
+    EXPECT_EQ(DraggedMarginDistance(3, 0, 0, paper, min, 96, 96), 188);
+    EXPECT_EQ(DraggedLinePosition(2, 11, paper), 499);
+    EXPECT_EQ(DraggedLinePosition(3, 188, paper), 532);
 }
 
 TEST(PrintLayout, DragToTheMaximumGivesFifty) {
@@ -89,11 +173,27 @@ TEST(PrintLayout, DragToTheMaximumGivesFifty) {
     EXPECT_DOUBLE_EQ(kMmPerInch, 25.399999618530273);
 }
 
-TEST(PrintLayout, PaperNamesCoverCodesOneToFortyOne) {
+TEST(PrintLayout, PapersByCodeAndBySize) {
     EXPECT_EQ(PaperName(1), "Letter, 81/2x11inch");
     EXPECT_EQ(PaperName(9), "A4Sheet, 210x297mm");
     EXPECT_EQ(PaperName(41), "GermanLegalFanfold, 81/2x13inch");
     for (int code : {0, -1, 42, 256}) EXPECT_EQ(PaperName(code), "etc.") << code;
+    struct Case {
+        double w, h;
+        int code;
+    } cases[] = {
+        {210, 297, 9}, {297, 210, 9},  {215.9, 279.4, 1}, {297, 420, 8},   {148, 210, 11},
+        {257, 364, 12}, {182, 257, 13}, {250, 353, 33},   {215.9, 275.1, 15}, {100, 100, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PaperCodeOfSize(c.w, c.h), c.code) << c.w << "x" << c.h;
+    ASSERT_TRUE(PaperSizeOfCode(11).has_value());
+    EXPECT_DOUBLE_EQ(PaperSizeOfCode(11)->widthMm, 148);
+    EXPECT_FALSE(PaperSizeOfCode(42).has_value());
+    EXPECT_EQ(PaperSizeText(297, 210), "297.0 X 210.0mm");
+    EXPECT_EQ(PaperSizeText(215.9, 279.4), "215.9 X 279.4mm");
+    const Sheet turned = SheetOf(PaperSize{148, 210}, 2);
+    EXPECT_DOUBLE_EQ(turned.widthMm, 210);
+    EXPECT_DOUBLE_EQ(turned.heightMm, 148);
 }
 
 TEST(PrintLayout, RangesOfSheetsAreCheckedBeforePrinting) {
@@ -115,48 +215,79 @@ TEST(PrintLayout, RangesOfSheetsAreCheckedBeforePrinting) {
 
 // ---- printing to PDF --------------------------------------------------------------------------
 
-std::unique_ptr<DocumentData> Pages(int count) {
-    auto doc = std::make_unique<DocumentData>();
-    doc->ResetToNewDocument();
+class PrintToPdfTest : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(dir_); }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static int PdfPages(const fs::path& file) {
+        int pages = -1;
+        const std::string info = test::CommandOutput("pdfinfo '" + file.string() + "' 2>/dev/null");
+        const std::size_t at = info.find("Pages:");
+        if (at != std::string::npos) std::sscanf(info.c_str() + at, "Pages: %d", &pages);
+        return pages;
+    }
+
+    fs::path dir_ = fs::temp_directory_path() / ("tessaro-print-" + std::to_string(getpid()));
+};
+
+TEST_F(PrintToPdfTest, TheSheetShowsThePageWhereTheLayoutPutsIt) {
+    auto doc = test::NewDocument(1);
     doc->DocumentHeader.PageWidth = 800;
     doc->DocumentHeader.PageHeight = 600;
-    doc->DocumentHeader.PageCount = count;
-    return doc;
+    const int node = test::AddNode(*doc, 0, 2, Point{400, 300}, Point{100, 60}, 0x0000FF);  // a red rectangle
+    doc->ObjectArray[static_cast<std::size_t>(node)].Text = "Plan B";
+    PageRenderer renderer(*doc);
+    const PrintJob job{SheetOptions{1, true, true}, Margins{}, Sheet{210, 297}, 1, 1};
+    const fs::path pdf = dir_ / "sheet.pdf";
+    ASSERT_EQ(PrintToPdf(renderer, job, pdf.string()), "");
+    // The page sits at (590, 2134) device pixels, 4134 x 3100 at 600 dpi: the rectangle's centre
+    // (400, 300) of the 800 x 600 page is at (2657, 3684), in points (318.8, 442.1).
+    EXPECT_EQ(test::PdfPixel(pdf, 318, 442), (std::array<int, 3>{255, 0, 0}));
+    // Beside it, still on the page, white; above the page, in the top margin, white paper.
+    EXPECT_EQ(test::PdfPixel(pdf, 150, 442), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(test::PdfPixel(pdf, 318, 200), (std::array<int, 3>{255, 255, 255}));
+    // The frame round the page in the document's frame colour, one screen pixel wide: device
+    // pixels 590 .. 595 at the page's left edge.
+    EXPECT_EQ(test::PdfPixel(pdf, 592, 3000, 600), (std::array<int, 3>{0x48, 0x5A, 0x7B}));
+    EXPECT_EQ(test::PdfPixel(pdf, 600, 3000, 600), (std::array<int, 3>{255, 255, 255}));
+    // The rectangle's text, and the page number under the page.
+    const std::string text = test::CommandOutput("pdftotext '" + pdf.string() + "' -");
+    EXPECT_NE(text.find("Plan B"), std::string::npos) << text;
+    const std::string words = test::CommandOutput("pdftotext -bbox '" + pdf.string() + "' -");
+    EXPECT_NE(words.find(">1</word>"), std::string::npos) << words;
 }
 
-int PdfPages(const fs::path& file) {
-    const std::string cmd = "pdfinfo '" + file.string() + "' 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return -1;
-    char line[512];
-    int pages = -1;
-    while (fgets(line, sizeof line, p) != nullptr)
-        if (std::sscanf(line, "Pages: %d", &pages) == 1) break;
-    pclose(p);
-    return pages;
-}
-
-TEST(PrintToPdf, SheetsOfTheRangeBecomePdfPages) {
-    const fs::path dir = fs::temp_directory_path() / ("tessaro-print-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    auto doc = Pages(5);
+TEST_F(PrintToPdfTest, SheetsOfTheRangeBecomePdfPagesAndBadTargetsAreRefused) {
+    auto doc = test::NewDocument(5);
     PageRenderer renderer(*doc);
     SheetOptions two;
     two.perSheet = 2;
-    const fs::path all = dir / "all.pdf";
-    ASSERT_EQ(PrintToPdf(renderer, two, Margins{}, 210, 297, 1, 3, all.string()), "");
+    const fs::path all = dir_ / "all.pdf";
+    ASSERT_EQ(PrintToPdf(renderer, PrintJob{two, Margins{}, Sheet{210, 297}, 1, 3}, all.string()), "");
     EXPECT_EQ(PdfPages(all), 3);
-    const fs::path one = dir / "one.pdf";
-    ASSERT_EQ(PrintToPdf(renderer, two, Margins{}, 210, 297, 2, 2, one.string()), "");
+    const fs::path one = dir_ / "one.pdf";
+    ASSERT_EQ(PrintToPdf(renderer, PrintJob{two, Margins{}, Sheet{297, 210}, 2, 2}, one.string()), "");
     EXPECT_EQ(PdfPages(one), 1);
-    // Refused ranges and a folder that does not exist leave no file.
-    const fs::path bad = dir / "bad.pdf";
-    EXPECT_NE(PrintToPdf(renderer, two, Margins{}, 210, 297, 3, 2, bad.string()), "");
-    EXPECT_NE(PrintToPdf(renderer, two, Margins{}, 210, 297, 1, 4, bad.string()), "");
-    EXPECT_NE(PrintToPdf(renderer, two, Margins{50, 50, 50, 50}, 90, 90, 1, 1, bad.string()), "");
-    EXPECT_NE(PrintToPdf(renderer, two, Margins{}, 210, 297, 1, 1, (dir / "no" / "x.pdf").string()), "");
+    EXPECT_NE(test::CommandOutput("pdfinfo '" + one.string() + "'").find("841.89 x 595.276"), std::string::npos);
+
+    // Refused ranges, papers without room, a folder that does not exist and a FIFO: no file,
+    // and the FIFO is never opened (a writer would wait for a reader for ever).
+    const fs::path bad = dir_ / "bad.pdf";
+    EXPECT_NE(PrintToPdf(renderer, PrintJob{two, Margins{}, Sheet{210, 297}, 3, 2}, bad.string()), "");
+    EXPECT_NE(PrintToPdf(renderer, PrintJob{two, Margins{}, Sheet{210, 297}, 1, 4}, bad.string()), "");
+    EXPECT_NE(PrintToPdf(renderer, PrintJob{two, Margins{50, 50, 50, 50}, Sheet{90, 90}, 1, 1}, bad.string()), "");
+    EXPECT_NE(PrintToPdf(renderer, PrintJob{two, Margins{}, Sheet{210, 297}, 1, 1}, (dir_ / "no" / "x.pdf").string()),
+              "");
     EXPECT_FALSE(fs::exists(bad));
-    fs::remove_all(dir);
+    const fs::path fifo = dir_ / "fifo.pdf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string refused = RefusedOutputFile(fifo.string());
+    EXPECT_EQ(refused.rfind(fifo.string() + "\n", 0), 0u);
+    EXPECT_NE(refused.find("通常のファイルではない"), std::string::npos);
+    EXPECT_EQ(PrintToPdf(renderer, PrintJob{two, Margins{}, Sheet{210, 297}, 1, 1}, fifo.string()), refused);
+    EXPECT_EQ(RefusedOutputFile(all.string()), "");
+    EXPECT_EQ(RefusedOutputFile((dir_ / "new.pdf").string()), "");
 }
 
 }  // namespace

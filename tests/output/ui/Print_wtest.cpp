@@ -1,34 +1,43 @@
-// The print dialog as the user works it: Ctrl+P's command opens it, the margins are shown and
-// the top margin line is dragged on the preview to its end, a range of sheets that ends
-// before it starts is refused, and the dialog is closed with 中止. Saving the page as an
-// image through the command of the ribbon's save list: the file and its format come from a stand-in for the
-// platform's save dialog, the quality dialog and the zoom question are answered, and the
-// written PNG and JPEG files are read back.
+// The print dialog as the user works it, with the pointer and the keys: ファイル → 印刷 opens it; 設定
+// chooses the printer that writes a PDF file, A5 landscape, and the preview turns with it;
+// 印刷実行 prints, and the PDF drawn to pixels shows the page's red rectangle where the layout
+// puts it, with its page number 13 points high. The margins: their limits follow the printer's
+// unprintable edges, a margin line is dragged on the preview to its end, a range of sheets that
+// ends before it starts is refused. A FIFO as the file to print to is refused before anything
+// is written. Saving the page as an image: the file and its format come from a stand-in for the
+// platform's save dialog, the name's extension decides the format, the quality dialog and the
+// zoom question are answered, and the written PNG and JPEG files are read back.
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/radiobox.h>
+#include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/wx.h>
 
-#include "app/CZ90417App.h"
-#include "frame/ui/MainFrame.h"
-#include "frame/ui/WxStartupHost.h"
+#include "frame/ui/MyRibbonBar.h"
 #include "output/PageImageSave.h"
+#include "output/PrintLayout.h"
 #include "output/ui/PrintWindows.h"
-#include "platform/Profile.h"
-#include "platform/TempFolder.h"
-#include "support/RecordingMessageSink.h"
-#include "support/WxTestApp.h"
+#include "support/MainWindowFixture.h"
+#include "support/PdfReadback.h"
+#include "support/ScriptedDialogs.h"
 #include "view/CommandIds.h"
 #include "view/ViewFixtures.h"
 
@@ -37,190 +46,345 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Pump;
+using test::PumpUntil;
 
-template <class T>
-std::vector<T*> Children(wxWindow* parent) {
-    std::vector<T*> out;
-    for (wxWindow* w : parent->GetChildren())
-        if (auto* t = dynamic_cast<T*>(w)) out.push_back(t);
-    return out;
+// The platform's printer that writes files, by whatever name the locale gives it.
+std::string FilePrinterName() {
+    std::string name;
+    gtk_enumerate_printers(
+        [](GtkPrinter* p, gpointer data) -> gboolean {
+            if (!gtk_printer_is_virtual(p) || !gtk_printer_accepts_pdf(p)) return FALSE;
+            *static_cast<std::string*>(data) = gtk_printer_get_name(p);
+            return TRUE;
+        },
+        &name, nullptr, TRUE);
+    return name;
 }
 
-template <class Pred>
-bool PumpUntil(Pred done) {
-    for (int i = 0; i < 250 && !done(); ++i) Pump(20);
-    return done();
+std::array<int, 3> At(const wxImage& image, int x, int y) {
+    return {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
 }
 
-wxDialog* DialogTitled(const char* title) {
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* d = dynamic_cast<wxDialog*>(w); d != nullptr && d->IsShown() && d->GetTitle() == wxString::FromUTF8(title))
-            return d;
-    return nullptr;
-}
-
-void Press(wxWindow* button) {
-    wxCommandEvent ev(wxEVT_BUTTON, button->GetId());
-    ev.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(ev);
-}
-
-void Mouse(wxWindow* w, wxEventType type, int x, int y) {
-    wxMouseEvent ev(type);
-    ev.SetPosition(wxPoint(x, y));
-    ev.SetLeftDown(type != wxEVT_LEFT_UP);
-    ev.SetEventObject(w);
-    w->GetEventHandler()->ProcessEvent(ev);
-}
-
-class PrintWindowTest : public ::testing::Test {
+class PrintWindowTest : public test::MainWindowFixture {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tessaro-print-wtest-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
-        TempFolder::SetRootForTesting(dir_.string());
-        SetAppProfile(Profile::InMemory());
-        ASSERT_TRUE(theApp.InitInstance(host_, ""));
-        frame_ = host_.Frame();
-        ASSERT_NE(frame_, nullptr);
+    void SetUp() override { MakeFolders("print"); }
+    void TearDown() override {
+        SetPrinterSetupDialog({});
+        SetImageFileChoiceDialog({});
+        MainWindowFixture::TearDown();
+    }
+
+    // A document of `pages` pages of 800 x 600 with a red rectangle in the middle of the first.
+    void StartWithRedRectangle(int pages) {
+        auto doc = test::NewDocument(pages);
+        doc->DocumentHeader.PageWidth = 800;
+        doc->DocumentHeader.PageHeight = 600;
+        test::AddNode(*doc, 0, 2, Point{400, 300}, Point{100, 60}, 0x0000FF);
+        ASSERT_NO_FATAL_FAILURE(Start(doc.get()));
+    }
+
+    // ファイル → 印刷: the ribbon's ファイル page shown, then a click on its 印刷 button.
+    void ClickPrintButton() {
+        wxRibbonBar* ribbon = frame_->Ribbon();
+        for (size_t i = 0; i < ribbon->GetPageCount(); ++i)
+            if (ribbon->GetPage(i)->GetLabel() == wxString::FromUTF8("ファイル")) ribbon->SetActivePage(i);
+        Pump(200);
+        wxRibbonButtonBar* bar = test::FindButtonBar(ribbon, kCmdFilePrint);
+        ASSERT_NE(bar, nullptr);
+        const wxRect r = bar->GetItemRect(kCmdFilePrint);
+        ui_.MouseMove(bar->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
+        Pump(100);
+        ui_.MouseClick();
+    }
+
+    void ClickAt(const wxPoint& screen) {
+        ui_.MouseMove(screen);
+        Pump(80);
+        ui_.MouseClick();
         Pump(200);
     }
-    void TearDown() override {
-        SetImageFileChoiceDialog({});
-        if (frame_ != nullptr) {
-            frame_->Close(true);
-            for (int i = 0; i < 100 && !wxTopLevelWindows.empty(); ++i) Pump(20);
-        }
-        SetAppProfile(Profile::InMemory());
-        TempFolder::RemoveProcessFolder();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+    void ClickControl(wxWindow* dlg, int id) {
+        wxWindow* w = dlg->FindWindow(id);
+        ASSERT_NE(w, nullptr) << id;
+        ClickAt(w->GetScreenRect().GetPosition() + w->GetSize() / 2);
+    }
+    // Clicks into the text part of a field (a spin's text lies left of its buttons), selects
+    // what it holds and types `text`.
+    void TypeInto(wxWindow* dlg, int id, const char* text) {
+        wxWindow* w = dlg->FindWindow(id);
+        ASSERT_NE(w, nullptr) << id;
+        const wxRect r = w->GetScreenRect();
+        ClickAt(wxPoint(r.x + 12, r.y + r.height / 2));
+        ui_.Char('A', wxMOD_CONTROL);
+        Pump(50);
+        ui_.Text(text);
+        Pump(200);
+    }
+    // The "-" button of a spin (the left one of the two at its right end).
+    void ClickSpinDown(wxWindow* dlg, int id) {
+        wxWindow* w = dlg->FindWindow(id);
+        ASSERT_NE(w, nullptr) << id;
+        const wxRect r = w->GetScreenRect();
+        ClickAt(wxPoint(r.GetRight() - r.height * 3 / 2, r.y + r.height / 2));
+    }
+    static wxString LabelOf(wxWindow* dlg, int id) {
+        auto* label = dynamic_cast<wxStaticText*>(dlg->FindWindow(id));
+        return label == nullptr ? wxString() : label->GetLabel();
+    }
+    template <class T>
+    static T* Control(wxWindow* dlg, int id) {
+        return dynamic_cast<T*>(dlg->FindWindow(id));
     }
 
-    // イメージとして保存 from the ribbon's 名前を付けて保存 list: the list sends its choice to the
-    // main window as a menu command.
-    void ChooseSaveAsImage() {
-        wxCommandEvent ev(wxEVT_MENU, kCmdFileSaveImage);
-        ev.SetEventObject(frame_);
-        frame_->GetEventHandler()->ProcessEvent(ev);
-    }
-
-    fs::path dir_;
-    frame::WxStartupHost host_;
-    frame::CMainFrame* frame_ = nullptr;
-    test::ScopedRecordingSink sink_;
+    fs::path OutputFile(const char* name) const { return dir_ / name; }
 };
 
-TEST_F(PrintWindowTest, TopMarginDraggedToItsEndAndABackwardRangeRefused) {
-    theApp.Document().DocumentHeader.PageCount = 5;
-    int topAfterDrag = -1, sheetsOfTwo = -1;
-    bool done = false;
-    wxTheApp->CallAfter([&] {
-        wxDialog* dlg = nullptr;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<wxDialog*>(w); d != nullptr && d->GetTitle() == wxString::FromUTF8("印刷"))
-                dlg = d;
-        ASSERT_NE(dlg, nullptr);
-        auto boxes = Children<wxCheckBox>(dlg);
-        auto spins = Children<wxSpinCtrl>(dlg);  // top, bottom, left, right, from, to, preview
-        auto radios = Children<wxRadioBox>(dlg);  // per sheet, order, range
-        ASSERT_EQ(boxes.size(), 2u);
-        ASSERT_EQ(spins.size(), 7u);
-        ASSERT_EQ(radios.size(), 3u);
-        // 余白を表示 on.
-        boxes[1]->SetValue(true);
-        wxCommandEvent toggle(wxEVT_CHECKBOX, boxes[1]->GetId());
-        toggle.SetEventObject(boxes[1]);
-        toggle.SetInt(1);
-        boxes[1]->GetEventHandler()->ProcessEvent(toggle);
-        // The preview's A4 sheet and its top margin line (25 mm by default).
-        wxWindow* preview = dlg->FindWindow("printPreview");
-        ASSERT_NE(preview, nullptr);
-        const wxSize s = preview->GetClientSize();
-        const int aw = s.x - 28, ah = s.y - 28;
-        int pw = aw, ph = static_cast<int>(aw * (297.0 / 210.0));
-        if (ph >= ah) {
-            pw = static_cast<int>(ah / (297.0 / 210.0));
-            ph = ah;
-        }
-        const int paperY = (s.y - ph) / 2;
-        const int lineY = paperY + static_cast<int>(25 * (pw / 210.0));
-        const int x = s.x / 2;
-        Mouse(preview, wxEVT_MOTION, x, lineY);
-        Mouse(preview, wxEVT_LEFT_DOWN, x, lineY);
-        Mouse(preview, wxEVT_MOTION, x, lineY + 40);
-        Mouse(preview, wxEVT_MOTION, x, paperY + ph / 2);  // far past 50 mm
-        Mouse(preview, wxEVT_LEFT_UP, x, paperY + ph / 2);
-        topAfterDrag = spins[0]->GetValue();
-
-        // Two pages a sheet: 3 sheets for 5 pages.
-        radios[0]->SetSelection(1);
-        wxCommandEvent per(wxEVT_RADIOBOX, radios[0]->GetId());
-        per.SetEventObject(radios[0]);
-        per.SetInt(1);
-        radios[0]->GetEventHandler()->ProcessEvent(per);
-        sheetsOfTwo = spins[5]->GetValue();
-
-        // A range from 3 to 2 is refused and the dialog stays.
-        radios[2]->SetSelection(2);
-        spins[4]->SetValue(3);
-        spins[5]->SetValue(2);
-        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-        ok.SetEventObject(dlg->FindWindow(wxID_OK));
-        dlg->FindWindow(wxID_OK)->GetEventHandler()->ProcessEvent(ok);
-        EXPECT_TRUE(dlg->IsModal());
-        dlg->EndModal(wxID_CANCEL);
-        done = true;
+TEST_F(PrintWindowTest, PrintsAnA5LandscapeSheetToAPdfFileWithThePointer) {
+    ASSERT_NO_FATAL_FAILURE(StartWithRedRectangle(1));
+    const std::string filePrinter = FilePrinterName();
+    ASSERT_FALSE(filePrinter.empty()) << "the platform has a printer that writes files";
+    const fs::path pdf = OutputFile("sheet.pdf");
+    int setUps = 0;
+    SetPrinterSetupDialog([&](wxWindow*, const print::PrinterChoice& current) {
+        ++setUps;
+        print::PrinterChoice c = current;
+        c.printer = filePrinter;
+        c.paper = print::PaperSize{148, 210};
+        c.orientation = 2;
+        c.outputFile = pdf.string();
+        return std::optional<print::PrinterChoice>(c);
     });
-    wxCommandEvent ev(wxEVT_MENU, kCmdFilePrint);
-    ev.SetEventObject(frame_);
-    frame_->GetEventHandler()->ProcessEvent(ev);
-    ASSERT_TRUE(done);
-    EXPECT_EQ(topAfterDrag, 50);
-    EXPECT_EQ(sheetsOfTwo, 3);
-    ASSERT_EQ(sink_.count(), 1u);
-    EXPECT_EQ(sink_.shown[0].text, MessageText(30186));
-    EXPECT_EQ(AppProfile().GetInt("Insatu", "DspYohaku", 0), 1);
+
+    bool shown = false;
+    test::ScriptedDialogs dialogs;
+    dialogs.Then([&](wxDialog* dlg) {
+        shown = true;
+        EXPECT_EQ(dlg->GetTitle(), wxString::FromUTF8("印刷"));
+        Pump(300);
+        // No printer yet; the paper of the settings, A4 portrait.
+        EXPECT_EQ(LabelOf(dlg, kPrintIdPaperName), "A4Sheet, 210x297mm");
+        EXPECT_EQ(LabelOf(dlg, kPrintIdPaperSize), "210.0 X 297.0mm");
+
+        ClickControl(dlg, kPrintIdSetup);
+        ASSERT_EQ(setUps, 1);
+        EXPECT_EQ(LabelOf(dlg, kPrintIdPrinterName), wxString::FromUTF8(filePrinter));
+        EXPECT_EQ(LabelOf(dlg, kPrintIdPaperName), "A5Sheet, 148x210mm");
+        EXPECT_EQ(LabelOf(dlg, kPrintIdPaperSize), "210.0 X 148.0mm");
+        EXPECT_TRUE(Control<wxRadioButton>(dlg, kPrintIdLandscape)->GetValue());
+
+        // The preview shows the sheet that will print: A5 turned, the red rectangle on it.
+        wxWindow* preview = dlg->FindWindow(kPrintIdPreview);
+        Pump(200);
+        const wxImage shot = test::GrabClientArea(preview);
+        const wxSize size = preview->GetClientSize();
+        const double dpi = preview->GetDPI().x;
+        const print::Box paper = print::FitPaper(print::Box{0, 0, size.x, size.y}, print::Sheet{210, 148});
+        ASSERT_GT(paper.width, paper.height);
+        EXPECT_EQ(At(shot, paper.x + 2, paper.y + 2), (std::array<int, 3>{255, 255, 255}));
+        EXPECT_EQ(At(shot, paper.x - 3, paper.y + paper.height / 2), (std::array<int, 3>{0xF7, 0xF7, 0xF7}));
+        EXPECT_EQ(At(shot, paper.Right() + 2, paper.Bottom() + 2), (std::array<int, 3>{0x80, 0x80, 0x80}));
+        const print::Box printable = print::PrintableBox(paper, print::MarginsInPixels(print::Margins{}, dpi, dpi));
+        const auto placed = print::PlanSheet(0, 1, 800, 600, print::SheetOptions{}, print::SheetTarget{false, dpi, dpi},
+                                             printable.x, printable.y, printable.width, printable.height, 0);
+        ASSERT_EQ(placed.size(), 1u);
+        const print::Box& image = placed[0].image;
+        EXPECT_EQ(At(shot, image.x + image.width / 2, image.y + image.height / 2), (std::array<int, 3>{255, 0, 0}));
+        test::WriteDocsPicture(test::GrabClientArea(dlg), "print-dialog.png");
+
+        ClickControl(dlg, wxID_OK);
+        EXPECT_TRUE(PumpUntil([dlg] { return !dlg->IsModal(); }, 50));
+    });
+    ClickPrintButton();
+    ASSERT_TRUE(PumpUntil([&dialogs] { return dialogs.Done(); }, 100));
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(PumpUntil([] { return PendingPrintJobs() == 0; }, 250));
+    EXPECT_TRUE(sink_.empty()) << (sink_.empty() ? "" : sink_.shown[0].text);
+    ASSERT_TRUE(fs::exists(pdf));
+
+    // One A5 landscape page.
+    const std::string info = test::CommandOutput("pdfinfo '" + pdf.string() + "'");
+    EXPECT_TRUE(std::regex_search(info, std::regex(R"(Pages:\s+1\n)"))) << info;
+    EXPECT_NE(info.find("595.276 x 419.528"), std::string::npos) << info;
+    // The rectangle's centre where the sheet's layout puts the page: device pixels of 600 dpi
+    // from the paper's corner, in points on the PDF.
+    const print::PrintJob job{print::SheetOptions{}, print::Margins{}, print::Sheet{210, 148}, 1, 1};
+    const print::Box area = print::PrintedArea(job);
+    const auto pages = print::PlanSheet(0, 1, 800, 600, job.options, print::SheetTarget{true, 600, 96}, area.x, area.y,
+                                        area.width, area.height, 0);
+    ASSERT_EQ(pages.size(), 1u);
+    const print::Box& image = pages[0].image;
+    const int cx = (image.x + image.width / 2) * 72 / 600, cy = (image.y + image.height / 2) * 72 / 600;
+    EXPECT_EQ(test::PdfPixel(pdf, cx, cy), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(test::PdfPixel(pdf, cx, image.y * 72 / 600 - 10), (std::array<int, 3>{255, 255, 255}));  // the top margin
+    // Half the rectangle's width (100 of 800) to its side the page is white again.
+    EXPECT_EQ(test::PdfPixel(pdf, cx + image.width * 72 / 600 / 8 + 5, cy), (std::array<int, 3>{255, 255, 255}));
+
+    // The page number "1" under the page, about 13 points high.
+    const std::string words = test::CommandOutput("pdftotext -bbox '" + pdf.string() + "' -");
+    const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">1</word>)re");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(words, m, word)) << words;
+    const double yMin = std::stod(m[2]), yMax = std::stod(m[4]);
+    EXPECT_GT(yMax - yMin, 11.0);
+    EXPECT_LT(yMax - yMin, 19.0);
+    const double imageBottom = (image.y + image.height) * 72.0 / 600;
+    EXPECT_NEAR(yMin, imageBottom, 4.0);
+    const double xMid = (std::stod(m[1]) + std::stod(m[3])) / 2;
+    EXPECT_NEAR(xMid, (image.x + image.width / 2) * 72.0 / 600, 4.0);
+
+    // The choice lasts the session and the paper the next start.
+    EXPECT_EQ(theApp.PrintSettings.PrinterName, filePrinter);
+    EXPECT_EQ(AppProfile().GetInt("Insatu", "PaperSize", 0), 11);
+    EXPECT_EQ(AppProfile().GetInt("Insatu", "Orientation", 0), 2);
 }
 
-TEST_F(PrintWindowTest, SaveAsImageWritesAPngAtTheZoomAndAJpegAtFullSize) {
-    DocumentData& doc = theApp.Document();
-    DocumentHeader& h = doc.DocumentHeader;
+TEST_F(PrintWindowTest, MarginsFollowThePrinterAndTheDraggedLineAndABackwardRangeIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(StartWithRedRectangle(5));
+    // A printer whose top edge of 4 mm cannot be printed on: the top margin is at least 12 mm,
+    // the bottom at least 28.
+    SetPrinterSetupDialog([](wxWindow*, const print::PrinterChoice& current) {
+        print::PrinterChoice c = current;
+        c.printer = "office";
+        c.offsetXmm = 3;
+        c.offsetYmm = 4;
+        return std::optional<print::PrinterChoice>(c);
+    });
+    bool shown = false;
+    test::ScriptedDialogs dialogs;
+    dialogs.Then([&](wxDialog* dlg) {
+        shown = true;
+        Pump(300);
+        auto* top = Control<wxSpinCtrl>(dlg, kPrintIdMarginTop);
+        auto* bottom = Control<wxSpinCtrl>(dlg, kPrintIdMarginBottom);
+        ASSERT_NE(top, nullptr);
+        ASSERT_NE(bottom, nullptr);
+        EXPECT_EQ(top->GetMin(), 0);
+        EXPECT_EQ(bottom->GetValue(), 10);
+
+        ClickControl(dlg, kPrintIdSetup);
+        EXPECT_EQ(LabelOf(dlg, kPrintIdPrinterName), "office");
+        EXPECT_EQ(top->GetMin(), 12);
+        EXPECT_EQ(bottom->GetMin(), 28);
+        EXPECT_EQ(bottom->GetValue(), 28);
+        // 5 typed into the top margin and spun down: it cannot go below 12 (without a window
+        // manager the field never loses the keyboard focus, so the spin button takes it).
+        TypeInto(dlg, kPrintIdMarginTop, "5");
+        ClickSpinDown(dlg, kPrintIdMarginTop);
+        EXPECT_EQ(top->GetValue(), 12);
+
+        // 余白を表示, then the top margin line dragged far down: it stops at 50 mm.
+        ClickControl(dlg, kPrintIdShowMargins);
+        ASSERT_TRUE(Control<wxCheckBox>(dlg, kPrintIdShowMargins)->GetValue());
+        wxWindow* preview = dlg->FindWindow(kPrintIdPreview);
+        const wxSize size = preview->GetClientSize();
+        const double dpi = preview->GetDPI().y;
+        const print::Box paper = print::FitPaper(print::Box{0, 0, size.x, size.y}, print::Sheet{210, 297});
+        const int lineY = paper.y + print::MarginPixels(12, dpi);
+        const int x = paper.x + paper.width / 2;
+        ui_.MouseMove(preview->ClientToScreen(wxPoint(x, lineY)));
+        Pump(100);
+        ui_.MouseDown();
+        Pump(50);
+        for (int k = 1; k <= 6; ++k) {
+            ui_.MouseMove(preview->ClientToScreen(wxPoint(x, lineY + 40 * k)));
+            Pump(40);
+        }
+        ui_.MouseUp();
+        Pump(200);
+        EXPECT_EQ(top->GetValue(), 50);
+
+        // Two pages a sheet: 3 sheets for 5 pages.
+        ClickControl(dlg, kPrintIdTwoPerSheet);
+        EXPECT_EQ(LabelOf(dlg, kPrintIdSheetCount), wxString::FromUTF8("/ 3頁"));
+        EXPECT_EQ(Control<wxTextCtrl>(dlg, kPrintIdTo)->GetValue(), "3");
+
+        // Sheets 3 to 2: typing them chooses 頁指定, and 印刷実行 refuses them.
+        TypeInto(dlg, kPrintIdFrom, "3");
+        TypeInto(dlg, kPrintIdTo, "2");
+        EXPECT_TRUE(Control<wxRadioButton>(dlg, kPrintIdRangeFromTo)->GetValue());
+        ClickControl(dlg, wxID_OK);
+        EXPECT_TRUE(dlg->IsModal());
+        ClickControl(dlg, wxID_CANCEL);
+        EXPECT_TRUE(PumpUntil([dlg] { return !dlg->IsModal(); }, 50));
+    });
+    ClickPrintButton();
+    ASSERT_TRUE(PumpUntil([&dialogs] { return dialogs.Done(); }, 100));
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(sink_.count(), 1u);
+    EXPECT_EQ(sink_.shown[0].text, MessageText(30186));
+    // What 印刷実行 stored before it refused, and what closing stored.
+    EXPECT_EQ(AppProfile().GetInt("Insatu", "Hani", 0), 3);
+    EXPECT_EQ(AppProfile().GetInt("Insatu", "Warituke", 0), 2);
+    EXPECT_EQ(AppProfile().GetInt("Insatu", "MarginTmm", 0), 50);
+    EXPECT_EQ(AppProfile().GetInt("Insatu", "MarginBmm", 0), 28);
+    EXPECT_EQ(AppProfile().GetInt("Insatu", "DspYohaku", 0), 1);
+    EXPECT_GT(AppProfile().GetInt("Insatu", "SX", 0), 640);
+    EXPECT_EQ(AppProfile().GetInt("Insatu", "Zoomed", -1), 0);
+}
+
+TEST_F(PrintWindowTest, AFifoAsTheFileToPrintToIsRefused) {
+    ASSERT_NO_FATAL_FAILURE(StartWithRedRectangle(1));
+    const fs::path fifo = OutputFile("pipe.pdf");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string filePrinter = FilePrinterName();
+    int setUps = 0;
+    SetPrinterSetupDialog([&](wxWindow*, const print::PrinterChoice& current) {
+        ++setUps;
+        print::PrinterChoice c = current;
+        c.printer = filePrinter;
+        c.outputFile = fifo.string();
+        return std::optional<print::PrinterChoice>(c);
+    });
+    test::ScriptedDialogs dialogs;
+    dialogs.Then([&](wxDialog* dlg) {
+        Pump(300);
+        // No printer chosen: 印刷実行 asks for one first, then refuses the FIFO and stays open.
+        ClickControl(dlg, wxID_OK);
+        EXPECT_EQ(setUps, 1);
+        EXPECT_TRUE(dlg->IsModal());
+        ClickControl(dlg, wxID_CANCEL);
+        EXPECT_TRUE(PumpUntil([dlg] { return !dlg->IsModal(); }, 50));
+    });
+    ClickPrintButton();
+    ASSERT_TRUE(PumpUntil([&dialogs] { return dialogs.Done(); }, 100));
+    EXPECT_EQ(PendingPrintJobs(), 0);
+    ASSERT_EQ(sink_.count(), 1u);
+    EXPECT_EQ(sink_.shown[0].text, fifo.string() + "\n" + "通常のファイルではないため上書きできません\n" + MessageText(30018));
+}
+
+// イメージとして保存 from the ribbon's 名前を付けて保存 list: the list sends its choice to the
+// main window as a menu command.
+TEST_F(PrintWindowTest, SaveAsImageWritesThePngNamedAtTheZoomAndAJpegAtFullSize) {
+    auto doc = test::NewDocument(1);
+    DocumentHeader& h = doc->DocumentHeader;
     h.PageWidth = 400;
     h.PageHeight = 300;
     h.ZoomFactor = 1.5f;
-    test::AddNode(doc, 0, 2, Point{200, 150}, Point{100, 60}, 0x0000FF);  // a red rectangle
+    test::AddNode(*doc, 0, 2, Point{200, 150}, Point{100, 60}, 0x0000FF);  // a red rectangle
+    ASSERT_NO_FATAL_FAILURE(Start(doc.get()));
 
     std::vector<int> preselectedFilters;
     int qualityShown = -1;
     auto answer = [&](const fs::path& path, int filter) {
         SetImageFileChoiceDialog([&, path, filter](wxWindow*, const std::string&, int preselected) {
             preselectedFilters.push_back(preselected);
-            if (filter == kImageFilterJpeg)
-                wxTheApp->CallAfter([&] {
-                    // 画質設定: the 50 button, then 決定.
-                    wxDialog* dlg = DialogTitled("画質設定");
-                    ASSERT_NE(dlg, nullptr);
-                    for (wxWindow* w : dlg->GetChildren())
-                        if (auto* b = dynamic_cast<wxButton*>(w); b != nullptr && b->GetLabel() == "50") Press(b);
-                    if (auto slider = Children<wxSlider>(dlg); !slider.empty()) qualityShown = slider[0]->GetValue();
-                    Press(dlg->FindWindow(wxID_OK));
-                });
             return std::optional<ImageFileChoice>(ImageFileChoice{path.string(), filter});
         });
     };
+    test::ScriptedDialogs dialogs;
 
-    // A PNG without its extension, at the current zoom (Yes), folder not shown (No).
-    const fs::path png = dir_ / "page one";
-    answer(png, 11);
-    ASSERT_EQ(std::string(ImageFilterAt(11)->extension), "png");
+    // "page one.png" with the JPEG filter still chosen: a PNG, asked no quality, at the current
+    // zoom (Yes), the folder not shown (No).
+    const fs::path png = dir_ / "page one.png";
+    answer(png, kImageFilterJpeg);
     sink_.Answer({IDYES, IDNO});
-    ChooseSaveAsImage();
+    test::SendCommand(frame_, kCmdFileSaveImage);
     ASSERT_TRUE(PumpUntil([&] { return sink_.count() == 2u; }));
+    EXPECT_EQ(dialogs.Opened(), 0);
     EXPECT_EQ(sink_.shown[0].text, MessageText(30032));
     EXPECT_EQ(sink_.shown[1].text, MessageText(30069));
     wxImage written;
-    ASSERT_TRUE(written.LoadFile(wxString::FromUTF8(png.string() + ".png"), wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(written.LoadFile(wxString::FromUTF8(png.string()), wxBITMAP_TYPE_PNG));
     EXPECT_EQ(written.GetWidth(), 600);
     EXPECT_EQ(written.GetHeight(), 450);
     EXPECT_EQ(written.GetRed(300, 225), 255);  // the rectangle, drawn zoomed
@@ -228,12 +392,21 @@ TEST_F(PrintWindowTest, SaveAsImageWritesAPngAtTheZoomAndAJpegAtFullSize) {
     EXPECT_EQ(written.GetRed(20, 20), 255);  // the white page outside it
     EXPECT_EQ(written.GetGreen(20, 20), 255);
 
-    // A JPEG at quality 50, at 100 % (No).
+    // A JPEG at quality 50 (画質設定: the 50 button, then 決定), at 100 % (No).
     const fs::path jpeg = dir_ / "page.jpeg";
     answer(jpeg, kImageFilterJpeg);
+    dialogs.Then([&](wxDialog* dlg) {
+        EXPECT_EQ(dlg->GetTitle(), wxString::FromUTF8("画質設定"));
+        for (wxWindow* w : dlg->GetChildren())
+            if (auto* b = dynamic_cast<wxButton*>(w); b != nullptr && b->GetLabel() == "50") ClickControl(dlg, b->GetId());
+        for (wxWindow* w : dlg->GetChildren())
+            if (auto* s = dynamic_cast<wxSlider*>(w)) qualityShown = s->GetValue();
+        ClickControl(dlg, wxID_OK);
+    });
     sink_.Answer({IDNO, IDNO});
-    ChooseSaveAsImage();
+    test::SendCommand(frame_, kCmdFileSaveImage);
     ASSERT_TRUE(PumpUntil([&] { return sink_.count() == 4u; }));
+    EXPECT_TRUE(dialogs.Done());
     EXPECT_EQ(sink_.shown[2].text, MessageText(30032));
     EXPECT_EQ(qualityShown, 50);
     EXPECT_EQ(AppProfile().GetInt("Last", "Quality", 0), 50);
