@@ -503,6 +503,14 @@ private:
 
     // ---- 印刷実行 ----
     void OnPrint() {
+        // Finding the printer runs the event loop a moment: a second press meanwhile prints nothing.
+        if (printing_) return;
+        printing_ = true;
+        PrintSheets();
+        printing_ = false;
+    }
+
+    void PrintSheets() {
         for (std::size_t i = 0; i < margin_.size(); ++i) SetMarginOf(options_.margins, i, margin_[i]->GetValue());
         options_.margins = print::ClampMargins(options_.margins, choice_.Minimum());
         print::StorePrintOptions(AppProfile(), options_);
@@ -551,6 +559,7 @@ private:
     print::PrintOptions options_;
     print::PrinterChoice choice_;
     bool ready_ = false;
+    bool printing_ = false;
     int firstPreviewPage_ = 1;
     int dpiX_ = 96, dpiY_ = 96;
     print::Box paper_, printable_;
