@@ -4,9 +4,10 @@
 // puts it, with its page number 13 points high. The margins: their limits follow the printer's
 // unprintable edges, a margin line is dragged on the preview to its end, a range of sheets that
 // ends before it starts is refused. A FIFO as the file to print to is refused before anything
-// is written. Saving the page as an image: the file and its format come from a stand-in for the
-// platform's save dialog, the name's extension decides the format, the quality dialog and the
-// zoom question are answered, and the written PNG and JPEG files are read back.
+// is written. Saving the page as an image, chosen from 名前を付けて保存's list: the file and its
+// format come from a stand-in for the platform's save dialog, the name's extension decides the
+// format, the quality dialog and the zoom question are answered, and the written PNG and JPEG
+// files are read back.
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
@@ -37,6 +38,7 @@
 #include "output/ui/PrintWindows.h"
 #include "support/MainWindowFixture.h"
 #include "support/PdfReadback.h"
+#include "support/PopupMenuDriver.h"
 #include "support/ScriptedDialogs.h"
 #include "view/CommandIds.h"
 #include "view/ViewFixtures.h"
@@ -83,18 +85,32 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Start(doc.get()));
     }
 
-    // ファイル → 印刷: the ribbon's ファイル page shown, then a click on its 印刷 button.
-    void ClickPrintButton() {
+    // The ribbon's ファイル page, shown.
+    void ShowFilePage() {
         wxRibbonBar* ribbon = frame_->Ribbon();
         for (size_t i = 0; i < ribbon->GetPageCount(); ++i)
             if (ribbon->GetPage(i)->GetLabel() == wxString::FromUTF8("ファイル")) ribbon->SetActivePage(i);
         Pump(200);
-        wxRibbonButtonBar* bar = test::FindButtonBar(ribbon, kCmdFilePrint);
+    }
+    // ファイル → 印刷, clicked.
+    void ClickPrintButton() {
+        ShowFilePage();
+        wxRibbonButtonBar* bar = test::FindButtonBar(frame_->Ribbon(), kCmdFilePrint);
         ASSERT_NE(bar, nullptr);
         const wxRect r = bar->GetItemRect(kCmdFilePrint);
         ui_.MouseMove(bar->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
         Pump(100);
         ui_.MouseClick();
+    }
+    // ファイル → 名前を付けて保存's list → イメージとして保存, with the pointer.
+    void ChooseSaveAsImage() {
+        ShowFilePage();
+        test::PopupMenuDriver driver(ui_, {"イメージとして保存"});
+        wxRibbonButtonBar* bar = test::FindButtonBar(frame_->Ribbon(), kCmdFileSaveAsMenu);
+        ASSERT_NE(bar, nullptr);
+        const wxRect r = bar->GetItemRect(kCmdFileSaveAsMenu);
+        ClickAtScreen(bar->ClientToScreen(wxPoint(r.GetRight() - 4, r.GetBottom() - 4)));
+        ASSERT_TRUE(PumpUntil([&] { return driver.Done(); }));
     }
 
     void ClickAt(const wxPoint& screen) {
@@ -352,8 +368,6 @@ TEST_F(PrintWindowTest, AFifoAsTheFileToPrintToIsRefused) {
     EXPECT_EQ(sink_.shown[0].text, fifo.string() + "\n" + "通常のファイルではないため上書きできません\n" + MessageText(30018));
 }
 
-// イメージとして保存 from the ribbon's 名前を付けて保存 list: the list sends its choice to the
-// main window as a menu command.
 TEST_F(PrintWindowTest, SaveAsImageWritesThePngNamedAtTheZoomAndAJpegAtFullSize) {
     auto doc = test::NewDocument(1);
     DocumentHeader& h = doc->DocumentHeader;
@@ -378,7 +392,7 @@ TEST_F(PrintWindowTest, SaveAsImageWritesThePngNamedAtTheZoomAndAJpegAtFullSize)
     const fs::path png = dir_ / "page one.png";
     answer(png, kImageFilterJpeg);
     sink_.Answer({IDYES, IDNO});
-    test::SendCommand(frame_, kCmdFileSaveImage);
+    ChooseSaveAsImage();
     ASSERT_TRUE(PumpUntil([&] { return sink_.count() == 2u; }));
     EXPECT_EQ(dialogs.Opened(), 0);
     EXPECT_EQ(sink_.shown[0].text, MessageText(30032));
@@ -404,7 +418,7 @@ TEST_F(PrintWindowTest, SaveAsImageWritesThePngNamedAtTheZoomAndAJpegAtFullSize)
         ClickControl(dlg, wxID_OK);
     });
     sink_.Answer({IDNO, IDNO});
-    test::SendCommand(frame_, kCmdFileSaveImage);
+    ChooseSaveAsImage();
     ASSERT_TRUE(PumpUntil([&] { return sink_.count() == 4u; }));
     EXPECT_TRUE(dialogs.Done());
     EXPECT_EQ(sink_.shown[2].text, MessageText(30032));
