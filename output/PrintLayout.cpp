@@ -300,15 +300,14 @@ int PageNumberFontPixels(int perSheet, double dpi) {
 int FrameWidthPixels(double dpi) { return std::max(1, static_cast<int>(dpi / kDefaultScreenDpi)); }
 
 std::vector<SheetPage> PlanSheet(int firstPage, int pageCount, int pageWidth, int pageHeight,
-                                 const SheetOptions& options, const SheetTarget& target, int x, int y, int w,
-                                 int h, int numberHeight) {
+                                 const SheetOptions& options, int x, int y, int w, int h, int numberHeight) {
     std::vector<SheetPage> pages;
     for (const CellRect& cell : LayoutSheet(firstPage, pageCount, options.perSheet, options.rowByRow, x, y, w, h)) {
         const PagePlacement place = FitPage(cell, pageWidth, pageHeight);
         SheetPage p;
         p.page = cell.page;
         p.image = Box{place.x, place.y, place.width, place.height};
-        p.renderZoom = target.printer && target.screenDpi > 0 ? target.dpi / target.screenDpi : place.scale;
+        p.renderZoom = place.scale;
         p.number = Box{place.x, place.y, place.width, place.height + numberHeight};
         pages.push_back(p);
     }
@@ -324,61 +323,29 @@ FontSpec PageNumberFont(int perSheet, double dpi) {
     return font;
 }
 
-// Draws width x height units of drawing made by `draw` in its own untransformed space (text is
-// measured where it is drawn, so it must never be laid out under a scale) into `cr`, scaled by
-// (sx, sy) from (x, y). The drawing stays vector: it is recorded, then replayed.
-template <class Draw>
-void DrawScaled(cairo_t* cr, double x, double y, double sx, double sy, int width, int height, Draw draw) {
-    const cairo_rectangle_t extents{0, 0, static_cast<double>(width), static_cast<double>(height)};
-    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
-    cairo_t* rc = cairo_create(recording);
-    draw(rc);
-    cairo_destroy(rc);
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, sx, sy);
-    cairo_rectangle(cr, 0, 0, width, height);
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, recording, 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_surface_destroy(recording);
-}
-
-// The page at its place: on the screen drawn at the scale that fits (pixels 1 : 1); on a
-// printer drawn at its render zoom and scaled into the place, as a page image of that size
-// would be stretched.
-void DrawPageAt(PageRenderer& renderer, cairo_t* cr, const SheetPage& p, const SheetTarget& target) {
-    const DocumentHeader& header = renderer.Document().DocumentHeader;
-    const int bw = target.printer ? static_cast<int>(header.PageWidth * p.renderZoom) : p.image.width;
-    const int bh = target.printer ? static_cast<int>(header.PageHeight * p.renderZoom) : p.image.height;
-    if (bw <= 0 || bh <= 0 || p.image.width <= 0 || p.image.height <= 0) return;
+// The page at its place, drawn at the zoom that fits it there, in the target's own pixels.
+void DrawPageAt(PageRenderer& renderer, cairo_t* cr, const SheetPage& p) {
+    if (p.image.width <= 0 || p.image.height <= 0) return;
     if (renderer.Text() != nullptr) renderer.Text()->ResetLayouts();
-    auto drawPage = [&](cairo_t* target) {
-        Painter painter(target);
-        painter.SetBackgroundMode(BackgroundMode::Transparent);
-        renderer.DrawPage(painter, OutputRenderParams(p.page, p.renderZoom, 0xFFFFFF));
-    };
-    if (target.printer) {
-        DrawScaled(cr, p.image.x, p.image.y, static_cast<double>(p.image.width) / bw,
-                   static_cast<double>(p.image.height) / bh, bw, bh, drawPage);
-        return;
-    }
     cairo_save(cr);
     cairo_translate(cr, p.image.x, p.image.y);
-    cairo_rectangle(cr, 0, 0, bw, bh);
+    cairo_rectangle(cr, 0, 0, p.image.width, p.image.height);
     cairo_clip(cr);
-    drawPage(cr);
+    {
+        Painter painter(cr);
+        painter.SetBackgroundMode(BackgroundMode::Transparent);
+        renderer.DrawPage(painter, OutputRenderParams(p.page, p.renderZoom, 0xFFFFFF));
+    }
     cairo_restore(cr);
 }
 
 }  // namespace
 
-void DrawSheet(PageRenderer& renderer, cairo_t* cr, int firstPage, const SheetOptions& options,
-               const SheetTarget& target, int x, int y, int w, int h) {
+void DrawSheet(PageRenderer& renderer, cairo_t* cr, int firstPage, const SheetOptions& options, double dpi, int x,
+               int y, int w, int h) {
     const DocumentHeader& header = renderer.Document().DocumentHeader;
     if (w <= 0 || h <= 0) return;
-    const FontSpec font = PageNumberFont(options.perSheet, target.dpi);
+    const FontSpec font = PageNumberFont(options.perSheet, dpi);
     int numberHeight = 0;
     {
         // The number's height is measured once, on the first page's number.
@@ -387,12 +354,12 @@ void DrawSheet(PageRenderer& renderer, cairo_t* cr, int firstPage, const SheetOp
         numberHeight = painter.MeasureText(std::to_string(std::max(firstPage, 0) + 1)).height;
     }
     const std::vector<SheetPage> pages = PlanSheet(firstPage, header.PageCount, header.PageWidth, header.PageHeight,
-                                                   options, target, x, y, w, h, numberHeight);
+                                                   options, x, y, w, h, numberHeight);
     std::int32_t frame = header.PageFrameColor == -1 ? header.PageColor : header.PageFrameColor;
     if (frame == -1) frame = 0;
-    const int frameWidth = FrameWidthPixels(target.dpi);
+    const int frameWidth = FrameWidthPixels(dpi);
     for (const SheetPage& p : pages) {
-        DrawPageAt(renderer, cr, p, target);
+        DrawPageAt(renderer, cr, p);
         Painter painter(cr);
         painter.SetBackgroundMode(BackgroundMode::Transparent);
         painter.SetFont(font);
@@ -425,8 +392,7 @@ void DrawPreview(PageRenderer& renderer, cairo_t* cr, const PreviewScene& scene)
         painter.FrameRect(PaintRect{paper.x, paper.y, paper.Right(), paper.Bottom()}, 0xC0C0C0);
     }
     if (p.width > 0 && p.height > 0) {
-        const SheetTarget screen{false, scene.screenDpi, scene.screenDpi};
-        DrawSheet(renderer, cr, scene.firstPage, scene.options, screen, p.x, p.y, p.width, p.height);
+        DrawSheet(renderer, cr, scene.firstPage, scene.options, scene.screenDpi, p.x, p.y, p.width, p.height);
     }
     Painter painter(cr);
     painter.SetPen(Pen::Cosmetic(0xC6C6C6, PenStyle::Dot));
@@ -449,7 +415,9 @@ void DrawPreview(PageRenderer& renderer, cairo_t* cr, const PreviewScene& scene)
 // ---- printing -----------------------------------------------------------------------------
 
 namespace {
+
 int DevicePixels(double mm) { return static_cast<int>(mm * kPrintDpi / kMmPerInch); }
+
 }  // namespace
 
 Box PrintedArea(const PrintJob& job) {
@@ -471,13 +439,11 @@ std::string CheckPrintJob(const PrintJob& job, int pageCount) {
 
 void DrawPrintedSheet(PageRenderer& renderer, cairo_t* cr, const PrintJob& job, int sheet) {
     const Box area = PrintedArea(job);
-    const SheetTarget printer{true, kPrintDpi, kDefaultScreenDpi};
-    constexpr double kPointsPerPixel = 72.0 / kPrintDpi;
-    DrawScaled(cr, 0, 0, kPointsPerPixel, kPointsPerPixel, DevicePixels(job.sheet.widthMm),
-               DevicePixels(job.sheet.heightMm), [&](cairo_t* device) {
-                   DrawSheet(renderer, device, (sheet - 1) * NormalPagesPerSheet(job.options.perSheet), job.options,
-                             printer, area.x, area.y, area.width, area.height);
-               });
+    cairo_save(cr);
+    cairo_scale(cr, 72.0 / kPrintDpi, 72.0 / kPrintDpi);
+    DrawSheet(renderer, cr, (sheet - 1) * NormalPagesPerSheet(job.options.perSheet), job.options, kPrintDpi, area.x,
+              area.y, area.width, area.height);
+    cairo_restore(cr);
 }
 
 namespace {

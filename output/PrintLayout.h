@@ -141,38 +141,30 @@ struct SheetOptions {
     bool framePages = true;
 };
 
-// What a sheet is drawn on. The preview: pixels of the screen, each page drawn at the scale
-// that fits it. A printed sheet: device pixels of `dpi`, each page drawn at dpi / screenDpi
-// (its size on paper as on a screen at zoom 1) and scaled into its place.
-struct SheetTarget {
-    bool printer = false;
-    double dpi = kDefaultScreenDpi;
-    double screenDpi = kDefaultScreenDpi;
-};
-
-// One page of a sheet as it is drawn.
+// One page of a sheet as it is drawn: in the pixels of the sheet's target (the screen's for
+// the preview, a printer's device pixels for a printed sheet), at the zoom that makes the page
+// fill its place, so that what is drawn has the resolution of the target.
 struct SheetPage {
     int page = 0;           // 0-based
     Box image;              // where the page goes
-    double renderZoom = 1;  // the zoom it is drawn at before it is scaled to `image`
+    double renderZoom = 1;  // the zoom it is drawn at
     Box number;             // the rectangle its number is centred in, bottom-aligned
 };
 // The pages of the sheet whose first page is firstPage inside (x, y, w, h), with the height
 // of the page number's text (measured on the first page).
 std::vector<SheetPage> PlanSheet(int firstPage, int pageCount, int pageWidth, int pageHeight,
-                                 const SheetOptions& options, const SheetTarget& target, int x, int y, int w,
-                                 int h, int numberHeight);
+                                 const SheetOptions& options, int x, int y, int w, int h, int numberHeight);
 // The page numbers' font height: 14 - pages per sheet points (13, 12 or 8) at the target's dpi.
 int PageNumberFontPixels(int perSheet, double dpi);
 // The width of a page frame: one screen pixel (1/96 inch) at the target's dpi, at least 1.
 int FrameWidthPixels(double dpi);
 
 // Draws the sheet whose first page is firstPage into the rectangle (x, y, w, h) of `cr`, in
-// the context's user units, which are pixels of `target`. Pages are drawn with a white page
-// frame; the page number goes under each page; with framePages a frame of the document's
-// page frame colour surrounds each page.
-void DrawSheet(PageRenderer& renderer, cairo_t* cr, int firstPage, const SheetOptions& options,
-               const SheetTarget& target, int x, int y, int w, int h);
+// the context's user units, which are pixels of `dpi`. Pages are drawn with a white page
+// frame; the page number goes under each page; with framePages a frame of the document's page
+// frame colour surrounds each page.
+void DrawSheet(PageRenderer& renderer, cairo_t* cr, int firstPage, const SheetOptions& options, double dpi, int x,
+               int y, int w, int h);
 
 // The whole preview area: its grey ground, the paper with its shadow, the sheet of firstPage
 // inside the margins and, with showMargins, the dotted margin lines. A dragged margin line

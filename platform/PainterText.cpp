@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/FontFaces.h"
 #include "platform/Painter.h"
@@ -145,6 +146,13 @@ bool Painter::PrepareText() {
         pango_font_metrics_unref(m);
         g_object_unref(f);
     };
+    // A font loaded under the context's transformation reports its metrics in device units;
+    // the figures are wanted in the units the text is laid out and drawn in (a print context
+    // scaled to points, say), so they are measured without it.
+    const PangoMatrix* transform = pango_context_get_matrix(ctx);
+    const std::optional<PangoMatrix> saved =
+        transform != nullptr ? std::optional<PangoMatrix>(*transform) : std::nullopt;
+    pango_context_set_matrix(ctx, nullptr);
     int ascent, height, average;
     measure(ascent, height, average);
     if (font.height > 0 && height > 0 && height != font.height) {
@@ -152,6 +160,7 @@ bool Painter::PrepareText() {
         pango_font_description_set_absolute_size(desc, em * PANGO_SCALE);
         measure(ascent, height, average);
     }
+    pango_context_set_matrix(ctx, saved ? &*saved : nullptr);
     pango_layout_set_font_description(text_->layout, desc);
     pango_font_description_free(desc);
 

@@ -102,17 +102,16 @@ TEST(PrintLayout, PrintedSheetPutsThePageWhereItsCellSays) {
         PrintJob job{c.options, c.margins, c.sheet, c.sheetNo, c.sheetNo};
         const Box area = PrintedArea(job);
         EXPECT_EQ(area, c.area) << c.name;
-        const SheetTarget printer{true, kPrintDpi, kDefaultScreenDpi};
         const auto pages = PlanSheet((c.sheetNo - 1) * NormalPagesPerSheet(c.options.perSheet), c.pages,
-                                     c.pageWidth, c.pageHeight, c.options, printer, area.x, area.y, area.width,
-                                     area.height, 100);
+                                     c.pageWidth, c.pageHeight, c.options, area.x, area.y, area.width, area.height,
+                                     100);
         const SheetPage* found = nullptr;
         for (const SheetPage& p : pages)
             if (p.page == c.page) found = &p;
         ASSERT_NE(found, nullptr) << c.name;
         EXPECT_EQ(found->image, c.image) << c.name;
-        // Drawn at its size on a 96 dpi screen, scaled into the place; the number directly under it.
-        EXPECT_DOUBLE_EQ(found->renderZoom, 600.0 / 96.0) << c.name;
+        // Drawn at the zoom that fills its place; the number directly under it.
+        EXPECT_NEAR(found->renderZoom, static_cast<double>(c.image.width) / c.pageWidth, 0.001) << c.name;
         EXPECT_EQ(found->number, (Box{c.image.x, c.image.y, c.image.width, c.image.height + 100})) << c.name;
     }
     EXPECT_EQ(PageNumberFontPixels(1, 600), 108);  // 13 points
@@ -237,6 +236,9 @@ TEST_F(PrintToPdfTest, TheSheetShowsThePageWhereTheLayoutPutsIt) {
     doc->DocumentHeader.PageHeight = 600;
     const int node = test::AddNode(*doc, 0, 2, Point{400, 300}, Point{100, 60}, 0x0000FF);  // a red rectangle
     doc->ObjectArray[static_cast<std::size_t>(node)].Text = "Plan B";
+    // A TrueType face: cairo 1.16 loses a little memory finishing a PDF with glyphs of an
+    // OpenType (CFF) face such as the default's, which the leak check would take for ours.
+    doc->ObjectArray[static_cast<std::size_t>(node)].SetFontName("MS Gothic");
     PageRenderer renderer(*doc);
     const PrintJob job{SheetOptions{1, true, true}, Margins{}, Sheet{210, 297}, 1, 1};
     const fs::path pdf = dir_ / "sheet.pdf";

@@ -741,6 +741,33 @@ TEST(PainterText, HeightSignSelectsCharacterOrCellHeight) {
     EXPECT_GT(p.MeasureText("a").width, 0);
 }
 
+// A context scaled to other units (a print context in points drawing 600 dpi pixels) gets
+// the font's figures in its own units, as they are drawn.
+TEST(PainterText, MetricsAreInTheUnitsOfAScaledContext) {
+    ImageSurface s = WhiteSurface(50, 50);
+    FontSpec f;
+    f.face = "MS Gothic";
+    f.height = -108;
+    TextExtent plain, scaled;
+    {
+        Painter p(s);
+        p.SetFont(f);
+        plain = p.FontMetrics();
+    }
+    cairo_t* cr = cairo_create(s.CairoSurface());
+    cairo_scale(cr, 0.12, 0.12);
+    {
+        Painter p(cr);
+        p.SetFont(f);
+        scaled = p.FontMetrics();
+        EXPECT_NEAR(p.MeasureText("1").height, plain.height, 2);
+    }
+    cairo_destroy(cr);
+    EXPECT_GE(plain.height, 108);
+    EXPECT_NEAR(scaled.height, plain.height, 2);
+    EXPECT_NEAR(scaled.ascent, plain.ascent, 2);
+}
+
 TEST(PainterText, EscapementTurnsTheTextAboutItsReferencePoint) {
     struct Case {
         int escapement;

@@ -200,7 +200,7 @@ TEST_F(PrintWindowTest, PrintsAnA5LandscapeSheetToAPdfFileWithThePointer) {
         EXPECT_EQ(At(shot, paper.x - 3, paper.y + paper.height / 2), (std::array<int, 3>{0xF7, 0xF7, 0xF7}));
         EXPECT_EQ(At(shot, paper.Right() + 2, paper.Bottom() + 2), (std::array<int, 3>{0x80, 0x80, 0x80}));
         const print::Box printable = print::PrintableBox(paper, print::MarginsInPixels(print::Margins{}, dpi, dpi));
-        const auto placed = print::PlanSheet(0, 1, 800, 600, print::SheetOptions{}, print::SheetTarget{false, dpi, dpi},
+        const auto placed = print::PlanSheet(0, 1, 800, 600, print::SheetOptions{},
                                              printable.x, printable.y, printable.width, printable.height, 0);
         ASSERT_EQ(placed.size(), 1u);
         const print::Box& image = placed[0].image;
@@ -225,7 +225,7 @@ TEST_F(PrintWindowTest, PrintsAnA5LandscapeSheetToAPdfFileWithThePointer) {
     // from the paper's corner, in points on the PDF.
     const print::PrintJob job{print::SheetOptions{}, print::Margins{}, print::Sheet{210, 148}, 1, 1};
     const print::Box area = print::PrintedArea(job);
-    const auto pages = print::PlanSheet(0, 1, 800, 600, job.options, print::SheetTarget{true, 600, 96}, area.x, area.y,
+    const auto pages = print::PlanSheet(0, 1, 800, 600, job.options, area.x, area.y,
                                         area.width, area.height, 0);
     ASSERT_EQ(pages.size(), 1u);
     const print::Box& image = pages[0].image;
