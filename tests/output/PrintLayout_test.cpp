@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -13,6 +12,7 @@
 
 #include "app/DocumentData.h"
 #include "view/DrawPage.h"
+#include "support/Fifo.h"
 #include "support/PdfReadback.h"
 #include "view/ViewFixtures.h"
 
@@ -282,12 +282,12 @@ TEST_F(PrintToPdfTest, SheetsOfTheRangeBecomePdfPagesAndBadTargetsAreRefused) {
     EXPECT_NE(PrintToPdf(renderer, PrintJob{two, Margins{}, Sheet{210, 297}, 1, 1}, (dir_ / "no" / "x.pdf").string()),
               "");
     EXPECT_FALSE(fs::exists(bad));
-    const fs::path fifo = dir_ / "fifo.pdf";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::string refused = RefusedOutputFile(fifo.string());
-    EXPECT_EQ(refused.rfind(fifo.string() + "\n", 0), 0u);
+    const test::ScopedFifo fifo((dir_ / "fifo.pdf").string());
+    ASSERT_TRUE(fifo.made);
+    const std::string refused = RefusedOutputFile(fifo.path);
+    EXPECT_EQ(refused.rfind(fifo.path + "\n", 0), 0u);
     EXPECT_NE(refused.find("通常のファイルではない"), std::string::npos);
-    EXPECT_EQ(PrintToPdf(renderer, PrintJob{two, Margins{}, Sheet{210, 297}, 1, 1}, fifo.string()), refused);
+    EXPECT_EQ(PrintToPdf(renderer, PrintJob{two, Margins{}, Sheet{210, 297}, 1, 1}, fifo.path), refused);
     EXPECT_EQ(RefusedOutputFile(all.string()), "");
     EXPECT_EQ(RefusedOutputFile((dir_ / "new.pdf").string()), "");
 }

@@ -12,7 +12,6 @@
 
 #include <gtk/gtk.h>
 #include <gtk/gtkunixprint.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -36,6 +35,7 @@
 #include "output/PageImageSave.h"
 #include "output/PrintLayout.h"
 #include "output/ui/PrintWindows.h"
+#include "support/Fifo.h"
 #include "support/MainWindowFixture.h"
 #include "support/PdfReadback.h"
 #include "support/PopupMenuDriver.h"
@@ -340,15 +340,15 @@ TEST_F(PrintWindowTest, MarginsFollowThePrinterAndTheDraggedLineAndABackwardRang
 
 TEST_F(PrintWindowTest, AFifoAsTheFileToPrintToIsRefused) {
     ASSERT_NO_FATAL_FAILURE(StartWithRedRectangle(1));
-    const fs::path fifo = OutputFile("pipe.pdf");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const test::ScopedFifo fifo(OutputFile("pipe.pdf").string());
+    ASSERT_TRUE(fifo.made);
     const std::string filePrinter = FilePrinterName();
     int setUps = 0;
     SetPrinterSetupDialog([&](wxWindow*, const print::PrinterChoice& current) {
         ++setUps;
         print::PrinterChoice c = current;
         c.printer = filePrinter;
-        c.outputFile = fifo.string();
+        c.outputFile = fifo.path;
         return std::optional<print::PrinterChoice>(c);
     });
     test::ScriptedDialogs dialogs;
@@ -365,7 +365,7 @@ TEST_F(PrintWindowTest, AFifoAsTheFileToPrintToIsRefused) {
     ASSERT_TRUE(PumpUntil([&dialogs] { return dialogs.Done(); }, 100));
     EXPECT_EQ(PendingPrintJobs(), 0);
     ASSERT_EQ(sink_.count(), 1u);
-    EXPECT_EQ(sink_.shown[0].text, fifo.string() + "\n" + "通常のファイルではないため上書きできません\n" + MessageText(30018));
+    EXPECT_EQ(sink_.shown[0].text, fifo.path + "\n" + "通常のファイルではないため上書きできません\n" + MessageText(30018));
 }
 
 TEST_F(PrintWindowTest, SaveAsImageWritesThePngNamedAtTheZoomAndAJpegAtFullSize) {
