@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/accel.h>
+#include <wx/display.h>
 #include <wx/aui/dockart.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -32,6 +33,7 @@
 #include "frame/RibbonLayout.h"
 #include "frame/SplitRows.h"
 #include "frame/VisualStyle.h"
+#include "frame/WindowPlacement.h"
 #include "frame/ui/MainStatusBar.h"
 #include "frame/ui/MyRibbonBar.h"
 #include "frame/ui/MySplitterWnd.h"
@@ -55,6 +57,23 @@ namespace {
 
 wxString U(const std::string& s) { return wxString::FromUTF8(s); }
 wxString U(const char* s) { return wxString::FromUTF8(s); }
+
+// The work area of every screen (the screen less the desktop's panels), the primary one first.
+std::vector<Rect> ScreenWorkAreas() {
+    std::vector<Rect> areas;
+    const unsigned count = wxDisplay::GetCount();
+    for (unsigned i = 0; i < count; ++i) {
+        const wxDisplay display(i);
+        const wxRect a = display.GetClientArea();
+        if (a.width <= 0 || a.height <= 0) continue;
+        const Rect area{a.x, a.y, a.x + a.width, a.y + a.height};
+        if (display.IsPrimary())
+            areas.insert(areas.begin(), area);
+        else
+            areas.push_back(area);
+    }
+    return areas;
+}
 
 wxColour FromRgb(std::uint32_t rgb) { return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -91,8 +110,15 @@ CMainFrame::~CMainFrame() {
 }
 
 bool CMainFrame::CreateFrame() {
-    if (!wxFrame::Create(nullptr, wxID_ANY, U(FrameTitle("")), wxDefaultPosition, wxSize(1280, 860)))
+    // The size and place of the last run, or the default size, made to fit a screen.
+    const WindowPlacement place =
+        PlaceMainWindow(LoadMainWindowPlacement(AppProfile()), ScreenWorkAreas(), Size{kMinFrameWidth, kMinFrameHeight});
+    normalRect_ = place.rect;
+    const Rect& r = place.rect;
+    if (!wxFrame::Create(nullptr, wxID_ANY, U(FrameTitle("")), wxPoint(r.left, r.top),
+                         wxSize(r.right - r.left, r.bottom - r.top)))
         return false;
+    if (place.maximized) Maximize(true);
     {
         wxIcon icon;
         icon.CopyFromBitmap(RibbonIcon(1662, 32));
@@ -185,6 +211,22 @@ bool CMainFrame::CreateFrame() {
     });
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    // Where the window goes once it is shown, and the place to open at next time: the one it
+    // has when it is neither maximised nor minimised.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+        if (e.IsShown() && placing_ == Placing::NotShown) placing_ = Placing::Shown;
+        e.Skip();
+    });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        FinishPlacing();
+        NoteNormalRect();
+        e.Skip();
+    });
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& e) {
+        FinishPlacing();
+        NoteNormalRect();
+        e.Skip();
+    });
     // Every command, from wherever it comes, runs through the table.
     BindCommandTable(*this, commands_);
     // Choosing another category leaves the insert mode.
@@ -223,7 +265,6 @@ void CMainFrame::CreateQuickAccessBar() {
 
 bool CMainFrame::OnCreateClient() {
     const int cyCur = AppProfile().GetInt("Last", "cyCur", kDefaultCanvasRowHeight);
-    savedCanvasHeight_ = cyCur;
     splitter_ = new CMySplitterWnd(dockHost_, wxID_ANY);
     // No initial sizes: a window's initial size is also its minimum, and the splitter honours
     // minimums, which would keep the page list from collapsing.
@@ -252,14 +293,19 @@ bool CMainFrame::CreateDockingWindows() {
         // The search pane's result lists need height below its controls: it takes two thirds
         // of the column it shares with the property pane.
         if (spec.id == kSearchPaneId) info.dock_proportion = 200000;
+        // The pane's window is the dock's width less the gripper: the column is made wide
+        // enough for the search pane's rows of controls at their full size, and no narrower.
+        const int gripper = dock_.GetArtProvider() ? dock_.GetArtProvider()->GetMetric(wxAUI_DOCKART_GRIPPER_SIZE) : 0;
+        const int bestWidth = pane->GetBestSize().x + gripper;
+        const int minWidth = spec.id == kSearchPaneId ? bestWidth : 160;
         dock_.AddPane(pane, info
                                 .Name(spec.name)
                                 .Caption(U(spec.caption))
                                 .Right()
                                 .Layer(1)
                                 .Position(spec.id == kSearchPaneId ? 1 : 0)
-                                .BestSize(std::max(260, pane->GetBestSize().x), 320)
-                                .MinSize(160, 120)
+                                .BestSize(std::max(260, bestWidth), 320)
+                                .MinSize(minWidth, 120)
                                 .Gripper(true)
                                 .Floatable(false)
                                 .CloseButton(false)
@@ -327,14 +373,6 @@ void CMainFrame::OnApplicationLook(int id) {
     Refresh(true);
     Update();
     AppProfile().WriteInt("Workspace", "ApplicationLook", id);
-}
-
-void CMainFrame::RestoreSplitterHeight() {
-    if (!splitter_) return;
-    Layout();
-    dock_.Update();
-    const SplitRows rows = splitter_->Rows();
-    splitter_->SetRows(SplitRows{savedCanvasHeight_, rows.canvas + rows.pageList - savedCanvasHeight_});
 }
 
 void CMainFrame::UpdateTitle() { SetTitle(U(FrameTitle(theApp.Doc().GetPathName()))); }
@@ -546,10 +584,41 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     Destroy();
 }
 
+void CMainFrame::FinishPlacing() {
+    if (placing_ == Placing::NotShown || placing_ == Placing::Done) return;
+    // A window manager may map the window tiny in a corner and place it by its own rules
+    // before it gets the size asked for; once it has that size, it goes where it belongs.
+    // Opened maximised, it knows no normal place at all: the first restore puts it there.
+    const wxRect wanted(normalRect_.left, normalRect_.top, normalRect_.right - normalRect_.left,
+                        normalRect_.bottom - normalRect_.top);
+    if (IsMaximized()) {
+        placing_ = Placing::Maximized;
+        return;
+    }
+    if (placing_ == Placing::Maximized) {
+        placing_ = Placing::Done;
+        if (GetRect() != wanted) CallAfter([this, wanted] { SetSize(wanted); });
+        return;
+    }
+    // Mapped tiny, then at the minimum size, before the size asked for (or, under a manager
+    // that changes it, its own) arrives.
+    const wxSize now = GetSize();
+    if (now != wanted.GetSize() && (now.x <= kMinFrameWidth || now.y <= kMinFrameHeight)) return;
+    placing_ = Placing::Done;
+    if (GetPosition() != wanted.GetPosition()) CallAfter([this, wanted] { Move(wanted.GetPosition()); });
+}
+
+void CMainFrame::NoteNormalRect() {
+    if (placing_ != Placing::Done || !IsShown() || IsMaximized() || IsIconized() || IsFullScreen()) return;
+    const wxRect r = GetRect();
+    if (r.width > 0 && r.height > 0) normalRect_ = Rect{r.x, r.y, r.x + r.width, r.y + r.height};
+}
+
 void CMainFrame::SaveStateOnDestroy() {
     if (stateSaved_) return;
     stateSaved_ = true;
     if (splitter_) AppProfile().WriteInt("Last", "cyCur", splitter_->Rows().canvas);
+    SaveMainWindowPlacement(AppProfile(), WindowPlacement{normalRect_, IsMaximized()});
     if (ribbon_) theApp.ActiveCategoryName = ribbon_->ActiveCategoryName();
     theApp.SaveDisplaySettings();
     // Only this process's own temporary files: undo snapshots and the like.

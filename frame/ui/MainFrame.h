@@ -72,9 +72,6 @@ public:
     // An opened or saved document goes first in the profile's recent list and the ribbon's.
     void RememberRecentFile(const std::string& path);
     void UpdateTitle();
-    // Gives the canvas row the height kept from the last run; called once the window has its
-    // real size, since the splitter hands any growth before that to the canvas.
-    void RestoreSplitterHeight();
 
     // ---- FrameActions --------------------------------------------------------------------
     void NewDocument() override;
@@ -105,6 +102,10 @@ private:
     bool OnCreateClient();
     void CreateQuickAccessBar();
     void SaveStateOnDestroy();
+    // Remembers the window's rectangle while it is neither maximised nor minimised.
+    void NoteNormalRect();
+    // Puts the window where it was opened once a window manager has mapped and sized it.
+    void FinishPlacing();
     wxWindow* PaneWindow(Pane pane) const;
     void SetAccelerators();
     bool DropInsertButtonAt(int commandId, const wxPoint& screen);
@@ -127,7 +128,10 @@ private:
     CSearchWnd* searchWnd_ = nullptr;
     wxWindow* propertiesPane_ = nullptr;
     int officeColour_;
-    int savedCanvasHeight_ = 0;
+    Rect normalRect_;  // the outer rectangle when not maximised, saved at exit
+    // Until the shown window has the size it was opened at, it may not yet be where it was put.
+    enum class Placing { NotShown, Shown, Maximized, Done };
+    Placing placing_ = Placing::NotShown;
     bool stateSaved_ = false;
 };
 

@@ -1,0 +1,100 @@
+// desktop-screen: 1366x768
+// The main window on a laptop-sized screen with a window manager: it opens wholly on the
+// screen, and after the user has moved and resized it and closed it, the next start puts it
+// back at that size and place.
+#include <gtest/gtest.h>
+
+#include <wx/display.h>
+#include <wx/uiaction.h>
+#include <wx/wx.h>
+
+#include "frame/WindowPlacement.h"
+#include "frame/ui/MainStatusBar.h"
+#include "platform/Profile.h"
+#include "support/MainWindowFixture.h"
+
+namespace tessaro::frame {
+namespace {
+
+using test::Pump;
+using test::PumpUntil;
+
+class WindowPlaceTest : public test::MainWindowFixture {
+protected:
+    // A drag with the left button from `from` to `to`, in small steps as a hand makes it.
+    void Drag(const wxPoint& from, const wxPoint& to) {
+        ui_.MouseMove(from);
+        Pump(150);
+        ui_.MouseDown();
+        Pump(150);
+        for (int i = 1; i <= 10; ++i) {
+            ui_.MouseMove(from + (to - from) * i / 10);
+            Pump(40);
+        }
+        ui_.MouseUp();
+        Pump(300);
+    }
+    // The frame's outer rectangle once the manager has left it alone for a while.
+    wxRect SettledRect() {
+        wxRect last = frame_->GetRect();
+        for (int i = 0, stable = 0; i < 150 && stable < 10; ++i) {
+            Pump(30);
+            const wxRect now = frame_->GetRect();
+            stable = now == last ? stable + 1 : 0;
+            last = now;
+        }
+        return last;
+    }
+};
+
+TEST_F(WindowPlaceTest, OpensOnTheScreenAndComesBackWhereTheUserLeftIt) {
+    ASSERT_EQ(std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"), 0)
+        << "no window manager runs on this screen";
+    MakeFolders("place");
+    Start(nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return frame_->IsActive(); }));
+    const wxRect work = wxDisplay(0u).GetClientArea();
+    ASSERT_EQ(work.GetSize(), wxSize(1366, 768));
+
+    // The whole window, status bar included, lies on the screen.
+    const wxRect opened = SettledRect();
+    EXPECT_TRUE(work.Contains(opened)) << opened.x << "," << opened.y << " " << opened.width << "x" << opened.height;
+    wxStatusBar* status = frame_->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->IsShownOnScreen());
+    const wxRect bar(status->GetScreenPosition(), status->GetSize());
+    EXPECT_TRUE(work.Contains(bar)) << "status bar at y " << bar.y << ", " << bar.height << " high";
+    EXPECT_EQ(opened.height, 768);  // the default 860 does not fit: cut to the screen
+
+    // The user drags the size grip at the status bar's right end up and left, then the title
+    // bar down and right.
+    const wxPoint grip = status->GetScreenPosition() + status->GetSize() - wxSize(4, 4);
+    Drag(grip, grip - wxPoint(300, 200));
+    const wxRect resized = SettledRect();
+    ASSERT_LT(resized.width, opened.width - 200);
+    ASSERT_LT(resized.height, opened.height - 150);
+    const wxPoint title(resized.x + resized.width / 2, resized.y + 8);
+    Drag(title, title + wxPoint(60, 90));
+    const wxRect left = SettledRect();
+    ASSERT_NE(left.GetPosition(), resized.GetPosition());
+    ASSERT_TRUE(work.Contains(left));
+
+    // Closed with the manager's Alt+F4, the place is kept in the settings.
+    ui_.Char(WXK_F4, wxMOD_ALT);
+    ASSERT_TRUE(PumpUntil([] { return wxTopLevelWindows.empty(); }));
+    frame_ = nullptr;
+    theApp.ExitInstance();
+    const auto saved = LoadMainWindowPlacement(AppProfile());
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->rect, (Rect{left.x, left.y, left.GetRight() + 1, left.GetBottom() + 1}));
+    EXPECT_FALSE(saved->maximized);
+
+    // The next start opens at that size and place.
+    Start(nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return frame_->IsActive(); }));
+    EXPECT_EQ(SettledRect(), left);
+    EXPECT_TRUE(sink_.empty());
+}
+
+}  // namespace
+}  // namespace tessaro::frame
