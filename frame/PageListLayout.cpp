@@ -47,7 +47,8 @@ ThumbnailLayout ComputeThumbnailLayout(int paneHeight, int clientWidth, int page
     int h = std::max(paneHeight, 0);
     l.margin = ShrinkMargin(kThumbnailMarginMax, h);
     FitThumbnails(l, h, pageWidth, pageHeight);
-    if (l.stripWidth >= clientWidth) {
+    // A row too low to show thumbnails shows no scroll bar either: there is no room for one.
+    if (l.stripWidth >= clientWidth && paneHeight >= kMinPageListPaneHeight) {
         l.horizontalScrollBar = true;
         h = std::max(SatSub(h, std::max(scrollBarHeight, 0)), 0);
         l.margin = ShrinkMargin(l.margin, h);

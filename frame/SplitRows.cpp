@@ -14,6 +14,15 @@ std::optional<SplitRows> ClampPageListRow(SplitRows rows) {
     return std::nullopt;
 }
 
+SplitRows RowsForHeight(int total, SplitHold hold) {
+    const int room = total < 0 ? 0 : total;
+    const int held = hold.height < 0 ? 0 : (hold.height > room ? room : hold.height);
+    if (!hold.canvas) return SplitRows{room - held, held};
+    const int pageList = room - held;
+    if (pageList > kPageListMaxHeight) return SplitRows{room - kPageListMaxHeight, kPageListMaxHeight};
+    return SplitRows{held, pageList};
+}
+
 SplitRows TogglePageList(SplitRows rows, int canvasClientHeight) {
     if (rows.pageList >= kPageListMinHeight) return SplitRows{SatAdd(rows.canvas, rows.pageList), 0};
     // A canvas lower than the opened row gives it all it has rather than a negative height.

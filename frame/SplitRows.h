@@ -17,6 +17,22 @@ struct SplitRows {
     friend constexpr bool operator==(const SplitRows&, const SplitRows&) = default;
 };
 
+// Which row keeps its height when the splitter becomes higher or lower. From the start the
+// canvas keeps the height it had at the last exit (`Last`/`cyCur`), whatever sizes the window
+// passes through while it is placed and decorated; once the user has set the rows (dragged
+// the bar, opened or closed the page list), the page list keeps its height and the canvas
+// takes what the window gains or loses.
+struct SplitHold {
+    bool canvas = true;  // true: row 0 keeps `height`; false: row 1 does
+    int height = kDefaultCanvasRowHeight;
+    friend constexpr bool operator==(const SplitHold&, const SplitHold&) = default;
+};
+
+// The rows of a splitter whose two rows share `total` pixels (the bar left out). The held row
+// gets its height as far as the total allows; a page list beside a held canvas gets the rest,
+// but no more than 300 pixels.
+SplitRows RowsForHeight(int total, SplitHold hold);
+
 // After the user moved the split bar: a page list higher than 300 pixels is cut to 300 and one
 // lower than 50 collapses, the canvas taking the difference. nullopt when the rows are fine.
 std::optional<SplitRows> ClampPageListRow(SplitRows rows);

@@ -22,8 +22,9 @@ CMySplitterWnd::CMySplitterWnd(wxWindow* parent, wxWindowID id)
       guideTimer_(this) {
     // The page list may be 0 pixels high; unsplitting is prevented in OnSashPositionChange.
     SetMinimumPaneSize(0);
-    // A bigger window gives the room to the canvas; the page list keeps its height.
-    SetSashGravity(1.0);
+    // Which row grows or shrinks with the window is decided in OnSize (SplitRows.h).
+    SetSashGravity(0.0);
+    Bind(wxEVT_SIZE, &CMySplitterWnd::OnSize, this);
     Bind(wxEVT_MOTION, &CMySplitterWnd::OnMotion, this);
     Bind(wxEVT_LEAVE_WINDOW, &CMySplitterWnd::OnLeave, this);
     // The guide text goes away after half a second without holding up the window.
@@ -38,7 +39,34 @@ CMySplitterWnd::~CMySplitterWnd() {
 }
 
 void CMySplitterWnd::SplitRowsWith(wxWindow* canvas, wxWindow* pageList, int canvasHeight) {
-    SplitHorizontally(canvas, pageList, canvasHeight);
+    hold_ = SplitHold{true, canvasHeight};
+    SplitHorizontally(canvas, pageList, RowsForHeight(Total(), hold_).canvas);
+}
+
+int CMySplitterWnd::Total() const {
+    const int total = GetClientSize().y - GetSashSize();
+    return total < 0 ? 0 : total;
+}
+
+void CMySplitterWnd::OnSize(wxSizeEvent& event) {
+    // Before the splitter's own handler, which lays the rows out at the position asked here.
+    if (IsSplit()) {
+        const SplitRows rows = RowsForHeight(Total(), hold_);
+        SetSashPosition(rows.canvas, false);
+        ShowRows(rows);
+    }
+    event.Skip();
+}
+
+void CMySplitterWnd::ShowRows(SplitRows rows) {
+    // GTK cannot give a window no height: one sized to 0 keeps the place it had, where it
+    // would lie over the other row and the split bar and take their clicks. A row of no
+    // height is hidden instead.
+    const auto show = [](wxWindow* w, bool on) {
+        if (w != nullptr && w->IsShown() != on) w->Show(on);
+    };
+    show(GetWindow1(), rows.canvas > 0);
+    show(GetWindow2(), rows.pageList > 0);
 }
 
 SplitRows CMySplitterWnd::Rows() const {
@@ -49,8 +77,18 @@ SplitRows CMySplitterWnd::Rows() const {
 }
 
 void CMySplitterWnd::SetRows(SplitRows rows) {
-    SetSashPosition(rows.canvas, true);
+    // The user has set the rows: from now on the page list keeps its height.
+    const int pageList = Total() - rows.canvas;
+    hold_ = SplitHold{false, pageList < 0 ? 0 : pageList};
+    const SplitRows laid = RowsForHeight(Total(), hold_);
+    ShowRows(laid);
+    SetSashPosition(laid.canvas, true);
     UpdateSize();
+}
+
+void CMySplitterWnd::CollapsePageListIfLow() {
+    const SplitRows rows = Rows();
+    if (rows.pageList > 0 && rows.pageList < kPageListMinHeight) SetRows(SplitRows{rows.canvas + rows.pageList, 0});
 }
 
 void CMySplitterWnd::TogglePageList() { SetRows(frame::TogglePageList(Rows(), CanvasClientHeight())); }
@@ -76,6 +114,10 @@ bool CMySplitterWnd::OnSashPositionChange(int newSashPosition) {
     const int height = GetClientSize().y;
     if (newSashPosition <= 4 || newSashPosition >= height - 4) return false;
     if (newSashPosition > height - GetSashSize()) return false;
+    // A bar dragged by the user: the page list keeps the height it is given.
+    const int pageList = Total() - newSashPosition;
+    hold_ = SplitHold{false, pageList < 0 ? 0 : pageList};
+    ShowRows(RowsForHeight(Total(), hold_));
     return true;
 }
 

@@ -148,11 +148,9 @@ void CPageView::CollapseRow() {
     if (splitter == nullptr) return;
     const SplitRows rows = splitter->Rows();
     if (rows.pageList == 0) return;
-    // Deferred: the row is being laid out when this is asked.
-    CallAfter([splitter] {
-        const SplitRows r = splitter->Rows();
-        splitter->SetRows(SplitRows{r.canvas + r.pageList, 0});
-    });
+    // Deferred: the row is being laid out when this is asked, and may have grown again by
+    // the time it runs (the window is still being placed).
+    CallAfter([splitter] { splitter->CollapsePageListIfLow(); });
 }
 
 void CPageView::RestartSettleTimer(int milliseconds) { settleTimer_.StartOnce(std::max(milliseconds, 1)); }

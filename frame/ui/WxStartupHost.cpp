@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
@@ -40,7 +42,15 @@ int WxStartupHost::ScreenDepth() { return depthOverride_ ? *depthOverride_ : wxD
 
 std::optional<std::string> WxStartupHost::DefaultPrinter() { return FindDefaultPrinter(); }
 
+void RegisterImageHandlers() {
+    // The desktop clipboard hands the copied objects' picture to other programs as PNG, which
+    // wx encodes through its PNG handler. Pictures the program reads are decoded by its own
+    // bounded decoders, not by wx.
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) wxImage::AddHandler(new wxPNGHandler);
+}
+
 bool WxStartupHost::CreateMainFrame() {
+    RegisterImageHandlers();
     frame_ = new CMainFrame;
     if (!frame_->CreateFrame()) {
         AbandonFrame();
@@ -63,7 +73,6 @@ std::string WxStartupHost::DocumentsFolder() {
 void WxStartupHost::ShowMainWindow() {
     if (!frame_) return;
     frame_->Show();
-    frame_->RestoreSplitterHeight();
     frame_->Update();
 }
 

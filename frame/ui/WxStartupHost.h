@@ -36,6 +36,9 @@ private:
     CMainFrame* frame_ = nullptr;
 };
 
+// Registers the image handlers the windows need (the clipboard's PNG); once is enough.
+void RegisterImageHandlers();
+
 // The default printer as CUPS names it for this user: $LPDEST or $PRINTER, then the user's and
 // the system's lpoptions files. nullopt when none is named.
 std::optional<std::string> FindDefaultPrinter();

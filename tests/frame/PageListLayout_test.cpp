@@ -34,6 +34,10 @@ TEST(PageListLayout, AStripWiderThanTheWindowTakesTheScrollBarOffTheHeight) {
     // 100 pages of 200 x 100 in a pane of 200: thumbnails 188 high without the bar, 173 with it.
     const ThumbnailLayout l = ComputeThumbnailLayout(200, 800, 200, 100, 100, 15);
     EXPECT_TRUE(l.horizontalScrollBar);
+    // A collapsed or too low row has no room for a scroll bar.
+    EXPECT_FALSE(ComputeThumbnailLayout(0, 800, 200, 100, 100, 15).horizontalScrollBar);
+    EXPECT_FALSE(ComputeThumbnailLayout(49, 800, 200, 100, 100, 15).horizontalScrollBar);
+    EXPECT_TRUE(ComputeThumbnailLayout(50, 800, 200, 100, 100, 15).horizontalScrollBar);
     EXPECT_EQ(l.bandHeight, 185);
     EXPECT_EQ(l.margin, 6);
     EXPECT_EQ(l.thumbnailHeight, 173);

@@ -42,6 +42,29 @@ TEST(SplitRows, ToggleCollapsesAnOpenListAndOpensItSixtyHigh) {
     EXPECT_EQ(TogglePageList({30, 0}, 30), (SplitRows{0, 60}));
 }
 
+TEST(SplitRows, TheHeldRowKeepsItsHeightWhileTheWindowChanges) {
+    struct Case {
+        int total;
+        SplitHold hold;
+        SplitRows rows;
+    };
+    const Case cases[] = {
+        // From the start the canvas keeps its height; the page list gets the rest, up to 300.
+        {600, {true, 400}, {400, 200}},
+        {900, {true, 400}, {600, 300}},
+        {420, {true, 400}, {400, 20}},
+        {300, {true, 400}, {300, 0}},  // a window still being placed: nothing is lost
+        {0, {true, 400}, {0, 0}},
+        // Once the user set the rows, the page list keeps its height.
+        {900, {false, 120}, {780, 120}},
+        {100, {false, 120}, {0, 100}},
+        {900, {false, 0}, {900, 0}},
+        {-5, {false, 60}, {0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RowsForHeight(c.total, c.hold), c.rows) << c.total << (c.hold.canvas ? " canvas " : " list ") << c.hold.height;
+}
+
 TEST(SplitRows, MouseMovesCountOnlyAwayFromTheEdges) {
     EXPECT_FALSE(IsInsideSplitterMoveArea(1, 10, 500));
     EXPECT_TRUE(IsInsideSplitterMoveArea(2, 2, 500));
