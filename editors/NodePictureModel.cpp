@@ -1,6 +1,7 @@
 #include "editors/NodePictureModel.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tessaro::editors {
 
@@ -48,6 +49,24 @@ std::optional<Rect> TrimSourceRect(Rect selection, const PreviewPlacement& place
     r.bottom = std::clamp(y + std::max(h, 0), r.top, picture.cy);
     if (r.right <= r.left || r.bottom <= r.top) return std::nullopt;
     return r;
+}
+
+bool TrimBandShown(Point start, Point current) {
+    constexpr long long kMinBand = 10;
+    const long long w = std::llabs(static_cast<long long>(current.x) - start.x);
+    const long long h = std::llabs(static_cast<long long>(current.y) - start.y);
+    return w >= kMinBand || h >= kMinBand;
+}
+
+ColorRef TrimBandColor(ColorRef under) {
+    const ColorRef inverse = 0xFFFFFFu - (under & 0xFFFFFFu);
+    // A channel and its inverse differ by |255 - 2v|: next to nothing for middle tones.
+    constexpr int kMinContrast = 96;
+    const int r = ColorRefRed(under), g = ColorRefGreen(under), b = ColorRefBlue(under);
+    const int contrast = std::max({std::abs(255 - 2 * r), std::abs(255 - 2 * g), std::abs(255 - 2 * b)});
+    if (contrast >= kMinContrast) return inverse;
+    const int luma = (299 * r + 587 * g + 114 * b) / 1000;
+    return luma >= 128 ? MakeColorRef(0, 0, 0) : MakeColorRef(255, 255, 255);
 }
 
 }  // namespace tessaro::editors

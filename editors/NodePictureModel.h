@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/Geometry.h"
+#include "platform/ImageSurface.h"
 #include "platform/Picture.h"
 
 namespace tessaro::editors {
@@ -26,6 +27,14 @@ std::optional<PreviewPlacement> PlacePreview(Rect area, Size picture);
 // The picture pixels a rectangle (preview coordinates, inside `placement.rect`) covers; each
 // figure truncated, the result kept inside the picture. nullopt when nothing is left.
 std::optional<Rect> TrimSourceRect(Rect selection, const PreviewPlacement& placement, Size picture);
+
+// The trimming band is shown once the dragged rectangle (start and current point, in either
+// order) is at least 10 pixels wide or high.
+bool TrimBandShown(Point start, Point current);
+// The colour of the dotted trimming band drawn over `under`, the colour of the preview under
+// the band's top-left corner: its inverse (white minus the colour), or black or white where
+// the inverse of a middle tone would hardly differ from it.
+ColorRef TrimBandColor(ColorRef under);
 
 // The picture before the latest picture operation. A new operation replaces what an earlier
 // one kept, so only the latest one's revert is offered; a revert is used once.

@@ -16,6 +16,7 @@
 
 #include "app/ObjectRecord.h"
 #include "app/PictureServices.h"
+#include "editors/NodePictureModel.h"
 #include "editors/ui/SurfaceBitmap.h"
 #include "platform/Messages.h"
 #include "platform/Profile.h"
@@ -51,6 +52,12 @@ wxImage PictureImage(const ObjectRecord& node) {
                                        : 255);
         }
     return img;
+}
+
+// The spin control as wide as its widest number needs beside its two buttons: a fixed width
+// leaves a GTK spin button with no room for its figures.
+void FitSpinWidth(wxSpinCtrl* spin, const wxString& widest) {
+    spin->SetInitialSize(spin->GetSizeFromTextSize(spin->GetTextExtent(widest).x));
 }
 
 }  // namespace
@@ -98,30 +105,52 @@ Point NodePreview::Clamp(const wxPoint& p) const {
     return {std::clamp(p.x, placed->rect.left, placed->rect.right), std::clamp(p.y, placed->rect.top, placed->rect.bottom)};
 }
 
+const wxImage& NodePreview::ScaledPicture(const Rect& r) {
+    const ObjectRecord& node = edits_.Node();
+    const wxSize size(std::max(1, r.right - r.left), std::max(1, r.bottom - r.top));
+    // Scaled once per picture and size, not at every move of the band.
+    if (!scaled_.IsOk() || scaledFor_ != node.Picture || scaledKey_ != node.PictureTransparentColor ||
+        scaled_.GetSize() != size) {
+        const wxImage picture = PictureImage(node);
+        scaled_ = picture.IsOk() ? picture.Scale(size.x, size.y, wxIMAGE_QUALITY_HIGH) : wxImage();
+        scaledFor_ = node.Picture;
+        scaledKey_ = node.PictureTransparentColor;
+    }
+    return scaled_;
+}
+
+ColorRef NodePreview::ColourUnder(Point p, const Rect& r) {
+    const wxImage& image = ScaledPicture(r);
+    const int x = p.x - r.left, y = p.y - r.top;
+    const wxColour back = ToWxColour(back_);
+    if (!image.IsOk() || x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight() ||
+        (image.HasAlpha() && image.GetAlpha(x, y) == 0))
+        return MakeColorRef(back.Red(), back.Green(), back.Blue());
+    return MakeColorRef(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+}
+
 void NodePreview::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     dc.SetBackground(wxBrush(ToWxColour(back_)));
     dc.Clear();
     const std::optional<PreviewPlacement> placed = Placement();
     if (!placed || !edits_.HasPicture()) return;
-    const wxImage picture = PictureImage(edits_.Node());
-    if (!picture.IsOk()) return;
     const Rect& r = placed->rect;
-    dc.DrawBitmap(wxBitmap(picture.Scale(std::max(1, r.right - r.left), std::max(1, r.bottom - r.top),
-                                         wxIMAGE_QUALITY_HIGH)),
-                  r.left, r.top, true);
+    const wxImage& picture = ScaledPicture(r);
+    if (!picture.IsOk()) return;
+    dc.DrawBitmap(wxBitmap(picture), r.left, r.top, true);
     if (edits_.Node().LineColor != -1) {
         dc.SetPen(wxPen(ToWxColour(edits_.Node().LineColor)));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.DrawRectangle(r.left - 1, r.top - 1, r.right - r.left + 2, r.bottom - r.top + 2);
     }
-    if (start_.x >= 0 && end_.x >= 0) {
-        const int x = std::min(start_.x, end_.x), y = std::min(start_.y, end_.y);
-        dc.SetLogicalFunction(wxINVERT);
-        dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
+    if (start_.x >= 0 && end_.x >= 0 && TrimBandShown(start_, end_)) {
+        // A dotted outline in a colour that stands out from the picture where the band starts.
+        const Point corner{std::min(start_.x, end_.x), std::min(start_.y, end_.y)};
+        const ColorRef band = TrimBandColor(ColourUnder(corner, r));
+        dc.SetPen(wxPen(wxColour(ColorRefRed(band), ColorRefGreen(band), ColorRefBlue(band)), 1, wxPENSTYLE_DOT));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawRectangle(x, y, std::abs(end_.x - start_.x) + 1, std::abs(end_.y - start_.y) + 1);
-        dc.SetLogicalFunction(wxCOPY);
+        dc.DrawRectangle(corner.x, corner.y, std::abs(end_.x - start_.x) + 1, std::abs(end_.y - start_.y) + 1);
     }
 }
 
@@ -188,14 +217,16 @@ void CNodeDlg::BuildNodeBand(wxSizer* body) {
 
     auto* sizeBox = new wxFlexGridSizer(3, 4, 4);
     sizeBox->Add(new wxStaticText(this, wxID_ANY, U("幅：")), 0, wxALIGN_CENTER_VERTICAL);
-    width_ = new wxSpinCtrl(this, kIdWidth, wxEmptyString, wxDefaultPosition, wxSize(110, -1), wxSP_ARROW_KEYS, 10,
+    width_ = new wxSpinCtrl(this, kIdWidth, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 10,
                             std::max(10, edits_.PageWidth()), node.cx);
+    FitSpinWidth(width_, "99999");
     sizeBox->Add(width_);
     sizeBox->Add(new wxStaticText(this, 1025, wxString::Format(U("(%d～%dpx)"), 10, edits_.PageWidth())), 0,
                  wxALIGN_CENTER_VERTICAL);
     sizeBox->Add(new wxStaticText(this, wxID_ANY, U("高さ：")), 0, wxALIGN_CENTER_VERTICAL);
-    height_ = new wxSpinCtrl(this, kIdHeight, wxEmptyString, wxDefaultPosition, wxSize(110, -1), wxSP_ARROW_KEYS, 10,
+    height_ = new wxSpinCtrl(this, kIdHeight, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 10,
                              std::max(10, edits_.PageHeight()), node.cy);
+    FitSpinWidth(height_, "99999");
     sizeBox->Add(height_);
     sizeBox->Add(new wxStaticText(this, 403, wxString::Format(U("(%d～%dpx)"), 10, edits_.PageHeight())), 0,
                  wxALIGN_CENTER_VERTICAL);
@@ -227,8 +258,9 @@ void CNodeDlg::BuildNodeBand(wxSizer* body) {
     band->Add(posGroup, 0, wxALL, 6);
 
     anglePosition_ = edits_.AnglePosition();
-    angle_ = new wxSpinCtrl(this, kIdAngle, wxEmptyString, wxDefaultPosition, wxSize(90, -1),
+    angle_ = new wxSpinCtrl(this, kIdAngle, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                             wxSP_ARROW_KEYS | wxSP_WRAP, 0, 359, anglePosition_);
+    FitSpinWidth(angle_, "999");
     auto* angleRow = new wxBoxSizer(wxHORIZONTAL);
     angleRow->Add(new wxStaticText(this, wxID_ANY, U("角度：")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     angleRow->Add(angle_);

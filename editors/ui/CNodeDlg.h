@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <wx/dialog.h>
+#include <wx/image.h>
 #include <wx/panel.h>
 
 #include "editors/NodeDialogEdits.h"
@@ -43,6 +44,9 @@ private:
     void OnMove(wxMouseEvent& event);
     void OnUp(wxMouseEvent& event);
     Point Clamp(const wxPoint& p) const;
+    // The picture at the size it is shown at in `r`, and the colour the preview shows at `p`.
+    const wxImage& ScaledPicture(const Rect& r);
+    ColorRef ColourUnder(Point p, const Rect& r);
 
     CNodeDlg* owner_;
     NodeDialogEdits& edits_;
@@ -51,6 +55,9 @@ private:
     Point start_{-1, -1};
     Point end_{-1, -1};
     std::optional<Rect> selection_;
+    wxImage scaled_;
+    PicturePtr scaledFor_;
+    std::int32_t scaledKey_ = -1;
 };
 
 class CNodeDlg : public wxDialog {

@@ -61,5 +61,24 @@ TEST(NodePictureModelTest, OnlyTheLatestOperationCanBeRevertedAndOnlyOnce) {
     EXPECT_EQ(revert.Take(PictureRevert::Operation::Reduce), nullptr);
 }
 
+TEST(NodePictureModelTest, TrimBandIsShownFromTenPixelsInAColourThatStandsOut) {
+    EXPECT_FALSE(TrimBandShown({20, 20}, {29, 29}));
+    EXPECT_TRUE(TrimBandShown({20, 20}, {30, 21}));
+    EXPECT_TRUE(TrimBandShown({20, 20}, {19, 10}));  // dragged up and left
+
+    struct Case {
+        ColorRef under, band;
+    };
+    const Case cases[] = {
+        {MakeColorRef(0, 255, 0), MakeColorRef(255, 0, 255)},      // the inverse
+        {MakeColorRef(0, 0, 0), MakeColorRef(255, 255, 255)},
+        {MakeColorRef(250, 240, 10), MakeColorRef(5, 15, 245)},
+        {MakeColorRef(128, 128, 128), MakeColorRef(0, 0, 0)},  // middle greys: their inverses are
+        {MakeColorRef(100, 100, 100), MakeColorRef(255, 255, 255)},  // about the same grey
+        {MakeColorRef(128, 128, 250), MakeColorRef(127, 127, 5)},    // one strong channel is enough
+    };
+    for (const Case& c : cases) EXPECT_EQ(TrimBandColor(c.under), c.band) << std::hex << c.under;
+}
+
 }  // namespace
 }  // namespace tessaro::editors

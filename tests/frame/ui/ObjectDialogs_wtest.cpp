@@ -129,5 +129,56 @@ TEST_F(ObjectDialogsWindowTest, ActualSizeInTheImageDialogIsOneUndoStep) {
     EXPECT_TRUE(sink_.empty());
 }
 
+TEST_F(ObjectDialogsWindowTest, TheTrimmingBandShowsOverThePictureWhileItIsDragged) {
+    ASSERT_NO_FATAL_FAILURE(StartWithNode(true));
+    ClickNode();
+    const PicturePtr before = Node().Picture;
+    ScriptedDialogs dialogs;
+    dialogs.Then([&](wxDialog* d) {
+        auto* dlg = dynamic_cast<editors::CNodeDlg*>(d);
+        ASSERT_NE(dlg, nullptr);
+        editors::NodePreview* preview = dlg->Preview();
+        ASSERT_NE(preview, nullptr);
+        Pump(200);
+        const auto placed = preview->Placement();
+        ASSERT_TRUE(placed.has_value());
+        const Rect pic = placed->rect;  // the green picture, drawn whole
+        const wxImage plain = test::GrabClientArea(preview);
+        const wxPoint from(pic.left + 20, pic.top + 15), to(pic.right - 20, pic.bottom - 15);
+        ui_.MouseMove(preview->ClientToScreen(from));
+        Pump(100);
+        ui_.MouseDown();
+        for (int i = 1; i <= 8; ++i) {
+            ui_.MouseMove(preview->ClientToScreen(from + (to - from) * i / 8));
+            Pump(40);
+        }
+        Pump(150);
+        // Along the band's top edge the user sees dots that stand out from the green picture.
+        auto bandDots = [&](const wxImage& shown) {
+            int dots = 0;
+            for (int x = from.x; x <= to.x; ++x) {
+                const bool wasGreen = plain.GetRed(x, from.y) < 40 && plain.GetGreen(x, from.y) > 200;
+                const bool magenta = shown.GetRed(x, from.y) > 200 && shown.GetGreen(x, from.y) < 60 &&
+                                     shown.GetBlue(x, from.y) > 200;
+                if (wasGreen && magenta) ++dots;
+            }
+            return dots;
+        };
+        const int width = to.x - from.x;
+        EXPECT_GT(bandDots(test::GrabClientArea(preview)), width / 4) << "while dragging";
+        ui_.MouseUp();
+        Pump(150);
+        EXPECT_GT(bandDots(test::GrabClientArea(preview)), width / 4) << "after the release";
+        EXPECT_TRUE(d->FindWindow(editors::CNodeDlg::kIdTrim)->IsEnabled());
+        EXPECT_EQ(Node().Picture, before);  // nothing trimmed yet
+        ClickOn(d->FindWindow(wxID_CANCEL));
+    });
+    SendCommand(frame_, kCmdObjectDialog);
+    Pump(100);
+    ASSERT_TRUE(dialogs.Done());
+    EXPECT_EQ(Node().Picture, before);
+    EXPECT_TRUE(sink_.empty());
+}
+
 }  // namespace
 }  // namespace tessaro::frame
