@@ -280,9 +280,14 @@ void CSearchWnd::LayoutControls() {
         const int searchWidth = searchButton_->GetBestSize().x;
         place(searchButton_, std::max(W - searchWidth - 7, destinationList_->GetRect().GetRight() + 10), y2 - 7);
         const int y3 = std::max(y2 + hScope + 5, searchButton_->GetRect().GetBottom() + 5);
-        const int hTool = toolBar_->GetBestSize().y;
-        toolBar_->SetSize(0, y3, W, hTool);
-        tabs_->SetSize(0, y3 + hTool, W, std::max(H - y3 - hTool, 40));
+        const wxSize tool = toolBar_->GetBestSize();
+        toolBar_->SetSize(0, y3, std::max(W, tool.x), tool.y);
+        // A pane lower than its controls cuts the result tabs off at its bottom rather than
+        // squeezing them below what the tabs and a list with both its scroll bars need: GTK
+        // cannot lay the scroll bars out in less.
+        const int minTabs = tabs_->GetTabCtrlHeight() + lists_[0]->GetBestSize().y +
+                            wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this);
+        tabs_->SetSize(0, y3 + tool.y, std::max(W, tool.x), std::max(H - y3 - tool.y, minTabs));
     } else {
         place(replaceLabel_, 3, y1);
         place(replaceBox_, 3, y1 + h1, W - 10);
@@ -299,10 +304,12 @@ void CSearchWnd::LayoutControls() {
 
 wxSize CSearchWnd::DoGetBestClientSize() const {
     if (!tabs_) return wxPanel::DoGetBestClientSize();
+    // Wide enough for each row's controls at their full size.
+    const int modeRow = phraseLabel_->GetBestSize().x + 10 + modeButton_->GetBestSize().x + 7;
     const int searchRow = destinationLabel_->GetBestSize().x + 3 + destinationList_->GetBestSize().x + 10 +
                           searchButton_->GetBestSize().x + 7;
     const int replaceRow = std::max(bulkButton_->GetBestSize().x, dictionaryButton_->GetBestSize().x) + 5 + 7;
-    return wxSize(std::max(searchRow, replaceRow), 320);
+    return wxSize(std::max({modeRow, searchRow, replaceRow}), 320);
 }
 
 // ---- observer ------------------------------------------------------------------------------------
