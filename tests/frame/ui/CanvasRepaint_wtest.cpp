@@ -1,0 +1,96 @@
+// What the canvas shows after the user scrolls it: every pixel of its client area is the frame
+// the canvas composed for the new position (the zoom console aside), with no row left over
+// from before the scroll.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include <wx/uiaction.h>
+#include <wx/wx.h>
+
+#include "app/CZ90417App.h"
+#include "support/MainWindowFixture.h"
+#include "support/WxTestApp.h"
+
+namespace tessaro::frame {
+namespace {
+
+using test::Pump;
+using test::PumpUntil;
+
+class CanvasRepaintTest : public test::MainWindowFixture {
+protected:
+    // The rows of the canvas window that differ from its composed frame, as "y: count".
+    std::string RowsNow() {
+        CanvasController& canvas = frame_->Core().Canvas();
+        const ImageSurface& composed = canvas.ComposedFrame();
+        const wxImage shown = test::GrabClientArea(frame_->Canvas());
+        std::string wrong;
+        const int w = std::min(shown.GetWidth(), composed.Width()), h = std::min(shown.GetHeight(), composed.Height());
+        for (int y = 0; y < h; ++y) {
+            int count = 0;
+            for (int x = 0; x < w; ++x) {
+                const ColorRef c = composed.GetPixel(x, y);
+                if (shown.GetRed(x, y) != ColorRefRed(c) || shown.GetGreen(x, y) != ColorRefGreen(c) ||
+                    shown.GetBlue(x, y) != ColorRefBlue(c))
+                    ++count;
+            }
+            if (count > 0) wrong += std::to_string(y) + ": " + std::to_string(count) + "  ";
+        }
+        return wrong;
+    }
+    // The same once GTK's overlay scroll bars, drawn over the client area for a moment after a
+    // scroll, have faded: the pointer rests in the middle of the canvas meanwhile.
+    std::string WrongRows() {
+        ui_.MouseMove(OnCanvas(450, 200));
+        std::string wrong;
+        PumpUntil([&] { return (wrong = RowsNow()).empty(); }, 200);
+        return wrong;
+    }
+};
+
+TEST_F(CanvasRepaintTest, ScrolledByKeysAndTheScrollBarTheCanvasShowsTheNewFrameWhole) {
+    MakeFolders("repaint");
+    DocumentData data;
+    // A tall page with a row of shapes every 60 units, so that every scroll shows new rows.
+    std::vector<Point> centres;
+    for (int y = 60; y < 2900; y += 90) centres.push_back({300, y});
+    test::MakeRectangles(data, centres);
+    data.DocumentHeader.PageWidth = 1200;
+    data.DocumentHeader.PageHeight = 3000;
+    for (int i = 0; i < static_cast<int>(centres.size()); ++i) data.ObjectArray[i].FillColor = 0x30A0F0 + i * 0x0404;
+    ASSERT_NO_FATAL_FAILURE(Start(&data));
+    wxWindow* canvas = frame_->Canvas();
+    // The zoom console is drawn over the frame; without it the window shows the frame alone.
+    frame_->Core().Canvas().OnToggleZoomConsole();
+    ASSERT_FALSE(frame_->Core().Canvas().ConsoleDisplayed());
+    ClickAtScreen(OnCanvas(900, 30));  // on the page, away from the shapes: nothing selected
+    Pump(200);
+    EXPECT_EQ(WrongRows(), "");
+
+    // The arrow key scrolls by a line, Page Down by a page, Ctrl+Down by one pixel.
+    for (const auto& [key, modifiers] : {std::pair{WXK_DOWN, wxMOD_NONE}, std::pair{WXK_PAGEDOWN, wxMOD_NONE},
+                                         std::pair{WXK_DOWN, wxMOD_CONTROL}}) {
+        const int before = frame_->Core().Canvas().ScrollPosition().y;
+        ui_.Char(key, modifiers);
+        Pump(250);
+        EXPECT_GT(frame_->Core().Canvas().ScrollPosition().y, before) << "key " << key;
+        EXPECT_EQ(WrongRows(), "") << "key " << key;
+    }
+    // A click on the vertical scroll bar below its thumb (GTK lays it over the client area's
+    // right edge and shows it when the pointer comes near).
+    const wxRect client(canvas->GetScreenPosition(), canvas->GetClientSize());
+    const wxPoint bar(client.GetRight() - 3, client.GetBottom() - 60);
+    const int before = frame_->Core().Canvas().ScrollPosition().y;
+    ui_.MouseMove(bar - wxPoint(30, 0));
+    Pump(300);
+    ClickAtScreen(bar);
+    Pump(250);
+    EXPECT_GT(frame_->Core().Canvas().ScrollPosition().y, before);
+    EXPECT_EQ(WrongRows(), "") << "scroll bar click";
+    EXPECT_TRUE(sink_.empty());
+}
+
+}  // namespace
+}  // namespace tessaro::frame
