@@ -1,6 +1,6 @@
-// What the canvas shows after the user scrolls it: every pixel of its client area is the frame
-// the canvas composed for the new position (the zoom console aside), with no row left over
-// from before the scroll.
+// What the canvas shows: after the user scrolls it, and after the page-list row under it was
+// dragged low and closed, every pixel of its client area on the screen is the frame the canvas
+// composed, with no row left over from before and no other window lying over it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +10,8 @@
 #include <wx/wx.h>
 
 #include "app/CZ90417App.h"
+#include "frame/SplitRows.h"
+#include "frame/ui/MySplitterWnd.h"
 #include "support/MainWindowFixture.h"
 #include "support/WxTestApp.h"
 
@@ -21,7 +23,9 @@ using test::PumpUntil;
 
 class CanvasRepaintTest : public test::MainWindowFixture {
 protected:
-    // The rows of the canvas window that differ from its composed frame, as "y: count".
+    // The rows of the canvas that differ from its composed frame, as "y: count". The pixels
+    // are read back from the window's place on the screen, so a window lying over the canvas
+    // shows in them.
     std::string RowsNow() {
         CanvasController& canvas = frame_->Core().Canvas();
         const ImageSurface& composed = canvas.ComposedFrame();
@@ -89,6 +93,44 @@ TEST_F(CanvasRepaintTest, ScrolledByKeysAndTheScrollBarTheCanvasShowsTheNewFrame
     Pump(250);
     EXPECT_GT(frame_->Core().Canvas().ScrollPosition().y, before);
     EXPECT_EQ(WrongRows(), "") << "scroll bar click";
+    EXPECT_TRUE(sink_.empty());
+}
+
+TEST_F(CanvasRepaintTest, APageListDraggedLowAndCollapsedLeavesNothingOverTheCanvas) {
+    MakeFolders("repaint-row");
+    DocumentData data;
+    test::MakeRectangles(data, {{200, 200}, {500, 300}});
+    // A page in a colour of its own that fills the canvas: whatever lies over it shows.
+    data.DocumentHeader.PageWidth = 2000;
+    data.DocumentHeader.PageHeight = 2000;
+    data.DocumentHeader.PageColor = 0xB0D0F0;
+    ASSERT_NO_FATAL_FAILURE(Start(&data));
+    frame_->Core().Canvas().OnToggleZoomConsole();
+    CMySplitterWnd* splitter = frame_->Splitter();
+    ASSERT_GE(splitter->Rows().pageList, kPageListMinHeight);
+
+    // The user drags the split bar down until the page list is a thin strip, which closes (at
+    // once in a document with objects, else at the next move of the pointer over the bar).
+    const auto bar = [&] {
+        return splitter->ClientToScreen(
+            wxPoint(splitter->GetClientSize().x / 2, splitter->GetSashPosition() + splitter->GetSashSize() / 2));
+    };
+    const wxPoint from = bar();
+    const wxPoint to = from + wxPoint(0, splitter->Rows().pageList - 8);
+    ui_.MouseMove(from);
+    Pump(150);
+    ui_.MouseDown();
+    for (int i = 1; i <= 8; ++i) {
+        ui_.MouseMove(from + (to - from) * i / 8);
+        Pump(40);
+    }
+    ui_.MouseUp();
+    Pump(200);
+    ui_.MouseMove(bar() + wxPoint(20, 0));
+    Pump(100);
+    ui_.MouseMove(bar() + wxPoint(40, 0));
+    ASSERT_TRUE(PumpUntil([&] { return splitter->Rows().pageList == 0; }));
+    EXPECT_EQ(WrongRows(), "");
     EXPECT_TRUE(sink_.empty());
 }
 
