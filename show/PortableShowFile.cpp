@@ -65,7 +65,9 @@ std::array<std::uint8_t, kShowTrailerSize> MakeShowTrailer(std::uint32_t dataOff
 
 ShowSettings ShowFileContents::Settings() const {
     ShowSettings s;
-    s.menuDisplay = static_cast<int>(std::min<std::uint32_t>(header.menuDisplay, 10));
+    // The stored number as the player's int: 2..10 hide the menu after that many seconds, any
+    // other positive number keeps it shown.
+    s.menuDisplay = static_cast<int>(static_cast<std::int32_t>(header.menuDisplay));
     s.repeat = header.repeat == 1 ? 1 : 0;
     s.noMagnify = header.noMagnify ? 1 : 0;
     s.autoSwitch = header.autoSwitch ? 1 : 0;

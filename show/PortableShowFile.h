@@ -79,8 +79,8 @@ struct ShowFileContents {
     ShowFileHeader header;
     std::vector<ShowFileSlide> slides;
 
-    // The settings the show plays with: the menu display held to 0..10, the end message up to
-    // its zero byte (never more than 96 bytes).
+    // The settings the show plays with: the menu display as stored (read as a signed number),
+    // the end message up to its zero byte (never more than 96 bytes).
     ShowSettings Settings() const;
 };
 

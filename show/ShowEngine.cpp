@@ -135,7 +135,8 @@ bool ShowEngine::Start() {
     list_ = SlideList{};
     bell_ = notice_ = Blink{};
     strokeActive_ = sparkle_ = false;
-    menuVisible_ = config_.settings.menuDisplay != 0;
+    // Only 2..10 start the hiding timer below: any other positive value keeps the menu shown.
+    menuVisible_ = config_.settings.menuDisplay > 0;
     {
         const std::string message = ReplaceInvalidCp932(sjis::CutBytes(config_.settings.endMessage, kEndMessageMaxBytes));
         for (const std::string& line : EndMessageLines(message)) endLines_.push_back(sjis::ToUtf8(line));

@@ -20,7 +20,8 @@ inline constexpr std::size_t kEndMessageFieldSize = kEndMessageMaxBytes + 1;
 inline constexpr int kMaxShowSeconds = 65535;
 
 struct ShowSettings {
-    int menuDisplay = 0;    // corner menu: 0 hidden at start, 1 always, 2..10 shown that long
+    int menuDisplay = 0;    // corner menu: 0 hidden at start, 2..10 shown that long, any other
+                            // positive value always
     std::string endMessage; // CP932, at most kEndMessageMaxBytes; "" none
     int bellMode = 0;       // 0 off, 1 sound, 2 on the screen, 3 both
     int bellTime = 0;       // seconds from the start of the automatic rehearsal

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "show/PortableShowFile.h"
+#include "show/ShowFixtures.h"
 
 namespace tessaro::show {
 namespace {
@@ -94,10 +95,9 @@ TEST(PortableShowFile, EndMessageFieldKeepsNinetySixBytesOnACharacterBoundary) {
     EXPECT_EQ(std::string(field.data(), 5), std::string("ab\0\0\0", 5));
 }
 
-TEST(PortableShowFile, SettingsAreClampedAndFlagsNeedTheCharacterOne) {
+TEST(PortableShowFile, FlagsNeedTheCharacterOneAndOnlyTheLowBitsOfTimesCount) {
     std::vector<std::uint8_t> file = MakeFile(8, {Bytes("j")});
     const std::size_t block = 8;
-    PutBe32(file, block + 4, 0xFFFFFFFFu);  // menu display far out of range
     PutBe32(file, block + 8, 7);            // repeat: only 1 means once
     file[block + 12] = 1;                   // not the character '1'
     file[block + 13] = 'Y';
@@ -105,7 +105,6 @@ TEST(PortableShowFile, SettingsAreClampedAndFlagsNeedTheCharacterOne) {
     std::uint64_t offset = 0;
     ASSERT_EQ(ParseShowFile(file, c, offset), ShowFileStatus::Ok);
     const ShowSettings s = c.Settings();
-    EXPECT_EQ(s.menuDisplay, 10);
     EXPECT_EQ(s.repeat, 0);
     EXPECT_EQ(s.noMagnify, 0);
     EXPECT_EQ(s.autoSwitch, 0);
@@ -115,6 +114,33 @@ TEST(PortableShowFile, SettingsAreClampedAndFlagsNeedTheCharacterOne) {
     ASSERT_EQ(ParseShowFile(file, c, offset), ShowFileStatus::Ok);
     EXPECT_EQ(c.slides[0].seconds, 3);
     EXPECT_EQ(c.slides[0].transition, 4);
+}
+
+// The player's corner menu by the stored menu display: 2..10 hide it after that many seconds,
+// every other positive number keeps it, 0 (and what reads as a negative number) starts hidden.
+TEST(PortableShowFile, TheStoredMenuDisplayDecidesHowLongThePlayersMenuShows) {
+    const struct {
+        std::uint32_t stored;
+        bool shown;
+        int hideAfterMs;  // 0: no hiding timer
+    } cases[] = {{0, false, 0}, {1, true, 0}, {2, true, 2000}, {10, true, 10000},
+                 {11, true, 0}, {15, true, 0}, {65535, true, 0}, {0xFFFFFFFFu, false, 0}};
+    for (const auto& k : cases) {
+        std::vector<std::uint8_t> file = MakeFile(8, {Bytes("j")});
+        PutBe32(file, 8 + 4, k.stored);
+        ShowFileContents contents;
+        std::uint64_t offset = 0;
+        ASSERT_EQ(ParseShowFile(file, contents, offset), ShowFileStatus::Ok);
+        test::PlainSlides slides(1);
+        test::RecordingHost host;
+        ShowConfig config = test::SmallScreen();
+        config.flavor = ShowFlavor::Player;
+        config.settings = contents.Settings();
+        ShowEngine engine(config, slides, host);
+        ASSERT_TRUE(engine.Start());
+        EXPECT_EQ(engine.MenuVisible(), k.shown) << k.stored;
+        EXPECT_EQ(host.HasTimer(kTimerMenu) ? host.timers.at(kTimerMenu) : 0, k.hideAfterMs) << k.stored;
+    }
 }
 
 TEST(PortableShowFile, DamagedFramingsAreRefusedWithoutTouchingTheResult) {
