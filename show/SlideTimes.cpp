@@ -141,15 +141,21 @@ void SlideTimeChart::ApplyTable(const std::vector<int>& edited) {
     timesChanged_ = true;
 }
 
-std::vector<std::uint16_t> SlideTimeChart::TakeSaved() {
+std::vector<std::uint16_t> SlideTimeChart::TimesToSave() {
     std::vector<std::uint16_t> out;
     out.reserve(seconds_.size());
     for (int& s : seconds_) {
         s = std::max(s, 1);
         out.push_back(static_cast<std::uint16_t>(std::min(s, kMaxStoredSeconds)));
     }
-    timesChanged_ = false;
     return out;
+}
+
+bool SlideTimeChart::Save(const std::function<bool(const std::vector<std::uint16_t>&)>& store) {
+    // Times that did not reach the document are still unsaved: closing must ask about them.
+    if (!store || !store(TimesToSave())) return false;
+    timesChanged_ = false;
+    return true;
 }
 
 bool SlideTimeChart::CloseNeedsQuestion() const { return timesChanged_ && (mode_ == 3 || mode_ == 9); }

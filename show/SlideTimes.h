@@ -4,6 +4,7 @@
 // times (it edits a copy: its cancel button leaves the chart's times as they were), and the
 // timer window that shows the clock during a rehearsal.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,8 +77,11 @@ public:
     // The time table's result (OK): the edited copy replaces the times.
     void ApplyTable(const std::vector<int>& edited);
 
-    // The times the document keeps: 0 counts 1, above 65,535 counts 65,535. Marks them saved.
-    std::vector<std::uint16_t> TakeSaved();
+    // The times as the document keeps them: a time of 0 becomes 1 (here too), above 65,535
+    // counts 65,535.
+    std::vector<std::uint16_t> TimesToSave();
+    // Hands TimesToSave to `store`; only when it stored them do they count as saved.
+    bool Save(const std::function<bool(const std::vector<std::uint16_t>&)>& store);
     // Whether closing must first ask about unsaved times.
     bool CloseNeedsQuestion() const;
 

@@ -94,7 +94,8 @@ void CResultDlg::Press(show::ChartButton button) {
             }
             break;
         case show::ChartButton::Save:
-            if (store_ && store_(chart_.TakeSaved())) ShowMessage(30489, this, {}, MB_OK | MB_ICONINFORMATION);
+            if (chart_.Save(store_)) ShowMessage(30489, this, {}, MB_OK | MB_ICONINFORMATION);
+            else ShowMessage(30945, this, {}, MB_OK | MB_ICONERROR);
             Repaint(false);
             break;
         case show::ChartButton::Close: Close(); break;

@@ -79,7 +79,16 @@ TEST(SlideTimes, SavingClampsToSixteenBitsAndClosingAsksOnlyAboutUnsavedTimes) {
     chart.DragTo(10, 794);
     chart.EndDrag();
     EXPECT_TRUE(chart.CloseNeedsQuestion());
-    EXPECT_EQ(chart.TakeSaved(), (std::vector<std::uint16_t>{65535, 1, static_cast<std::uint16_t>(chart.Seconds()[2])}));
+    // A store that fails leaves the times unsaved: closing still asks.
+    std::vector<std::uint16_t> stored;
+    EXPECT_FALSE(chart.Save([](const std::vector<std::uint16_t>&) { return false; }));
+    EXPECT_FALSE(chart.Save({}));
+    EXPECT_TRUE(chart.CloseNeedsQuestion());
+    EXPECT_TRUE(chart.Save([&](const std::vector<std::uint16_t>& t) {
+        stored = t;
+        return true;
+    }));
+    EXPECT_EQ(stored, (std::vector<std::uint16_t>{65535, 1, static_cast<std::uint16_t>(chart.Seconds()[2])}));
     EXPECT_FALSE(chart.CloseNeedsQuestion());
 }
 
