@@ -22,8 +22,12 @@ namespace tessaro {
 namespace {
 
 constexpr int kSlideJpegQuality = 100;
-// Read and execute for everyone, written by the owner: the exported show is a program.
-constexpr mode_t kShowFileMode = 0755;
+// The exported show is a program: a new file may be run by everyone the umask lets read it.
+constexpr unsigned kNewShowFileMode = 0777;
+
+// A replaced file keeps its permissions (a show kept private stays private) and may be run by
+// exactly those who may read it.
+unsigned RunnableMode(unsigned mode) { return mode | ((mode & 0444u) >> 2); }
 
 std::string Format(const char* format, int value) {
     char buf[64];
@@ -194,6 +198,8 @@ bool WritePortableShow(DocumentData& doc, PageRenderer& renderer, const std::str
     }
     const auto dataOffset = static_cast<std::uint32_t>(file.size());
     report(slides + 1);
+    // The file this export replaces, if any: its permissions carry over.
+    const SaveTarget replaced = ExamineSaveTarget(destination);
     bool written = false;
     try {
         file.reserve(file.size() + block.size() + show::kShowTrailerSize);
@@ -202,13 +208,16 @@ bool WritePortableShow(DocumentData& doc, PageRenderer& renderer, const std::str
         file.insert(file.end(), trailer.begin(), trailer.end());
         block = {};
         report(slides + 2);
-        written = WriteFileSafely(destination, file) == SafeWriteStatus::Ok;
+        SafeWriteOptions options;
+        options.newFileMode = kNewShowFileMode;
+        written = WriteFileSafely(destination, file, options) == SafeWriteStatus::Ok;
     } catch (const std::bad_alloc&) {
         ShowMessage(30001, nullptr, {}, MB_OK | MB_ICONERROR);
         report(0);
         return false;
     }
-    if (written) written = ::chmod(destination.c_str(), kShowFileMode) == 0;
+    if (written && replaced.exists && RunnableMode(replaced.mode) != replaced.mode)
+        written = ::chmod(replaced.path.c_str(), static_cast<mode_t>(RunnableMode(replaced.mode))) == 0;
     if (!written) ShowMessage(30026, nullptr, {}, MB_OK | MB_ICONERROR);
     report(0);
     return written;

@@ -5,9 +5,10 @@
 // any desktop without the editor.
 //
 // The file is written whole to a temporary file beside the destination and renamed over it, so
-// a failed export leaves no file (and an existing one as it was); it is made executable. The
-// document is not touched: pages are rendered with their page, zoom and frame colour as
-// parameters.
+// a failed export leaves no file (and an existing one as it was). A new file may be run by
+// everyone the umask lets read it; a replaced one keeps its permissions and may be run by those
+// who may read it. The document is not touched: pages are rendered with their page, zoom and
+// frame colour as parameters.
 #include <cstdint>
 #include <functional>
 #include <string>

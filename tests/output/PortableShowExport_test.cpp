@@ -121,15 +121,45 @@ TEST_F(PortableShowExportTest, WritesThePlayerTheSlidesAsJpegAndTheTrailer) {
     }
     EXPECT_EQ(file.size() - offset - 8, 111 + sum);
 
-    struct stat st {};
-    ASSERT_EQ(::stat(dest.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0755u);
     // A step per page, one for the player, one for the block, and back to 0.
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), std::make_pair(0, 5));
     EXPECT_NE(std::find(progress.begin(), progress.end(), std::make_pair(5, 5)), progress.end());
     // Nothing else was left beside it.
     EXPECT_EQ(FolderEntries(dir_), (std::vector<std::string>{"roamshow", "show.exe"}));
+}
+
+// A new show may be run by everyone the umask lets read it; a replaced file keeps its
+// permissions and may be run by exactly those who may read it.
+TEST_F(PortableShowExportTest, ANewShowFollowsTheUmaskAndAReplacedOneKeepsItsReaders) {
+    PageRenderer renderer(*doc_);
+    const struct {
+        mode_t umask;
+        int existing;  // -1: no file yet
+        unsigned want;
+    } cases[] = {
+        {022, -1, 0755}, {077, -1, 0700}, {027, -1, 0750},
+        {022, 0600, 0700}, {077, 0600, 0700}, {022, 0640, 0750}, {077, 0644, 0755}, {022, 0700, 0700},
+    };
+    const mode_t saved = ::umask(022);
+    for (const auto& c : cases) {
+        const fs::path dest = dir_ / "modes.exe";
+        fs::remove(dest);
+        if (c.existing >= 0) {
+            WriteAll(dest, {1, 2, 3});
+            ASSERT_EQ(::chmod(dest.c_str(), static_cast<mode_t>(c.existing)), 0);
+        }
+        ::umask(c.umask);
+        const bool ok = WritePortableShow(*doc_, renderer, player_.string(), dest.string());
+        ::umask(022);
+        ASSERT_TRUE(ok);
+        struct stat st {};
+        ASSERT_EQ(::stat(dest.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.want) << std::oct << "umask " << c.umask << ", existing " << c.existing;
+        EXPECT_GT(st.st_size, 3);
+    }
+    ::umask(saved);
+    EXPECT_TRUE(sink_.empty());
 }
 
 TEST_F(PortableShowExportTest, AOnePageShowHasOneRecordAndTheOffsetIsThePlayersSize) {
