@@ -5,6 +5,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/display.h>
 #include <wx/image.h>
+#include <wx/sizer.h>
 #include <wx/tooltip.h>
 
 #include "app/Utility.h"
@@ -45,8 +46,15 @@ CResultDlg::CResultDlg(wxWindow* parent, show::SlideTimeChart& chart, show::Slid
     const Profile& profile = AppProfile();
     const int w = std::max(profile.GetInt("ResultDlg", "SX", kMinWidth), kMinWidth);
     const int h = std::max(profile.GetInt("ResultDlg", "SY", kMinHeight), kMinHeight);
-    Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(w, h), wxRESIZE_BORDER | wxWANTS_CHARS);
+    Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(w, h), wxRESIZE_BORDER);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // The chart is drawn in a child that fills the window: a top-level window of the toolkit
+    // never holds the keyboard focus itself, so without a child Esc would not reach it.
+    surface_ = new wxWindow(this, wxID_ANY, wxPoint(0, 0), GetClientSize(), wxWANTS_CHARS | wxBORDER_NONE);
+    surface_->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(surface_, 1, wxEXPAND);
+    SetSizer(sizer);
     SetMinSize(wxSize(kMinWidth, kMinHeight));
     const int index = parent ? wxDisplay::GetFromWindow(parent) : wxNOT_FOUND;
     const wxRect desk = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
@@ -54,11 +62,16 @@ CResultDlg::CResultDlg(wxWindow* parent, show::SlideTimeChart& chart, show::Slid
     if (profile.GetInt("ResultDlg", "Zoomed", 0) == 1) Maximize(true);
     lastSize_ = GetClientSize();
 
-    Bind(wxEVT_PAINT, &CResultDlg::OnPaint, this);
+    surface_->Bind(wxEVT_PAINT, &CResultDlg::OnPaint, this);
     Bind(wxEVT_SIZE, &CResultDlg::OnSize, this);
+    // Keys come to the window from the focused child first.
     Bind(wxEVT_CHAR_HOOK, &CResultDlg::OnKey, this);
     for (const wxEventTypeTag<wxMouseEvent>& t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION})
-        Bind(t, &CResultDlg::OnMouse, this);
+        surface_->Bind(t, &CResultDlg::OnMouse, this);
+    Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+        if (e.IsShown()) surface_->SetFocus();
+        e.Skip();
+    });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Close(); });
 }
 
@@ -75,7 +88,7 @@ CResultDlg::~CResultDlg() {
 
 void CResultDlg::Repaint(bool thumbnails) {
     renderThumbnails_ = renderThumbnails_ || thumbnails;
-    Refresh(false);
+    surface_->Refresh(false);
 }
 
 void CResultDlg::Press(show::ChartButton button) {
@@ -135,19 +148,19 @@ void CResultDlg::OnMouse(wxMouseEvent& event) {
         const int border = chart_.BorderAt(x, y, size.x, size.y);
         if (border >= 0) {
             chart_.BeginDrag(border, x);
-            if (!HasCapture()) CaptureMouse();
+            if (!surface_->HasCapture()) surface_->CaptureMouse();
         } else if (auto button = chart_.ButtonAt(x, y, size.x, size.y)) {
             Press(*button);
         } else {
             moving_ = true;
             grip_ = event.GetPosition();
-            if (!HasCapture()) CaptureMouse();
+            if (!surface_->HasCapture()) surface_->CaptureMouse();
         }
     } else if (t == wxEVT_MOTION) {
         if (chart_.Dragging()) {
             const int before = chart_.Seconds()[static_cast<std::size_t>(chart_.DragSlide())];
             const int value = chart_.DragTo(x, size.x);
-            if (value != before) SetToolTip(U(Time(value)));
+            if (value != before) surface_->SetToolTip(U(Time(value)));
         } else if (moving_) {
             const wxPoint screen = wxGetMousePosition();
             const int index = wxDisplay::GetFromWindow(this);
@@ -156,24 +169,24 @@ void CResultDlg::OnMouse(wxMouseEvent& event) {
                                                        size.x, size.y, desk.width, desk.height);
             Move(desk.x + at.x, desk.y + at.y);
         } else if (chart_.BorderAt(x, y, size.x, size.y) >= 0) {
-            UnsetToolTip();
-            SetCursor(wxCursor(wxCURSOR_SIZEWE));
+            surface_->UnsetToolTip();
+            surface_->SetCursor(wxCursor(wxCURSOR_SIZEWE));
         } else if (auto button = chart_.ButtonAt(x, y, size.x, size.y)) {
-            SetToolTip(U(kButtonTips[static_cast<int>(*button)]));
-            SetCursor(wxCursor(wxCURSOR_HAND));
+            surface_->SetToolTip(U(kButtonTips[static_cast<int>(*button)]));
+            surface_->SetCursor(wxCursor(wxCURSOR_HAND));
         } else if (wxRect r = R(chart_.Strip(size.x, size.y).strip); r.Contains(x, y)) {
-            SetToolTip(U(kStripTip));
-            SetCursor(wxCursor(wxCURSOR_HAND));
+            surface_->SetToolTip(U(kStripTip));
+            surface_->SetCursor(wxCursor(wxCURSOR_HAND));
         } else {
-            UnsetToolTip();
-            SetCursor(wxNullCursor);
+            surface_->UnsetToolTip();
+            surface_->SetCursor(wxNullCursor);
         }
     } else if (t == wxEVT_LEFT_UP) {
-        if (HasCapture()) ReleaseMouse();
+        if (surface_->HasCapture()) surface_->ReleaseMouse();
         moving_ = false;
         if (chart_.Dragging()) {
             const bool stored = chart_.EndDrag();
-            UnsetToolTip();
+            surface_->UnsetToolTip();
             if (stored) Repaint(false);
         }
     } else if (t == wxEVT_LEFT_DCLICK) {
@@ -182,7 +195,7 @@ void CResultDlg::OnMouse(wxMouseEvent& event) {
 }
 
 void CResultDlg::OnPaint(wxPaintEvent&) {
-    wxAutoBufferedPaintDC dc(this);
+    wxAutoBufferedPaintDC dc(surface_);
     const wxSize size = GetClientSize();
     const int W = size.x, H = size.y;
     // Light at the left edge, dark blue in the middle, light blue at the right edge.

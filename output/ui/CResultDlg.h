@@ -27,6 +27,8 @@ public:
     ~CResultDlg() override;
 
     show::SlideTimeChart& Chart() { return chart_; }
+    // The child that draws the chart and takes the pointer and the keys.
+    wxWindow* Surface() { return surface_; }
     // The painted buttons, as a click reaches them.
     void Press(show::ChartButton button);
 
@@ -39,6 +41,7 @@ private:
     void Repaint(bool thumbnails);
 
     show::SlideTimeChart& chart_;
+    wxWindow* surface_ = nullptr;
     show::SlideSource* source_;
     StoreTimes store_;
     std::map<int, wxBitmap> thumbnails_;  // slide -> image of the current size

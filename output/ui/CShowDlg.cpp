@@ -13,6 +13,7 @@
 #include <wx/display.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/sizer.h>
 #include <wx/tooltip.h>
 
 #include "app/CZ90417App.h"
@@ -73,6 +74,13 @@ CShowDlg::CShowDlg(wxWindow* parent, CZ90417App& app, int mode, PageRenderer* re
     const wxRect screen = DisplayRect(parent);
     Create(parent, wxID_ANY, wxEmptyString, screen.GetPosition(), screen.GetSize(), wxBORDER_NONE);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // The slides are shown in a child that fills the window: a top-level window of the toolkit
+    // never holds the keyboard focus itself, so without a child no key would reach the show.
+    screen_ = new wxWindow(this, wxID_ANY, wxPoint(0, 0), GetClientSize(), wxWANTS_CHARS | wxBORDER_NONE);
+    screen_->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(screen_, 1, wxEXPAND);
+    SetSizer(sizer);
     DocumentData& doc = app.Document();
     if (renderer == nullptr) {
         ownRenderer_ = std::make_unique<PageRenderer>(doc);
@@ -84,12 +92,13 @@ CShowDlg::CShowDlg(wxWindow* parent, CZ90417App& app, int mode, PageRenderer* re
     notation_ = config.timeNotation;
     engine_ = std::make_unique<show::ShowEngine>(std::move(config), *source_, *this);
 
-    Bind(wxEVT_PAINT, &CShowDlg::OnPaint, this);
+    screen_->Bind(wxEVT_PAINT, &CShowDlg::OnPaint, this);
+    // Keys come to the window from the focused child first.
     Bind(wxEVT_CHAR_HOOK, &CShowDlg::OnCharHook, this);
     Bind(wxEVT_TIMER, &CShowDlg::OnTimer, this);
     for (const wxEventTypeTag<wxMouseEvent>& t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
                                                   wxEVT_RIGHT_DCLICK, wxEVT_MOTION, wxEVT_MOUSEWHEEL})
-        Bind(t, &CShowDlg::OnMouse, this);
+        screen_->Bind(t, &CShowDlg::OnMouse, this);
     // The close box of a window manager ends the show as Escape does.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndShow(); });
 }
@@ -107,17 +116,18 @@ int CShowDlg::ShowModal() {
     // every paint slow.
     CallAfter([this] {
         if (IsShown() && !ending_ && WindowManagerCanGoFullScreen()) ShowFullScreen(true, wxFULLSCREEN_ALL);
-        // The timer window was made before the show covered the screen: it goes on top again.
-        if (timer_ != nullptr && timer_->IsShown()) timer_->Raise();
+        screen_->SetFocus();
+        // The timer window comes once the show covers the screen and holds the keys, so that
+        // it is above the show.
+        if (timerWanted_ && timer_ != nullptr && !ending_) timer_->Show(true);
     });
-    SetFocus();
     return wxDialog::ShowModal();
 }
 
 // ---- host -----------------------------------------------------------------------------------
 
 void CShowDlg::Invalidate(const PaintRect& r) {
-    if (r.right > r.left && r.bottom > r.top) RefreshRect(wxRect(r.left, r.top, r.Width(), r.Height()), false);
+    if (r.right > r.left && r.bottom > r.top) screen_->RefreshRect(wxRect(r.left, r.top, r.Width(), r.Height()), false);
 }
 
 void CShowDlg::UpdateNow() {
@@ -153,13 +163,13 @@ void CShowDlg::EndShow() {
 }
 
 PaintPoint CShowDlg::CursorPosition() {
-    const wxPoint p = ScreenToClient(wxGetMousePosition());
+    const wxPoint p = screen_->ScreenToClient(wxGetMousePosition());
     return PaintPoint{p.x, p.y};
 }
 
 void CShowDlg::PlaySound(int sound) { sound_.Play(sound); }
 
-void CShowDlg::SetCursorVisible(bool visible) { SetCursor(visible ? wxNullCursor : wxCursor(wxCURSOR_BLANK)); }
+void CShowDlg::SetCursorVisible(bool visible) { screen_->SetCursor(visible ? wxNullCursor : wxCursor(wxCURSOR_BLANK)); }
 
 std::optional<ColorRef> CShowDlg::ChooseColor(ColorRef current) {
     wxColourData data;
@@ -172,7 +182,7 @@ std::optional<ColorRef> CShowDlg::ChooseColor(ColorRef current) {
 }
 
 void CShowDlg::RunHintPopup(int x, int y) {
-    const wxPoint at = ClientToScreen(wxPoint(x, y));
+    const wxPoint at = screen_->ClientToScreen(wxPoint(x, y));
     CMesDlg popup(this, at.x, at.y);
     popup.ShowModal();
 }
@@ -181,10 +191,10 @@ void CShowDlg::ShowTooltip(const std::string& text) {
     wxToolTip::SetDelay(500);
     wxToolTip::SetAutoPop(5000);
     wxToolTip::SetReshow(500);
-    SetToolTip(wxString::FromUTF8(text));
+    screen_->SetToolTip(wxString::FromUTF8(text));
 }
 
-void CShowDlg::HideTooltip() { UnsetToolTip(); }
+void CShowDlg::HideTooltip() { screen_->UnsetToolTip(); }
 
 void CShowDlg::ShowTimerWindow(bool shown) {
     if (shown && timer_ == nullptr) {
@@ -196,7 +206,9 @@ void CShowDlg::ShowTimerWindow(bool shown) {
             },
             [this](int notation) { engine_->SetTimeNotation(notation); });
     }
-    if (timer_ != nullptr) timer_->Show(shown);
+    timerWanted_ = shown;
+    // Before the show is on the screen the window waits: shown first, it would end up under it.
+    if (timer_ != nullptr && (!shown || IsShown())) timer_->Show(shown);
 }
 
 void CShowDlg::ClockChanged(const show::ClockState& clock) {
@@ -210,7 +222,8 @@ void CShowDlg::RunResultDialog(int mode, bool timesChanged, std::vector<int>& se
 // ---- events ---------------------------------------------------------------------------------
 
 void CShowDlg::OnPaint(wxPaintEvent&) {
-    wxPaintDC dc(this);
+    wxPaintDC dc(screen_);
+
     const ImageSurface& frame = engine_->Frame();
     if (!frame.IsValid()) return;
     wxGraphicsContext* gc = dc.GetGraphicsContext();
@@ -225,7 +238,7 @@ void CShowDlg::OnPaint(wxPaintEvent&) {
         return;
     }
     // Without a Cairo context: the invalidated rectangles through an image.
-    for (wxRegionIterator it(GetUpdateRegion()); it; ++it) {
+    for (wxRegionIterator it(screen_->GetUpdateRegion()); it; ++it) {
         const wxRect r = it.GetRect().Intersect(wxRect(0, 0, frame.Width(), frame.Height()));
         if (r.IsEmpty()) continue;
         wxImage img(r.width, r.height, false);

@@ -51,6 +51,8 @@ public:
 
     // The rehearsal's timer window, null before a rehearsal made it.
     class CTimeDlg* TimerWindow() { return timer_; }
+    // The child that shows the slides and takes the pointer and the keys.
+    wxWindow* Screen() { return screen_; }
 
 private:
     void OnPaint(wxPaintEvent& event);
@@ -58,6 +60,7 @@ private:
     void OnTimer(wxTimerEvent& event);
     void OnMouse(wxMouseEvent& event);
 
+    wxWindow* screen_ = nullptr;
     std::unique_ptr<PageRenderer> ownRenderer_;
     std::unique_ptr<PageSlideSource> source_;
     std::unique_ptr<show::ShowEngine> engine_;
@@ -67,6 +70,7 @@ private:
     StoreTimes store_;
     int notation_ = 1;
     class CTimeDlg* timer_ = nullptr;
+    bool timerWanted_ = false;
 };
 
 // Runs a show of the application's document (the ribbon's slideshow commands).

@@ -1,10 +1,13 @@
-// The slideshow and its dialogs under a real X server, reached as the user reaches them, through
-// the main window's commands: a show of a three-page document driven by the keys, the settings
-// dialog filled in and stored or cancelled, and the hint popup. With
-// TESSARO_WRITE_SCREENSHOTS set they write docs/slideshow-end.png and docs/slideshow-settings.png.
+// The slideshow and its windows under a real X server without a window manager, reached as the
+// user reaches them: a show of a three-page document driven by real keys, the rehearsal's timer
+// window paused by a double click, the rehearsal chart dragged, saved and closed with Esc, the
+// settings dialog filled in and stored or cancelled, and the hint popup. With
+// TESSARO_WRITE_SCREENSHOTS set they write docs/slideshow-end.png, docs/slideshow-settings.png
+// and docs/slide-times.png. Slideshow_dtest.cpp runs the show's scenarios with a window manager.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,34 +43,18 @@
 #include "view/CommandIds.h"
 #include "support/WxTestApp.h"
 #include "view/ViewFixtures.h"
+#include "output/ui/ShowWindowTest.h"
 
 namespace tessaro {
 namespace {
 
 using test::Pump;
 using test::TopLevel;
+using test::PumpUntil;
 using test::SendCommand;
 
-// What the screen shows at (x, y) of the window.
-wxColour ScreenPixel(wxWindow* w, int x, int y) {
-    wxBitmap bitmap(1, 1, 24);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(w);
-    memory.Blit(0, 0, 1, 1, &client, x, y);
-    memory.SelectObject(wxNullBitmap);
-    const wxImage img = bitmap.ConvertToImage();
-    return wxColour(img.GetRed(0, 0), img.GetGreen(0, 0), img.GetBlue(0, 0));
-}
-
 using test::WriteClientScreenshot;
-
-void Key(wxWindow* w, int code, bool shift = false) {
-    wxKeyEvent ev(wxEVT_CHAR_HOOK);
-    ev.m_keyCode = code;
-    ev.SetShiftDown(shift);
-    ev.SetEventObject(w);
-    w->GetEventHandler()->ProcessEvent(ev);
-}
+using test::ShowWindowTest;
 
 // Runs `steps` one after the other while a modal window runs, `pause` milliseconds apart.
 class Script {
@@ -89,8 +76,6 @@ private:
     wxTimer timer_;
 };
 
-constexpr std::int32_t kPageColours[] = {0x0000FF, 0x00FF00, 0xFF0000};  // red, green, blue pages
-
 // The main window started on a new document, as the program starts it.
 class MainWindowTest : public test::MainWindowFixture {
 protected:
@@ -101,54 +86,40 @@ protected:
 
 };
 
-TEST_F(MainWindowTest, TheShowPlaysAThreePageDocumentStepByStepByKeysUntilEscape) {
-    DocumentData& doc = theApp.Document();
-    // An empty document has nothing to show: the command is not offered.
-    EXPECT_FALSE(frame_->Commands().IsEnabled(kCmdShowStart));
-    doc.DocumentHeader.PageCount = 3;
-    doc.DocumentHeader.SlideshowSettings.NoMagnify = 0;
-    doc.DocumentHeader.SlideTransitions[2] = 10;  // a wipe before the last page
-    for (int page = 0; page < 3; ++page)
-        test::AddNode(doc, page, 2, Point{500, 500}, Point{490, 490}, kPageColours[page]);
-    const DocumentHeader before = doc.DocumentHeader;
-    EXPECT_TRUE(frame_->Commands().IsEnabled(kCmdShowStart));
-
-    CShowDlg* show = nullptr;
-    std::vector<int> slides;
-    std::vector<wxColour> seen;
-    // What the slide in the middle of the screen shows, once the window has painted it (and any
-    // transition is over).
-    auto look = [&] {
-        if (show == nullptr) show = TopLevel<CShowDlg>();
-        ASSERT_NE(show, nullptr);
-        for (int i = 0; i < 500 && show->Engine().TransitionRunning(); ++i) Pump(10);
-        Pump(150);
-        slides.push_back(show->Engine().SlideIndex());
-        const wxSize size = show->GetClientSize();
-        seen.push_back(ScreenPixel(show, size.x / 2, size.y / 2));
-    };
-    Script script({look,
-                   [&] { Key(show, WXK_RIGHT); },
-                   look,
-                   [&] { Key(show, 'N'); },
-                   look,
-                   [&] { Key(show, WXK_RETURN); },
-                   look,
-                   [&] { WriteClientScreenshot(show, "slideshow-end.png"); },
-                   [&] { Key(show, WXK_ESCAPE); }},
-                  150);
-    SendCommand(frame_, kCmdShowStart);  // runs until the show ends
-    EXPECT_TRUE(script.Finished());
-    EXPECT_EQ(TopLevel<CShowDlg>(), nullptr);
-    EXPECT_EQ(slides, (std::vector<int>{0, 1, 2, 3}));
-    ASSERT_EQ(seen.size(), 4u);
-    EXPECT_EQ(seen[0], wxColour(255, 0, 0));
-    EXPECT_EQ(seen[1], wxColour(0, 255, 0));
-    EXPECT_EQ(seen[2], wxColour(0, 0, 255));
-    EXPECT_EQ(seen[3], wxColour(0, 0, 0));  // the end screen
+TEST_F(ShowWindowTest, TheShowStartedFromTheRibbonStepsByRealKeysAndEndsOnEscape) {
+    const DocumentHeader before = theApp.Document().DocumentHeader;
+    PlayTheShowByKeys();
     // The show changes nothing of the document.
-    EXPECT_EQ(doc.DocumentHeader, before);
+    EXPECT_EQ(theApp.Document().DocumentHeader, before);
+    EXPECT_TRUE(sink_.empty());
 }
+
+TEST_F(ShowWindowTest, TheEndScreenShowsTheEndMessage) {
+    std::strcpy(theApp.Document().DocumentHeader.SlideshowSettings.EndMessage.data(), "Thank you@for watching");
+    bool ended = false;
+    test::WhenShown<CShowDlg> scenario([&](CShowDlg* show) {
+        for (int i = 0; i < 3; ++i) ui_.Char(WXK_RIGHT), Pump(150);
+        // The message's letters in their colour on the black screen.
+        ended = PumpUntil([&] {
+            if (!show->Engine().OnEndScreen()) return false;
+            const wxImage screen = test::GrabScreen(show->Screen()->GetScreenRect());
+            for (int y = screen.GetHeight() / 3; y < 2 * screen.GetHeight() / 3; ++y)
+                for (int x = 0; x < screen.GetWidth(); ++x)
+                    if (screen.GetRed(x, y) == 0xF7 && screen.GetGreen(x, y) == 0xF7 && screen.GetBlue(x, y) == 0xDE)
+                        return true;
+            return false;
+        });
+        WriteClientScreenshot(show->Screen(), "slideshow-end.png");
+        ui_.Char(WXK_ESCAPE);
+        if (!PumpUntil([&] { return !show->IsShown(); })) show->EndShow();
+    });
+    StartShow(kCmdShowStart);
+    EXPECT_TRUE(ended);
+}
+
+TEST_F(ShowWindowTest, TheRehearsalTimerWindowShowsItsClockAndADoubleClickPausesIt) { RehearseWithTheTimerWindow(); }
+
+TEST_F(ShowWindowTest, TheChartOpenedFromTheRibbonClosesOnEscape) { CloseTheChartWithEscape(); }
 
 TEST_F(MainWindowTest, SettingsDialogStoresWhatIsTypedAndChosen) {
     test::AddNode(theApp.Document(), 0, 2, Point{500, 500}, Point{100, 100}, 0x0000FF);
@@ -227,100 +198,56 @@ TEST(HintPopupWindow, OpensWhereTheButtonWasReleasedAndALeftClickClosesIt) {
     Pump(50);
 }
 
-void Mouse(wxWindow* w, wxEventType type, int x, int y) {
-    wxMouseEvent ev(type);
-    ev.m_x = x;
-    ev.m_y = y;
-    ev.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION;
-    ev.SetEventObject(w);
-    w->GetEventHandler()->ProcessEvent(ev);
-}
-
-TEST_F(MainWindowTest, SlideTimesChartDragsABarAndSavesTheTimesIntoTheDocument) {
+TEST_F(ShowWindowTest, TheChartDragsABarWithThePointerAndSavesTheTimesIntoTheDocument) {
     DocumentData& doc = theApp.Document();
-    doc.DocumentHeader.PageCount = 3;
-    for (int page = 0; page < 3; ++page)
-        test::AddNode(doc, page, 2, Point{500, 500}, Point{490, 490}, kPageColours[page]);
     doc.DocumentHeader.SlideTimes[0] = 600;
     doc.DocumentHeader.SlideTimes[1] = 300;
     doc.DocumentHeader.SlideTimes[2] = 300;
-    theApp.Doc().SetModifiedFlag(false);
 
-    CResultDlg* chart = nullptr;
     int expected = 0;
-    Script script({[&] {
-                       chart = TopLevel<CResultDlg>();
-                       ASSERT_NE(chart, nullptr);
-                       Pump(100);
-                   },
-                   [&] {
-                       // The user drags the first bar's right border 30 pixels to the right.
-                       const wxSize size = chart->GetClientSize();
-                       const PaintRect border = chart->Chart().Strip(size.x, size.y).borders[0];
-                       const int x = (border.left + border.right) / 2, y = (border.top + border.bottom) / 2;
-                       expected = show::DraggedSeconds(600, 1200, size.x, 30);
-                       Mouse(chart, wxEVT_LEFT_DOWN, x, y);
-                       Mouse(chart, wxEVT_MOTION, x + 15, y);
-                       Mouse(chart, wxEVT_MOTION, x + 30, y);
-                       Mouse(chart, wxEVT_LEFT_UP, x + 30, y);
-                       // Only the save button writes the document.
-                       EXPECT_EQ(theApp.Document().DocumentHeader.SlideTimes[0], 600);
-                   },
-                   [&] {
-                       const wxSize size = chart->GetClientSize();
-                       const PaintRect save = chart->Chart().ButtonRect(show::ChartButton::Save, size.x, size.y);
-                       Mouse(chart, wxEVT_LEFT_DOWN, save.left + 5, save.top + 5);
-                       Mouse(chart, wxEVT_LEFT_UP, save.left + 5, save.top + 5);
-                   },
-                   [&] {
-                       WriteClientScreenshot(chart, "slide-times.png");
-                       const wxSize size = chart->GetClientSize();
-                       const PaintRect close = chart->Chart().ButtonRect(show::ChartButton::Close, size.x, size.y);
-                       Mouse(chart, wxEVT_LEFT_DOWN, close.left + 5, close.top + 5);
-                   }},
-                  150);
-    SendCommand(frame_, kCmdShowAutoSettings);  // runs until the chart closes
-    EXPECT_TRUE(script.Finished());
-    EXPECT_EQ(TopLevel<CResultDlg>(), nullptr);
+    bool closed = false;
+    test::WhenShown<CResultDlg> scenario([&](CResultDlg* chart) {
+        Pump(300);
+        wxWindow* surface = chart->Surface();
+        auto at = [&](const PaintRect& r) {
+            return surface->ClientToScreen(wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        };
+        // The user drags the first bar's right border 30 pixels to the right.
+        const wxSize size = surface->GetClientSize();
+        const wxPoint from = at(chart->Chart().Strip(size.x, size.y).borders[0]);
+        expected = show::DraggedSeconds(600, 1200, size.x, 30);
+        ui_.MouseMove(from);
+        Pump(100);
+        ui_.MouseDown();
+        Pump(50);
+        for (int k = 1; k <= 3; ++k) {
+            ui_.MouseMove(from + wxPoint(10 * k, 0));
+            Pump(50);
+        }
+        ui_.MouseUp();
+        PumpUntil([&] { return chart->Chart().TimesChanged(); });
+        // Only the save button writes the document.
+        EXPECT_EQ(theApp.Document().DocumentHeader.SlideTimes[0], 600);
+        ClickAtScreen(at(chart->Chart().ButtonRect(show::ChartButton::Save, size.x, size.y)));
+        PumpUntil([&] { return !chart->Chart().TimesChanged(); });
+        WriteClientScreenshot(surface, "slide-times.png");
+        // Saved, then closed: the close asks nothing.
+        ClickAtScreen(at(chart->Chart().ButtonRect(show::ChartButton::Close, size.x, size.y)));
+        closed = PumpUntil([&] { return !chart->IsShown(); });
+        if (!closed) chart->EndModal(wxID_CANCEL);
+    });
+    ClickRibbonButton(kCmdShowAutoSettings);
+    ASSERT_TRUE(PumpUntil([&] { return scenario.Ran() && TopLevel<CResultDlg>() == nullptr; }));
+    EXPECT_TRUE(closed);
     EXPECT_GT(expected, 600);
     EXPECT_EQ(doc.DocumentHeader.SlideTimes[0], expected);
     EXPECT_EQ(doc.DocumentHeader.SlideTimes[1], 300);
     EXPECT_TRUE(theApp.Doc().IsModified());
-    // Saved, then closed: the close asked nothing.
     ASSERT_EQ(sink_.shown.size(), 1u);
     EXPECT_NE(sink_.shown[0].text.find("保存しました"), std::string::npos);
     // One undo step brings the times back.
     SendCommand(frame_, kCmdUndo);
     EXPECT_EQ(doc.DocumentHeader.SlideTimes[0], 600);
-}
-
-TEST_F(MainWindowTest, RehearsalTimerWindowPausesTheClockGreenOnADoubleClick) {
-    test::AddNode(theApp.Document(), 0, 2, Point{500, 500}, Point{490, 490}, kPageColours[0]);
-    bool pausedGreen = false;
-    int heldAt = -1, later = -1;
-    CShowDlg* show = nullptr;
-    Script script({[&] {
-                       show = TopLevel<CShowDlg>();
-                       ASSERT_NE(show, nullptr);
-                       ASSERT_NE(show->TimerWindow(), nullptr);
-                       EXPECT_TRUE(show->TimerWindow()->IsShown());
-                       Mouse(show->TimerWindow(), wxEVT_LEFT_DCLICK, 10, 10);
-                       heldAt = show->Engine().ElapsedSeconds();
-                   },
-                   [&] {
-                       Pump(1300);
-                       later = show->Engine().ElapsedSeconds();
-                       pausedGreen = show->TimerWindow()->State().paused &&
-                                     show->TimerWindow()->State().Background() == show::kTimerPausedGreen;
-                       Mouse(show->TimerWindow(), wxEVT_LEFT_DCLICK, 10, 10);
-                       EXPECT_TRUE(show->Engine().ClockRunning());
-                   },
-                   [&] { Key(show, WXK_ESCAPE); }},
-                  300);
-    SendCommand(frame_, kCmdRehearseTimed);
-    EXPECT_TRUE(script.Finished());
-    EXPECT_EQ(later, heldAt);
-    EXPECT_TRUE(pausedGreen);
 }
 
 }  // namespace

@@ -1,0 +1,246 @@
+#pragma once
+// What the slideshow window tests do, shared by the runs without a window manager (*_wtest) and
+// with one (*_dtest): the main window on a three-page document of red, green and blue pages, the
+// show and the rehearsal started from the ribbon, real keys and pointer, and what the screen
+// shows. Include from window tests only.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include <gdk/gdk.h>
+
+#include <wx/ribbon/buttonbar.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+#include <wx/wx.h>
+
+#include "app/CZ90417App.h"
+#include "frame/ui/MainFrame.h"
+#include "frame/ui/MyRibbonBar.h"
+#include "output/ui/CResultDlg.h"
+#include "output/ui/CShowDlg.h"
+#include "output/ui/CTimeDlg.h"
+#include "show/SlideTimes.h"
+#include "support/MainWindowFixture.h"
+#include "view/CommandIds.h"
+#include "view/ViewFixtures.h"
+
+namespace tessaro::test {
+
+// The screen's pixels in `r` (screen coordinates), as the user sees them. Read from the root
+// window through GDK: the toolkit's screen DC keeps showing what the screen held when it was
+// first read.
+inline wxImage GrabScreen(const wxRect& r) {
+    wxImage img(r.width, r.height);
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
+    if (pixbuf == nullptr) return img;
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            const guchar* p = pixels + y * stride + x * channels;
+            img.SetRGB(x, y, p[0], p[1], p[2]);
+        }
+    g_object_unref(pixbuf);
+    return img;
+}
+
+inline bool SamePixels(const wxImage& a, const wxImage& b) {
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+inline wxColour ScreenColour(const wxPoint& p) {
+    const wxImage img = GrabScreen(wxRect(p, wxSize(1, 1)));
+    return wxColour(img.GetRed(0, 0), img.GetGreen(0, 0), img.GetBlue(0, 0));
+}
+
+// Runs `scenario` once a shown top-level window of type T is there, from whichever loop shows
+// it (a modal window runs its own).
+template <class T>
+class WhenShown {
+public:
+    explicit WhenShown(std::function<void(T*)> scenario) : scenario_(std::move(scenario)) {
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            T* w = TopLevel<T>();
+            if (w == nullptr || !w->IsShown() || ran_) return;
+            timer_.Stop();
+            ran_ = true;
+            scenario_(w);
+        });
+        timer_.Start(100);
+    }
+    bool Ran() const { return ran_; }
+
+private:
+    std::function<void(T*)> scenario_;
+    wxTimer timer_;
+    bool ran_ = false;
+};
+
+class ShowWindowTest : public MainWindowFixture {
+protected:
+    static constexpr std::int32_t kPageColours[3] = {0x0000FF, 0x00FF00, 0xFF0000};  // red, green, blue
+
+    void SetUp() override {
+        MakeFolders("show", false);
+        ASSERT_NO_FATAL_FAILURE(Start(nullptr, "", 200));
+        DocumentData& doc = theApp.Document();
+        doc.DocumentHeader.PageCount = 3;
+        doc.DocumentHeader.SlideshowSettings.NoMagnify = 0;
+        for (int page = 0; page < 3; ++page)
+            AddNode(doc, page, 2, Point{500, 500}, Point{490, 490}, kPageColours[page]);
+        theApp.Doc().SetModifiedFlag(false);
+    }
+
+    // The button of the ribbon that runs `id`, clicked with the pointer.
+    void ClickRibbonButton(int id) {
+        frame::CMyRibbonBar* ribbon = frame_->Ribbon();
+        wxRibbonButtonBar* bar = nullptr;
+        for (size_t page = 0; page < ribbon->GetPageCount() && bar == nullptr; ++page) {
+            if (FindButtonBar(ribbon->GetPage(page), id) == nullptr) continue;
+            ribbon->SetActivePage(page);
+            Pump(200);
+            bar = FindButtonBar(ribbon->GetPage(page), id);
+        }
+        ASSERT_NE(bar, nullptr) << id;
+        const wxRect r = bar->GetItemRect(id);
+        ClickAtScreen(bar->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
+    }
+
+    // Starts a show of the 開始 drop-down (本番開始, リハーサル(時間計測), ...); returns when the
+    // show has ended.
+    void StartShow(int command) { SendCommand(frame_, command); }
+
+    // The colour the middle of the show's screen shows.
+    static wxColour ShownColour(CShowDlg* show) {
+        const wxRect r = show->Screen()->GetScreenRect();
+        return ScreenColour(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+    }
+
+    // Waits until the show shows `colour` in its middle.
+    static bool Shows(CShowDlg* show, const wxColour& colour) {
+        return PumpUntil([&] { return !show->Engine().TransitionRunning() && ShownColour(show) == colour; }, 250);
+    }
+
+    // The show started from the ribbon, stepped on with Right and N, back with Left, on with
+    // Enter, and ended with Esc: real keys, and the page shown changes each time.
+    void PlayTheShowByKeys() {
+        std::vector<std::string> failures;
+        WhenShown<CShowDlg> scenario([&](CShowDlg* show) {
+            auto step = [&](const char* what, int key, const wxColour& want) {
+                if (key != 0) ui_.Char(key);
+                if (!Shows(show, want)) failures.push_back(what);
+            };
+            step("first page", 0, *wxRED);
+            step("Right", WXK_RIGHT, *wxGREEN);
+            step("N", 'N', *wxBLUE);
+            step("Left", WXK_LEFT, *wxGREEN);
+            step("Enter", WXK_RETURN, *wxBLUE);
+            ui_.Char(WXK_ESCAPE);
+            if (!PumpUntil([&] { return !show->IsShown(); })) {
+                failures.push_back("Esc");
+                show->EndShow();
+            }
+        });
+        StartShow(kCmdShowStart);
+        EXPECT_TRUE(scenario.Ran());
+        EXPECT_TRUE(failures.empty()) << "no change after: " << ::testing::PrintToString(failures);
+        EXPECT_EQ(TopLevel<CShowDlg>(), nullptr);
+    }
+
+    // The rehearsal's timer window on the screen: at least 260 x 54 pixels of its own over the
+    // slide, digits that change with the seconds, and a double click that pauses the clock
+    // (green, the digits held) and another that resumes it; the keys stay with the show.
+    void RehearseWithTheTimerWindow() {
+        // The timer window over the middle of the red slide.
+        AppProfile().WriteInt("CTimeDlg", "PX", 700);
+        AppProfile().WriteInt("CTimeDlg", "PY", 400);
+        bool checked = false;
+        WhenShown<CShowDlg> scenario([&](CShowDlg* show) {
+            ASSERT_TRUE(Shows(show, *wxRED));
+            CTimeDlg* timer = show->TimerWindow();
+            ASSERT_NE(timer, nullptr);
+            ASSERT_TRUE(PumpUntil([&] { return timer->IsShown(); }));
+            Pump(300);
+            const wxPoint at = timer->GetScreenPosition();
+            // Each corner of a 260 x 54 window shows the timer, not the red slide under it.
+            auto cornersAre = [&](const wxColour& c) {
+                for (const wxPoint& p : {wxPoint(1, 1), wxPoint(258, 1), wxPoint(1, 52), wxPoint(258, 52)})
+                    if (ScreenColour(at + p) != c) return false;
+                return true;
+            };
+            const wxRect digits(at + wxPoint(2, 2), wxSize(256, 50));
+            ASSERT_TRUE(PumpUntil([&] { return cornersAre(*wxBLACK); })) << "the timer window is not 260 x 54 on screen";
+            const wxImage before = GrabScreen(digits);
+            EXPECT_TRUE(PumpUntil([&] { return !SamePixels(GrabScreen(digits), before); }, 120))
+                << "the clock's digits do not change";
+
+            ui_.MouseMove(at + wxPoint(130, 27));
+            Pump(100);
+            ui_.MouseDblClick();
+            EXPECT_TRUE(PumpUntil([&] { return cornersAre(wxColour(0, 128, 0)); })) << "a double click did not pause";
+            Pump(300);
+            const int heldAt = show->Engine().ElapsedSeconds();
+            const wxImage held = GrabScreen(digits);
+            Pump(1500);
+            EXPECT_EQ(show->Engine().ElapsedSeconds(), heldAt);
+            EXPECT_TRUE(SamePixels(GrabScreen(digits), held)) << "the paused clock's digits changed";
+
+            ui_.MouseDblClick();
+            EXPECT_TRUE(PumpUntil([&] { return cornersAre(*wxBLACK); })) << "a second double click did not resume";
+            EXPECT_TRUE(PumpUntil([&] { return show->Engine().ElapsedSeconds() > heldAt; }, 120));
+            // The keys still reach the show after the clicks on the timer window.
+            ui_.Char(WXK_RIGHT);
+            EXPECT_TRUE(Shows(show, *wxGREEN)) << "Right did not reach the show";
+            checked = true;
+            ui_.Char(WXK_ESCAPE);
+            if (!PumpUntil([&] { return !show->IsShown(); })) show->EndShow();
+        });
+        StartShow(kCmdRehearseTimed);
+        EXPECT_TRUE(scenario.Ran());
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(TopLevel<CShowDlg>(), nullptr);
+    }
+
+    // 自動切り替えの設定 clicked on the ribbon opens the chart; a bar dragged with the pointer
+    // changes a time, and Esc closes the chart at once: no question, nothing stored.
+    void CloseTheChartWithEscape() {
+        DocumentData& doc = theApp.Document();
+        for (int page = 0; page < 3; ++page) doc.DocumentHeader.SlideTimes[static_cast<std::size_t>(page)] = 300;
+        const DocumentHeader before = doc.DocumentHeader;
+        bool dragged = false, closedByEscape = false;
+        WhenShown<CResultDlg> scenario([&](CResultDlg* chart) {
+            Pump(300);
+            wxWindow* surface = chart->Surface();
+            const wxSize size = surface->GetClientSize();
+            const PaintRect border = chart->Chart().Strip(size.x, size.y).borders[0];
+            const wxPoint from = surface->ClientToScreen(
+                wxPoint((border.left + border.right) / 2, (border.top + border.bottom) / 2));
+            ui_.MouseMove(from);
+            Pump(100);
+            ui_.MouseDown();
+            Pump(50);
+            for (int k = 1; k <= 3; ++k) {
+                ui_.MouseMove(from + wxPoint(10 * k, 0));
+                Pump(50);
+            }
+            ui_.MouseUp();
+            dragged = PumpUntil([&] { return chart->Chart().TimesChanged(); });
+            ui_.Char(WXK_ESCAPE);
+            closedByEscape = PumpUntil([&] { return !chart->IsShown(); });
+            if (!closedByEscape) chart->EndModal(wxID_CANCEL);
+        });
+        ClickRibbonButton(kCmdShowAutoSettings);
+        EXPECT_TRUE(PumpUntil([&] { return scenario.Ran() && TopLevel<CResultDlg>() == nullptr; }));
+        EXPECT_TRUE(dragged);
+        EXPECT_TRUE(closedByEscape) << "Esc did not close the chart";
+        EXPECT_TRUE(sink_.empty());
+        EXPECT_EQ(doc.DocumentHeader, before);
+        EXPECT_FALSE(theApp.Doc().IsModified());
+    }
+};
+
+}  // namespace tessaro::test

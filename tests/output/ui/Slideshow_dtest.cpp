@@ -1,0 +1,30 @@
+// The slideshow on a desktop with a window manager: the manager maps the full-screen show and
+// the rehearsal's timer window and gives the focus as it likes, and still the keys reach the
+// show, the timer window shows over it at its size and a double click pauses it, and Esc closes
+// the rehearsal chart. The same scenarios run without a manager in Slideshow_wtest.cpp.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "output/ui/ShowWindowTest.h"
+
+namespace tessaro {
+namespace {
+
+class DesktopShowTest : public test::ShowWindowTest {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"), 0)
+            << "no window manager runs on this screen";
+        ShowWindowTest::SetUp();
+    }
+};
+
+TEST_F(DesktopShowTest, TheShowStepsByRealKeysAndEndsOnEscape) { PlayTheShowByKeys(); }
+
+TEST_F(DesktopShowTest, TheRehearsalTimerWindowShowsItsClockAndADoubleClickPausesIt) { RehearseWithTheTimerWindow(); }
+
+TEST_F(DesktopShowTest, TheChartClosesOnEscape) { CloseTheChartWithEscape(); }
+
+}  // namespace
+}  // namespace tessaro
