@@ -1,5 +1,7 @@
 #include "output/ui/CTimeDlg.h"
 
+#include <gtk/gtk.h>
+
 #include <wx/dcbuffer.h>
 #include <wx/display.h>
 #include <wx/menu.h>
@@ -25,10 +27,18 @@ CTimeDlg::CTimeDlg(wxWindow* parent, int notation, std::function<void(bool)> pau
                    std::function<void(int)> notationChosen)
     : pause_(std::move(pause)), notationChosen_(std::move(notationChosen)) {
     state_.notation = notation;
+    // Without a border the window's size is its client size. (Setting the client size of a
+    // borderless window before it is shown would leave it mapped at 1 x 1.)
     Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition,
            wxSize(show::kTimerWindowWidth, show::kTimerWindowHeight), wxBORDER_NONE | wxSTAY_ON_TOP);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetClientSize(show::kTimerWindowWidth, show::kTimerWindowHeight);
+    // A tool beside the show: clicking it must not take the keys from the show, and the show's
+    // modal grab must not keep the pointer from it (a window group of its own).
+    GtkWindow* window = GTK_WINDOW(GetHandle());
+    gtk_window_set_accept_focus(window, FALSE);
+    GtkWindowGroup* group = gtk_window_group_new();
+    gtk_window_group_add_window(group, window);
+    g_object_unref(group);
     const wxRect desk = Desktop(parent);
     const Profile& profile = AppProfile();
     const PaintPoint at = show::ClampToDesktop(
