@@ -30,8 +30,9 @@ struct ShownMenuItem {
 
 class PopupMenuDriver : public wxEventFilter {
 public:
-    // `path`: the texts (up to the first '(' or tab, e.g. "位置" or "最前面に表示") of the items
-    // to choose, one per menu level; empty: the menu is only read and then closed with Esc.
+    // `path`: the texts (up to the first '(' or tab, e.g. "位置" or "最前面に表示", or the whole
+    // label) of the items to choose, one per menu level; empty: the menu is only read and then
+    // closed with Esc.
     PopupMenuDriver(wxUIActionSimulator& ui, std::vector<std::string> path) : ui_(ui), path_(std::move(path)) {
         wxEvtHandler::AddFilter(this);
         timer_.Bind(wxEVT_TIMER, &PopupMenuDriver::OnTick, this);
@@ -135,6 +136,9 @@ private:
         const ShownMenuItem* target = nullptr;
         for (const ShownMenuItem& i : items)
             if (!i.separator && Head(i.text) == path_[step_]) target = &i;
+        // A whole label tells apart items whose texts start alike ("リハーサル(時間計測)").
+        for (const ShownMenuItem& i : items)
+            if (!i.separator && i.text == path_[step_]) target = &i;
         if (target == nullptr || !target->enabled) {
             // Not there or grey: leave the menus; the test sees that the step was not taken.
             step_ = path_.size();

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include <gdk/gdk.h>
+#include <gtk/gtk.h>
 
 #include <wx/ribbon/buttonbar.h>
 #include <wx/timer.h>
@@ -24,6 +24,7 @@
 #include "output/ui/CTimeDlg.h"
 #include "show/SlideTimes.h"
 #include "support/MainWindowFixture.h"
+#include "support/PopupMenuDriver.h"
 #include "view/CommandIds.h"
 #include "view/ViewFixtures.h"
 
@@ -57,7 +58,7 @@ inline wxColour ScreenColour(const wxPoint& p) {
     return wxColour(img.GetRed(0, 0), img.GetGreen(0, 0), img.GetBlue(0, 0));
 }
 
-// Runs `scenario` once a shown top-level window of type T is there, from whichever loop shows
+// Runs `scenario` once a top-level window of type T is on the screen, from whichever loop shows
 // it (a modal window runs its own).
 template <class T>
 class WhenShown {
@@ -65,7 +66,8 @@ public:
     explicit WhenShown(std::function<void(T*)> scenario) : scenario_(std::move(scenario)) {
         timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             T* w = TopLevel<T>();
-            if (w == nullptr || !w->IsShown() || ran_) return;
+            // Shown, and mapped by the X server (a window manager maps it a moment later).
+            if (w == nullptr || !w->IsShown() || !gtk_widget_get_mapped(w->GetHandle()) || ran_) return;
             timer_.Stop();
             ran_ = true;
             scenario_(w);
@@ -95,24 +97,37 @@ protected:
         theApp.Doc().SetModifiedFlag(false);
     }
 
-    // The button of the ribbon that runs `id`, clicked with the pointer.
-    void ClickRibbonButton(int id) {
+    // The ribbon page that holds `id`, made the active one; the button bar of `id` on it.
+    wxRibbonButtonBar* ShowRibbonPageOf(int id) {
         frame::CMyRibbonBar* ribbon = frame_->Ribbon();
-        wxRibbonButtonBar* bar = nullptr;
-        for (size_t page = 0; page < ribbon->GetPageCount() && bar == nullptr; ++page) {
+        for (size_t page = 0; page < ribbon->GetPageCount(); ++page) {
             if (FindButtonBar(ribbon->GetPage(page), id) == nullptr) continue;
             ribbon->SetActivePage(page);
             Pump(200);
-            bar = FindButtonBar(ribbon->GetPage(page), id);
+            return FindButtonBar(ribbon->GetPage(page), id);
         }
+        return nullptr;
+    }
+
+    // The button of the ribbon that runs `id`, clicked with the pointer.
+    void ClickRibbonButton(int id) {
+        wxRibbonButtonBar* bar = ShowRibbonPageOf(id);
         ASSERT_NE(bar, nullptr) << id;
         const wxRect r = bar->GetItemRect(id);
         ClickAtScreen(bar->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
     }
 
-    // Starts a show of the 開始 drop-down (本番開始, リハーサル(時間計測), ...); returns when the
-    // show has ended.
-    void StartShow(int command) { SendCommand(frame_, command); }
+    // Starts a show with the pointer: the arrow of 開始 on the ribbon, then `item` of its list
+    // (本番開始, リハーサル(時間計測), ...). Returns when the show has ended.
+    void StartShow(const char* item) {
+        wxRibbonButtonBar* bar = ShowRibbonPageOf(kCmdShowStartMenu);
+        ASSERT_NE(bar, nullptr);
+        PopupMenuDriver driver(ui_, {item});
+        const wxRect r = bar->GetItemRect(kCmdShowStartMenu);
+        ClickAtScreen(bar->ClientToScreen(wxPoint(r.GetRight() - 4, r.GetBottom() - 4)));
+        EXPECT_TRUE(PumpUntil([&] { return driver.Done(); })) << item;
+        PumpUntil([&] { return !driver.AnyOpen(); }, 20);
+    }
 
     // The colour the middle of the show's screen shows.
     static wxColour ShownColour(CShowDlg* show) {
@@ -145,7 +160,7 @@ protected:
                 show->EndShow();
             }
         });
-        StartShow(kCmdShowStart);
+        StartShow("本番開始");
         EXPECT_TRUE(scenario.Ran());
         EXPECT_TRUE(failures.empty()) << "no change after: " << ::testing::PrintToString(failures);
         EXPECT_EQ(TopLevel<CShowDlg>(), nullptr);
@@ -160,6 +175,7 @@ protected:
         AppProfile().WriteInt("CTimeDlg", "PY", 400);
         bool checked = false;
         WhenShown<CShowDlg> scenario([&](CShowDlg* show) {
+            EXPECT_EQ(show->Engine().Mode(), show::kModeRehearsal);
             ASSERT_TRUE(Shows(show, *wxRED));
             CTimeDlg* timer = show->TimerWindow();
             ASSERT_NE(timer, nullptr);
@@ -199,7 +215,7 @@ protected:
             ui_.Char(WXK_ESCAPE);
             if (!PumpUntil([&] { return !show->IsShown(); })) show->EndShow();
         });
-        StartShow(kCmdRehearseTimed);
+        StartShow("リハーサル(時間計測)");
         EXPECT_TRUE(scenario.Ran());
         EXPECT_TRUE(checked);
         EXPECT_EQ(TopLevel<CShowDlg>(), nullptr);

@@ -113,7 +113,7 @@ TEST_F(ShowWindowTest, TheEndScreenShowsTheEndMessage) {
         ui_.Char(WXK_ESCAPE);
         if (!PumpUntil([&] { return !show->IsShown(); })) show->EndShow();
     });
-    StartShow(kCmdShowStart);
+    StartShow("本番開始");
     EXPECT_TRUE(ended);
 }
 
