@@ -64,7 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (contents.slides.size() > static_cast<std::size_t>(show::kMaxShowSlides)) std::abort();
     const show::ShowSettings settings = contents.Settings();
-    if (settings.menuDisplay < 0 || settings.menuDisplay > 10 || settings.endMessage.size() > 96) std::abort();
+    // The menu time is the stored number as the player's int (above 10 the menu stays).
+    if (settings.menuDisplay != static_cast<std::int32_t>(contents.header.menuDisplay) ||
+        settings.endMessage.size() > 96)
+        std::abort();
 
     const int screen = size > 9 ? data[size - 9] % 64 + 1 : 1;
     for (std::size_t i = 0; i < contents.slides.size(); ++i) {
