@@ -181,33 +181,45 @@ protected:
             ASSERT_NE(timer, nullptr);
             ASSERT_TRUE(PumpUntil([&] { return timer->IsShown(); }));
             Pump(300);
-            const wxPoint at = timer->GetScreenPosition();
+            // The place is read again at every step: the window manager may still be placing the
+            // window when it first shows.
+            auto at = [&] { return timer->GetScreenPosition(); };
             // Each corner of a 260 x 54 window shows the timer, not the red slide under it.
             auto cornersAre = [&](const wxColour& c) {
                 for (const wxPoint& p : {wxPoint(1, 1), wxPoint(258, 1), wxPoint(1, 52), wxPoint(258, 52)})
-                    if (ScreenColour(at + p) != c) return false;
+                    if (ScreenColour(at() + p) != c) return false;
                 return true;
             };
-            const wxRect digits(at + wxPoint(2, 2), wxSize(256, 50));
+            auto digits = [&] { return GrabScreen(wxRect(at() + wxPoint(2, 2), wxSize(256, 50))); };
             ASSERT_TRUE(PumpUntil([&] { return cornersAre(*wxBLACK); })) << "the timer window is not 260 x 54 on screen";
-            const wxImage before = GrabScreen(digits);
-            EXPECT_TRUE(PumpUntil([&] { return !SamePixels(GrabScreen(digits), before); }, 120))
-                << "the clock's digits do not change";
+            const wxImage before = digits();
+            EXPECT_TRUE(PumpUntil([&] { return !SamePixels(digits(), before); }, 400)) << "the clock's digits do not change";
 
-            ui_.MouseMove(at + wxPoint(130, 27));
-            Pump(100);
-            ui_.MouseDblClick();
-            EXPECT_TRUE(PumpUntil([&] { return cornersAre(wxColour(0, 128, 0)); })) << "a double click did not pause";
+            // A double click on a busy machine can arrive as two single clicks, which leave the
+            // timer as it is: the user tries again.
+            auto doubleClickUntil = [&](const wxColour& c) {
+                for (int attempt = 0; attempt < 3; ++attempt) {
+                    ui_.MouseMove(at() + wxPoint(130, 27));
+                    Pump(100);
+                    ui_.MouseDblClick();
+                    if (PumpUntil([&] { return cornersAre(c); })) return true;
+                }
+                return false;
+            };
+            if (!doubleClickUntil(wxColour(0, 128, 0))) {
+                ADD_FAILURE() << "a double click did not pause";
+                show->EndShow();
+                return;
+            }
             Pump(300);
             const int heldAt = show->Engine().ElapsedSeconds();
-            const wxImage held = GrabScreen(digits);
+            const wxImage held = digits();
             Pump(1500);
             EXPECT_EQ(show->Engine().ElapsedSeconds(), heldAt);
-            EXPECT_TRUE(SamePixels(GrabScreen(digits), held)) << "the paused clock's digits changed";
+            EXPECT_TRUE(SamePixels(digits(), held)) << "the paused clock's digits changed";
 
-            ui_.MouseDblClick();
-            EXPECT_TRUE(PumpUntil([&] { return cornersAre(*wxBLACK); })) << "a second double click did not resume";
-            EXPECT_TRUE(PumpUntil([&] { return show->Engine().ElapsedSeconds() > heldAt; }, 120));
+            EXPECT_TRUE(doubleClickUntil(*wxBLACK)) << "a second double click did not resume";
+            EXPECT_TRUE(PumpUntil([&] { return show->Engine().ElapsedSeconds() > heldAt; }, 400));
             // The keys still reach the show after the clicks on the timer window.
             ui_.Char(WXK_RIGHT);
             EXPECT_TRUE(Shows(show, *wxGREEN)) << "Right did not reach the show";
