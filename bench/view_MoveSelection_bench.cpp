@@ -27,6 +27,9 @@ constexpr int kArcsPerPage = 300;
 class NoUndo : public UndoHistory {
 public:
     bool SaveSnapshot(DocumentData&) override { return true; }
+    bool HoldSnapshot(DocumentData&) override { return true; }
+    bool PlaceHeldSnapshot() override { return true; }
+    void DropHeldSnapshot() override {}
     int UndoCount() const override { return 0; }
     int RedoCount() const override { return 0; }
     Exchange Restore(bool, DocumentData&) override { return Exchange::Empty; }

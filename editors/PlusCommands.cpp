@@ -33,7 +33,14 @@ bool InsertPlusObject(EditorCore& core, int index) {
     return inserted;
 }
 
-void PlusLibraryChanged(EditorCore& core) {
+void BeginPlusLibraryChange(EditorCore& core) { core.Undo().HoldSnapshot(core.Document()); }
+
+void EndPlusLibraryChange(EditorCore& core, bool changed) {
+    if (!changed) {
+        core.Undo().DropHeldSnapshot();
+        return;
+    }
+    core.Undo().PlaceHeldSnapshot();
     EditTransaction tx(core, EditTransaction::Snapshot::None);
     // Renumbered kinds change how nodes on any page are drawn.
     tx.SetScope(EditTransaction::Scope::AllPages);

@@ -1,7 +1,8 @@
 #pragma once
 // The plus objects in the main window: the library command (作成・挿入) runs the library dialog
 // and inserts the chosen plus object in the middle of the visible canvas; a new document is
-// given the built-in catalogue; changes made in the library reach the canvas.
+// given the built-in catalogue; changes made in the library reach the canvas and the undo
+// history.
 #include <functional>
 
 #include "view/CommandTable.h"
@@ -25,10 +26,14 @@ void InstallPlusObjectCatalogue(EditorCore& core);
 // index names no definition or nothing was inserted.
 bool InsertPlusObject(EditorCore& core, int index);
 
-// After the library changed the document (definitions added, changed or deleted, node kinds
-// renumbered): modified, the canvas and every thumbnail drawn again. The library takes no undo
-// step.
-void PlusLibraryChanged(EditorCore& core);
+// A command of the library is an edit like any other, one undo step when it changes the
+// document: BeginPlusLibraryChange before it changes anything records the document as it is;
+// EndPlusLibraryChange after it, when it changed the document (definitions added, changed or
+// deleted, node kinds renumbered), makes that the newest undo step and marks the document
+// modified with the canvas and every thumbnail drawn again; when it did not, the undo history
+// stays as it was.
+void BeginPlusLibraryChange(EditorCore& core);
+void EndPlusLibraryChange(EditorCore& core, bool changed);
 
 // Shows object `index`: its page becomes the current page, the canvas is scrolled so that the
 // object is in the middle, and it alone is selected and focused.

@@ -91,8 +91,12 @@ const PlusObjectDef* PlusLibrary::Selected() const {
     return &doc_.PlusObjectDefArray[static_cast<std::size_t>(SelectedIndex)];
 }
 
-void PlusLibrary::AfterChange() {
-    if (Changed) Changed();
+void PlusLibrary::Begin() {
+    if (BeforeChange) BeforeChange();
+}
+
+void PlusLibrary::End(bool changed) {
+    if (AfterChange) AfterChange(changed);
 }
 
 void PlusLibrary::SelectionButtonsFromCount() {
@@ -191,10 +195,11 @@ void PlusLibrary::PrepareNew(ObjectEditor& editor) const {
 bool PlusLibrary::AddNew(const ObjectEditor& editor) {
     const int c = Count();
     if (c >= kMaxPlusObjects) return false;
+    Begin();
     editor.StoreTo(doc_.PlusObjectDefArray[static_cast<std::size_t>(c)]);
     doc_.DocumentHeader.PlusObjectCount = c + 1;
     SelectionButtons = true;
-    AfterChange();
+    End(true);
     return true;
 }
 
@@ -207,8 +212,9 @@ bool PlusLibrary::PrepareModify(ObjectEditor& editor) const {
 
 bool PlusLibrary::ApplyModify(const ObjectEditor& editor) {
     if (!Selected()) return false;
+    Begin();
     editor.StoreTo(doc_.PlusObjectDefArray[static_cast<std::size_t>(SelectedIndex)]);
-    AfterChange();
+    End(true);
     return true;
 }
 
@@ -218,25 +224,29 @@ int PlusLibrary::DeleteSelected() {
     if (!Selected()) return -1;
     const int user = FindNodeUsingPlusObject(doc_, SelectedIndex);
     if (user >= 0) return ShowMessage(30042, owner_, {}, MB_YESNO | MB_ICONQUESTION) == IDYES ? user : -1;
+    Begin();
     DeletePlusObjectDef(doc_, SelectedIndex);
     SelectionButtonsFromCount();
     if (Count() > 0 && SelectedIndex >= Count()) SelectedIndex = Count() - 1;
-    AfterChange();
+    End(true);
     return -1;
 }
 
 void PlusLibrary::DeleteAllUnused() {
+    Begin();
+    const int before = Count();
     for (int k = Count() - 1; k >= 0; --k)
         if (FindNodeUsingPlusObject(doc_, k) < 0) DeletePlusObjectDef(doc_, k);
     SelectionButtonsFromCount();
     if (Count() > 0 && SelectedIndex >= Count()) SelectedIndex = Count() - 1;
-    AfterChange();
+    End(Count() != before);
 }
 
 // ---- import and export --------------------------------------------------------------------
 
 int PlusLibrary::ImportFiles(const std::vector<std::string>& paths) {
     if (Count() > kMaxPlusObjects - 1) return 0;
+    Begin();
     int imported = 0;
     for (const std::string& path : paths) {
         if (Count() > kMaxPlusObjects - 1) {
@@ -249,27 +259,30 @@ int PlusLibrary::ImportFiles(const std::vector<std::string>& paths) {
         imported += ImportPlusObjectFile(doc_, path, *name, owner_);
         if (Count() > 0) SelectionButtons = true;
     }
-    if (imported > 0) {
-        SelectedIndex = SelectedIndex == -1 ? 0 : Count() - 1;
-        AfterChange();
-    }
+    if (imported > 0) SelectedIndex = SelectedIndex == -1 ? 0 : Count() - 1;
+    End(imported > 0);
     return imported;
 }
 
 bool PlusLibrary::AddCatalogEntry(int category, int index) {
-    if (tessaro::AddCatalogEntry(doc_, category, owner_, index) == 0) return false;
+    Begin();
+    if (tessaro::AddCatalogEntry(doc_, category, owner_, index) == 0) {
+        End(false);
+        return false;
+    }
     SelectionButtons = true;
     SelectedIndex = Count() - 1;
-    AfterChange();
+    End(true);
     return true;
 }
 
 int PlusLibrary::AddCatalogCategory(int category) {
+    Begin();
     int added = 0;
     while (added < kCatalogMaxEntries && tessaro::AddCatalogEntry(doc_, category, owner_, added) == 1) ++added;
     SelectionButtonsFromCount();
     SelectedIndex = Count() - 1;
-    AfterChange();
+    End(added > 0);
     return added;
 }
 

@@ -3,7 +3,8 @@
 // selection, the 10 x 10 grid of previews, new and modified definitions from the shape editor,
 // deleting definitions no node uses (renumbering every reference), importing .plus files and
 // catalogue entries, exporting, and the button states. Every change takes effect in the
-// document at once; the caller is told through `Changed` so it can mark the document modified.
+// document at once; the caller is told before (BeforeChange) and after (AfterChange), so that
+// each change is one undo step and marks the document modified.
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,8 +36,10 @@ public:
     int SelectedIndex = -1;
     bool SelectionButtons = false;  // export, modify, delete, delete all
     bool ImportEnabled = true;
-    // Called after every change of the library (the document is then modified).
-    std::function<void()> Changed;
+    // Around every command that may change the document: BeforeChange first, while the
+    // document is as it was; then AfterChange, saying whether it changed after all.
+    std::function<void()> BeforeChange;
+    std::function<void(bool changed)> AfterChange;
 
     int Count() const { return doc_.PlusObjectsInUse(); }
     bool NewEnabled() const { return Count() < kMaxPlusObjects; }
@@ -82,7 +85,8 @@ public:
     bool ExportSelected(const std::string& path) const;
 
 private:
-    void AfterChange();
+    void Begin();
+    void End(bool changed);
     void SelectionButtonsFromCount();
 
     DocumentData& doc_;

@@ -30,8 +30,11 @@ CPlusDlg::CPlusDlg(wxWindow* parent, DocumentData& doc)
     : wxDialog(parent, wxID_ANY, U("プラスオブジェクトの挿入・作成"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
       library_(doc, this) {
-    library_.Changed = [this] {
-        if (Modified) Modified();
+    library_.BeforeChange = [this] {
+        if (BeforeChange) BeforeChange();
+    };
+    library_.AfterChange = [this](bool changed) {
+        if (AfterChange) AfterChange(changed);
     };
     RunEditor = [](CObjEditDlg& dlg) { return dlg.ShowModal(); };
 

@@ -39,8 +39,10 @@ public:
 
     // Shows the first object that uses a definition (the dialog stays open).
     std::function<void(int objectIndex)> GoToObject;
-    // The document was changed (marks it modified).
-    std::function<void()> Modified;
+    // Around each command that may change the document (PlusLibrary::BeforeChange and
+    // AfterChange): the caller records undo steps and marks the document modified.
+    std::function<void()> BeforeChange;
+    std::function<void(bool changed)> AfterChange;
     // Runs the shape editor; tests replace it to drive the editor window themselves.
     std::function<int(CObjEditDlg&)> RunEditor;
 

@@ -379,7 +379,8 @@ void CMainFrame::UpdateTitle() { SetTitle(U(FrameTitle(theApp.Doc().GetPathName(
 
 int CMainFrame::RunPlusLibrary() {
     editors::CPlusDlg library(this, core_->Document());
-    library.Modified = [this] { PlusLibraryChanged(*core_); };
+    library.BeforeChange = [this] { BeginPlusLibraryChange(*core_); };
+    library.AfterChange = [this](bool changed) { EndPlusLibraryChange(*core_, changed); };
     library.GoToObject = [this](int index) { ShowObjectInView(*core_, index); };
     if (library.ShowModal() != wxID_OK) return -1;
     return library.SelectedIndex();

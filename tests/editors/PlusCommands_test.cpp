@@ -6,6 +6,7 @@
 #include "app/DocumentStream.h"
 #include "editors/PlusBlocks.h"
 #include "editors/PlusCommands.h"
+#include "editors/PlusLibrary.h"
 #include "view/CommandIds.h"
 #include "view/EditorFixture.h"
 
@@ -65,12 +66,37 @@ TEST_F(PlusCommandsTest, TheLibraryCommandInsertsTheChosenPlusObjectInTheVisible
     }
 }
 
-TEST_F(PlusCommandsTest, LibraryChangesRedrawAndMarkModifiedWithoutAnUndoStep) {
-    const int before = window_.invalidated;
-    PlusLibraryChanged(Core());
-    EXPECT_GT(window_.invalidated, before);
+TEST_F(PlusCommandsTest, ALibraryChangeIsOneUndoStepLikeAnyOtherEdit) {
+    ASSERT_TRUE(InsertPlusObject(Core(), 5));
+    ASSERT_EQ(Core().Undo().UndoCount(), 1);
+    PlusLibrary lib(Doc());
+    lib.BeforeChange = [&] { BeginPlusLibraryChange(Core()); };
+    lib.AfterChange = [&](bool changed) { EndPlusLibraryChange(Core(), changed); };
+    App().Doc().SetModifiedFlag(false);
+    const int invalidated = window_.invalidated;
+    lib.Click(10);
+    EXPECT_EQ(lib.DeleteSelected(), -1);
+    ASSERT_EQ(Header().PlusObjectCount, 76);
     EXPECT_TRUE(App().Doc().IsModified());
-    EXPECT_FALSE(Core().CanUndo());
+    EXPECT_GT(window_.invalidated, invalidated);
+    EXPECT_EQ(Core().Undo().UndoCount(), 2);
+
+    // Undo takes back the library change, not the insertion before it; redo brings it again.
+    ASSERT_TRUE(Core().UndoRedo(true));
+    EXPECT_EQ(Header().PlusObjectCount, 77);
+    ASSERT_EQ(Count(), 1);
+    EXPECT_EQ(Object(0).NodeKind, 1005);
+    ASSERT_TRUE(Core().UndoRedo(false));
+    EXPECT_EQ(Header().PlusObjectCount, 76);
+    EXPECT_EQ(Count(), 1);
+    ASSERT_TRUE(Core().UndoRedo(true));
+
+    // A command that changes nothing leaves the history as it was, redo included.
+    sink_.Clear();
+    EXPECT_EQ(lib.ImportFiles({(dir_ / "missing.plus").string()}), 0);
+    EXPECT_TRUE(sink_.ShowedId(30026));
+    EXPECT_EQ(Core().Undo().UndoCount(), 1);
+    EXPECT_EQ(Core().Undo().RedoCount(), 1);
 }
 
 TEST_F(PlusCommandsTest, ShowingAnObjectSelectsItOnItsPage) {

@@ -63,8 +63,10 @@ TEST_F(PlusLibraryTest, DeletingDefinitionTwoOfFiveRenumbersKindsAndOverlaySlots
     EXPECT_EQ(FindNodeUsingPlusObject(*doc, 1), 1);  // as an overlay slot only
 
     PlusLibrary lib(*doc);
-    int changes = 0;
-    lib.Changed = [&] { ++changes; };
+    // Each change is announced before (for its undo step) and after.
+    int begun = 0, changes = 0;
+    lib.BeforeChange = [&] { ++begun; };
+    lib.AfterChange = [&](bool changed) { changes += changed ? 1 : 0; };
     lib.Click(2);
     EXPECT_EQ(lib.DeleteSelected(), -1);
     EXPECT_EQ(lib.Count(), 4);
@@ -75,6 +77,7 @@ TEST_F(PlusLibraryTest, DeletingDefinitionTwoOfFiveRenumbersKindsAndOverlaySlots
     EXPECT_EQ(doc->ObjectArray[1].KindParams[1], 1);
     EXPECT_EQ(doc->ObjectArray[1].KindParams[2], -1);
     EXPECT_EQ(doc->ObjectArray[2].NodeKind, 1004);
+    EXPECT_EQ(begun, 1);
     EXPECT_EQ(changes, 1);
 
     // A definition in use is never deleted: 30042, Yes names the first user to show.
@@ -84,6 +87,7 @@ TEST_F(PlusLibraryTest, DeletingDefinitionTwoOfFiveRenumbersKindsAndOverlaySlots
     sink.Answer(IDNO);
     EXPECT_EQ(lib.DeleteSelected(), -1);
     EXPECT_EQ(lib.Count(), 4);
+    EXPECT_EQ(begun, 1);
     EXPECT_EQ(changes, 1);
 }
 

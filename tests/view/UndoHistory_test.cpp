@@ -74,6 +74,45 @@ TEST_F(UndoTest, TheRingKeepsNineStepsAndANewEditDropsEveryRedoStep) {
     EXPECT_EQ(files, 8u);
 }
 
+TEST_F(UndoTest, AHeldStepJoinsTheHistoryOnlyWhenPlaced) {
+    auto files = [] {
+        std::size_t n = 0;
+        for (const auto& e : fs::directory_iterator(TempFolder::ProcessFolder())) n += e.is_regular_file();
+        return n;
+    };
+    Insert(0);
+    Insert(1);
+    ASSERT_TRUE(Core().UndoRedo(true));  // one step each side
+    ASSERT_EQ(files(), 2u);
+
+    // Dropped: both sides as they were, its file gone.
+    ASSERT_TRUE(Core().Undo().HoldSnapshot(Doc()));
+    EXPECT_EQ(files(), 3u);
+    Core().Undo().DropHeldSnapshot();
+    EXPECT_EQ(Core().Undo().UndoCount(), 1);
+    EXPECT_EQ(Core().Undo().RedoCount(), 1);
+    EXPECT_EQ(files(), 2u);
+    EXPECT_FALSE(Core().Undo().PlaceHeldSnapshot());  // nothing held any more
+
+    // Placed: the document as it was when held is the newest step, and the redo step goes.
+    ASSERT_TRUE(Core().Undo().HoldSnapshot(Doc()));
+    Insert(2);  // an edit of its own in between: its step comes first
+    ASSERT_TRUE(Core().Undo().PlaceHeldSnapshot());
+    EXPECT_EQ(Core().Undo().UndoCount(), 3);
+    EXPECT_EQ(Core().Undo().RedoCount(), 0);
+    ASSERT_TRUE(Core().UndoRedo(true));
+    EXPECT_EQ(Count(), 1);  // the held step: before the third rectangle
+
+    // Undo, redo and a new document drop a held step.
+    ASSERT_TRUE(Core().Undo().HoldSnapshot(Doc()));
+    ASSERT_TRUE(Core().UndoRedo(false));
+    EXPECT_FALSE(Core().Undo().PlaceHeldSnapshot());
+    ASSERT_TRUE(Core().Undo().HoldSnapshot(Doc()));
+    Core().OnDocumentLoaded(false);
+    EXPECT_FALSE(Core().Undo().PlaceHeldSnapshot());
+    EXPECT_EQ(files(), 0u);
+}
+
 TEST_F(UndoTest, UndoAndRedoExchangeTheWholeDocumentAndLeaveNothingSelected) {
     struct PageList : PageListWindow {
         int relaidOut = 0;

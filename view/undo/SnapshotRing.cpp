@@ -232,8 +232,7 @@ void SnapshotRing::DropStep(Step& step) {
     ForgetUnnamedPictures();
 }
 
-bool SnapshotRing::SaveSnapshot(DocumentData& doc) {
-    Step step;
+bool SnapshotRing::WriteNewStep(DocumentData& doc, Step& step) {
     if (!WriteStep(doc, step)) {
         ForgetUnnamedPictures();
         // Once per run of failures: every edit would ask again while the disk stays full.
@@ -242,6 +241,10 @@ bool SnapshotRing::SaveSnapshot(DocumentData& doc) {
         return false;
     }
     writeFailureShown_ = false;
+    return true;
+}
+
+void SnapshotRing::PushUndo(Step step) {
     undo_.push_back(std::move(step));
     for (Step& s : redo_) DropStep(s);
     redo_.clear();
@@ -249,12 +252,41 @@ bool SnapshotRing::SaveSnapshot(DocumentData& doc) {
         DropStep(undo_.front());
         undo_.erase(undo_.begin());
     }
+}
+
+bool SnapshotRing::SaveSnapshot(DocumentData& doc) {
+    Step step;
+    if (!WriteNewStep(doc, step)) return false;
+    PushUndo(std::move(step));
     return true;
+}
+
+bool SnapshotRing::HoldSnapshot(DocumentData& doc) {
+    DropHeldSnapshot();
+    Step step;
+    if (!WriteNewStep(doc, step)) return false;
+    held_ = std::move(step);
+    return true;
+}
+
+bool SnapshotRing::PlaceHeldSnapshot() {
+    if (!held_) return false;
+    Step step = std::move(*held_);
+    held_.reset();
+    PushUndo(std::move(step));
+    return true;
+}
+
+void SnapshotRing::DropHeldSnapshot() {
+    if (!held_) return;
+    DropStep(*held_);
+    held_.reset();
 }
 
 UndoHistory::Exchange SnapshotRing::Restore(bool undo, DocumentData& doc) {
     std::vector<Step>& from = undo ? undo_ : redo_;
     std::vector<Step>& to = undo ? redo_ : undo_;
+    DropHeldSnapshot();
     if (from.empty()) return Exchange::Empty;
     const char* failed = undo ? kUndoFailedPrefix : kRedoFailedPrefix;
 
@@ -283,6 +315,7 @@ UndoHistory::Exchange SnapshotRing::Restore(bool undo, DocumentData& doc) {
 }
 
 void SnapshotRing::Clear() {
+    DropHeldSnapshot();
     for (Step& s : undo_) DropStep(s);
     for (Step& s : redo_) DropStep(s);
     undo_.clear();

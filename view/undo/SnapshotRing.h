@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
     SnapshotRing& operator=(const SnapshotRing&) = delete;
 
     bool SaveSnapshot(DocumentData& doc) override;
+    bool HoldSnapshot(DocumentData& doc) override;
+    bool PlaceHeldSnapshot() override;
+    void DropHeldSnapshot() override;
     int UndoCount() const override { return static_cast<int>(undo_.size()); }
     int RedoCount() const override { return static_cast<int>(redo_.size()); }
     Exchange Restore(bool undo, DocumentData& doc) override;
@@ -67,6 +71,10 @@ private:
 
     // Writes the present document to a new snapshot file; false when it could not.
     bool WriteStep(DocumentData& doc, Step& step);
+    // The same for a new step of the history, with the notice when it cannot be written.
+    bool WriteNewStep(DocumentData& doc, Step& step);
+    // Makes `step` the newest undo step: the redo steps go, and the oldest beyond nine.
+    void PushUndo(Step step);
     // Reads a step back into `doc` (staged; `doc` untouched on failure). Refused: the stream
     // reader showed why.
     enum class ReadResult { Read, Unreadable, Refused };
@@ -79,6 +87,7 @@ private:
 
     std::vector<Step> undo_;  // oldest first
     std::vector<Step> redo_;
+    std::optional<Step> held_;
     std::map<std::uint32_t, PictureEntry> pictures_;
     std::map<const Picture*, std::uint32_t> byAddress_;
     std::uint32_t nextPicture_ = 1;

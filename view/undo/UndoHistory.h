@@ -20,6 +20,17 @@ public:
     // taken out of the records for the moment the stream is written.
     virtual bool SaveSnapshot(DocumentData& doc) = 0;
 
+    // A step recorded now and placed later, for an edit that may still come to nothing (a drag
+    // that Esc cancels, a library import that finds nothing to add): HoldSnapshot records the
+    // present document aside, leaving both sides as they are (false, after a notice, when it
+    // could not); PlaceHeldSnapshot makes it the newest undo step as SaveSnapshot would, the
+    // redo steps going; DropHeldSnapshot forgets it, so the history is as it was. At most one
+    // step is held: holding again drops the older one, undo, redo and Clear drop it, and
+    // SaveSnapshot meanwhile leaves it alone.
+    virtual bool HoldSnapshot(DocumentData& doc) = 0;
+    virtual bool PlaceHeldSnapshot() = 0;
+    virtual void DropHeldSnapshot() = 0;
+
     virtual int UndoCount() const = 0;
     virtual int RedoCount() const = 0;
 

@@ -66,7 +66,7 @@ TEST(PlusDialogsTest, ADrawnShapeIsSavedIntoTheLibraryAndChosenForInsertion) {
     int result = 0;
     {
         CPlusDlg library(frame, *doc);
-        library.Modified = [&] { modified = true; };
+        library.AfterChange = [&](bool changed) { modified = modified || changed; };
         // The editor: add a minimal block from its add-block menu, drag the new block's start,
         // type a name and save.
         library.RunEditor = [&](CObjEditDlg& editor) {
