@@ -12,6 +12,7 @@
 
 #include "app/Geometry.h"
 #include "platform/ImageSurface.h"
+#include "platform/Messages.h"
 
 namespace tessaro {
 
@@ -34,6 +35,10 @@ public:
     virtual void ReleaseMouseGrab() = 0;
     // Gives the canvas the keyboard focus.
     virtual void FocusCanvas() {}
+    // The tooltip of the canvas (UTF-8, lines split by "\n"); an empty text switches it off.
+    virtual void SetCanvasTooltip(const std::string& text) {}
+    // The window that owns the message boxes the canvas shows.
+    virtual MessageOwner MessageOwnerWindow() { return nullptr; }
 };
 
 // The status bar: seven panes (StatusPane of app/StatusBarText.h) and the information text at

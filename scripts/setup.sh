@@ -19,7 +19,7 @@ PACKAGES=(
   fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho
   libsdl2-dev
   libcurl4-openssl-dev
-  xvfb xauth imagemagick openbox x11-utils xclip
+  xvfb xauth imagemagick openbox x11-utils xclip libxtst-dev
   poppler-utils libpoppler-glib-dev
 )
 

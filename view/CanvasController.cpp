@@ -122,22 +122,20 @@ bool CanvasController::OnKey(CanvasKey key, bool ctrl) {
     return false;
 }
 
-void CanvasController::OnWheel(int x, int y, bool down, bool ctrl, bool shift) {
+void CanvasController::OnWheel(int x, int y, bool down, int step, bool across) {
     ClearDragFeedback();
     if (consoleDisplayed_ && HitTestZoomConsoleRing(doc_.DocumentHeader.ZoomConsolePos, x, y)) {
-        const int step = ctrl ? 1 : kWheelStep;
-        ZoomBy(down ? step : -step);
+        ZoomBy(step);
         return;
     }
     const ScrollSizes s = CurrentScrollSizes();
-    // Our own step, then the usual three lines a notch (never more than a page).
-    const bool horizontal = shift;
-    const int line = horizontal ? s.line.cx : s.line.cy;
-    const int page = horizontal ? s.page.cx : s.page.cy;
+    // Our own step, then the usual three lines a notch (never more than a page) the way the
+    // notch turned.
+    const int line = across ? s.line.cx : s.line.cy;
+    const int page = across ? s.page.cx : s.page.cy;
     const int usual = std::min(3 * std::max(line, 1), std::max(page, 1));
-    const int step = (ctrl ? 1 : kWheelStep) + usual;
-    const int delta = down ? step : -step;
-    if (horizontal)
+    const int delta = SatAdd(step, down ? usual : -usual);
+    if (across)
         ScrollTo({SatAdd(scroll_.x, delta), scroll_.y});
     else
         ScrollTo({scroll_.x, SatAdd(scroll_.y, delta)});

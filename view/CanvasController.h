@@ -88,9 +88,11 @@ public:
     void OnScrollEnded();
     // Keyboard: page and line steps, top and bottom, zoom in and out by 10 %.
     bool OnKey(CanvasKey key, bool ctrl);
-    // Wheel: over the console's ring it zooms by 10 (1 with Ctrl), elsewhere it scrolls by 10
-    // (1 with Ctrl) pixels; `down` is a notch towards the user.
-    void OnWheel(int x, int y, bool down, bool ctrl, bool shift);
+    // Wheel (view/CanvasWheel.h gives `step` and `across` for the keys held): over the
+    // console's ring it zooms by `step` hundredths; elsewhere it scrolls by `step` pixels
+    // and the usual three lines of a notch, sideways when `across`; `down` is a notch towards
+    // the user.
+    void OnWheel(int x, int y, bool down, int step, bool across);
 
     // ---- zoom -----------------------------------------------------------------------------
     // The zoom the canvas draws at: the header's, kept to the valid range.

@@ -19,6 +19,17 @@ double WheelTurnFor(const WheelEvent& e) {
     return turn;
 }
 
+int WheelStepFor(const WheelEvent& e) {
+    const bool ctrl = e.modifiers.ctrl, shift = e.modifiers.shift, right = e.rightHeld;
+    int step = 10;
+    if (ctrl && !shift && !right) step = 1;
+    else if (ctrl && shift && !right) step = -1;
+    else if (right && !ctrl && !shift) step = -10;
+    return e.down ? step : -step;
+}
+
+bool WheelScrollsAcross(const WheelEvent& e) { return e.modifiers.shift || e.rightHeld; }
+
 namespace {
 
 bool OverRotationCircle(EditorCore& core, Point z) {
@@ -56,6 +67,11 @@ bool HandleCanvasWheel(EditorCore& core, const WheelEvent& e) {
         return true;
     }
     return false;
+}
+
+void WheelOnCanvas(EditorCore& core, const WheelEvent& e) {
+    if (HandleCanvasWheel(core, e)) return;
+    core.Canvas().OnWheel(e.client.x, e.client.y, e.down, WheelStepFor(e), WheelScrollsAcross(e));
 }
 
 }  // namespace tessaro

@@ -51,7 +51,7 @@ EditorCore::~EditorCore() {
 // ---- document lifecycle ---------------------------------------------------------------------
 
 void EditorCore::OnDocumentLoaded(bool opened) {
-    interaction_->Cancel();
+    interaction_->Abandon();
     // An editor still open belonged to the document that went.
     if (InPlaceEditor != nullptr && canvas_.EditedObject >= 0) InPlaceEditor->Close();
     undo_->Clear();
@@ -112,6 +112,9 @@ bool EditorCore::CanRedo() const { return canvas_.EditedObject < 0 && undo_->Red
 
 bool EditorCore::UndoRedo(bool undo) {
     if (canvas_.EditedObject >= 0) return false;
+    // A drag still running is cancelled first, on the document it started on: a rotation then
+    // puts its angles back and leaves no step of its own.
+    interaction_->Cancel();
     DocumentData& doc = Document();
     const DocumentHeader before = doc.DocumentHeader;
     if (undo_->Restore(undo, doc) != UndoHistory::Exchange::Done) return false;
@@ -128,7 +131,6 @@ bool EditorCore::UndoRedo(bool undo) {
     DocumentHeader& h = doc.DocumentHeader;
     h.FocusedObject = -1;
     canvas_.TextMode = false;
-    interaction_->Cancel();
     // Held end shapes belong to the document that went.
     HeldArcEnds.reset();
     canvas_.Renderer().InvalidateLayoutCache();

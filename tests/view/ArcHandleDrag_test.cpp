@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "view/Cursors.h"
 #include "view/MouseFixture.h"
 #include "view/interaction/ArcHandleState.h"
 
@@ -37,6 +38,27 @@ TEST_F(ArcHandleDragTest, HandleBoxReachesFiveLeftAndFourRight) {
     EXPECT_EQ(HitTestArcHandle(scene, {p.x + 4, p.y - 5}).index, wave);
     EXPECT_EQ(HitTestArcHandle(scene, {p.x + 5, p.y}).index, -1);
     EXPECT_EQ(HitTestArcHandle(scene, {p.x, p.y + 5}).index, -1);
+}
+
+TEST_F(ArcHandleDragTest, BridgeTopCursorIsAQuarterTurnFromTheLinesNormal) {
+    // The normal of a line is its direction plus a quarter turn: 90 degrees for a line to the
+    // right, 284 for one from (500, 400) to (100, 300). The bridge top's cursor turns a further
+    // quarter, which passes 360 for the second: 14 degrees.
+    struct Case {
+        Point start, end;
+        int normal, top;
+    } cases[] = {{{100, 400}, {500, 400}, 90, 180}, {{500, 400}, {100, 300}, 284, 14}};
+    for (const Case& c : cases) {
+        const int arc = AddArc(c.start, c.end, -1, -1, 12);
+        Select(arc);
+        const HitScene scene = MakeHitScene(Core());
+        const Point centre = Handle(arc, 0), top = Handle(arc, 3);
+        ASSERT_NE(top, kNoPoint);
+        EXPECT_EQ(HitTestArcHandle(scene, centre).cursorSlot, GetResizeCursorIndex(c.normal)) << c.normal;
+        EXPECT_EQ(HitTestArcHandle(scene, top).cursorSlot, GetResizeCursorIndex(c.top)) << c.normal;
+        Core().Work()[static_cast<std::size_t>(arc)].Selected = 0;
+    }
+    EXPECT_NE(GetResizeCursorIndex(14), GetResizeCursorIndex(104));
 }
 
 TEST_F(ArcHandleDragTest, WaveHeightIsHeldBetweenFiveAndAHundred) {
@@ -77,29 +99,63 @@ TEST_F(ArcHandleDragTest, FlatRunWithoutLengthKeepsItsValue) {
     EXPECT_EQ(Rec(wave).KindParams[2], before);
 }
 
-TEST_F(ArcHandleDragTest, ElbowTrunkDragKeepsEachEndsObjectAndConnectionTogether) {
-    const int a = AddNode({200, 300});
-    const int b = AddNode({600, 300});
-    const int arc = AddArc({250, 300}, {550, 300}, a, b, 2, 1, 3);
-    const auto ends = [&] {
-        const ObjectRecord& r = Rec(arc);
-        return std::array<std::pair<int, int>, 2>{std::pair{r.StartObjectId, r.StartConnection},
-                                                  std::pair{r.EndObjectId, r.EndConnection}};
+TEST_F(ArcHandleDragTest, ElbowTrunkLandsWhereItIsDroppedAndEachEndKeepsItsConnection) {
+    // Kinds 2 (vertical trunk) and 6 (horizontal trunk), free and attached. Dropping the trunk
+    // between the ends, or past the start, hands the line's ends over to each other; the trunk
+    // is then measured from the other end and must still land where it was dropped.
+    struct Case {
+        const char* what;
+        int kind;
+        bool attached;  // to two nodes, automatically (-1) or at connection points 1 and 3
+        int connection;
+        int apart;  // between the nodes' centres
+        std::vector<int> drops;  // x of the trunk (kind 2) or y (kind 6), within 300 of the start
     };
-    const std::pair<int, int> atA{Rec(a).ObjectId, Rec(arc).StartConnection};
-    const std::pair<int, int> atB{Rec(b).ObjectId, Rec(arc).EndConnection};
-    Select(arc);
-    for (int x : {150, 500, 350}) {
-        const Point t = Handle(arc, 0);
-        ASSERT_NE(t, kNoPoint);
-        Press(t);
-        Release({x, t.y + 20});
-        const auto e = ends();
-        EXPECT_TRUE((e[0] == atA && e[1] == atB) || (e[0] == atB && e[1] == atA)) << x;
-        // Each stored point lies on its own node.
-        const ObjectRecord& r = Rec(arc);
-        const Point onStart = r.StartObjectId == Rec(a).ObjectId ? Rec(a).Centre : Rec(b).Centre;
-        EXPECT_LT(std::abs(r.StartPoint.x - onStart.x), 60) << x;
+    const Case cases[] = {
+        {"free vertical", 2, false, -1, 0, {350, 50, 600, 250}},
+        {"free horizontal", 6, false, -1, 0, {200, 80, 350, 150}},
+        {"attached vertical", 2, true, -1, 400, {450, 700, 100, 400}},
+        {"attached at points", 2, true, 1, 200, {150, 400, 700}},
+    };
+    for (const Case& c : cases) {
+        int a = -1, b = -1;
+        if (c.attached) {
+            a = AddNode({400 - c.apart / 2, 300});
+            b = AddNode({400 + c.apart / 2, 300});
+        }
+        const Point s = c.attached ? Point{450 - c.apart / 2, 300} : Point{100, 100};
+        const Point e = c.attached ? Point{350 + c.apart / 2, 300} : Point{500, 300};
+        const int arc = AddArc(s, e, a, b, c.kind, c.connection, c.connection == 1 ? 3 : -1);
+        // The trunk starts 50 units from the start.
+        Rec(arc).KindParams[0] = 50;
+        Settle();
+        const auto ends = [&] {
+            const ObjectRecord& r = Rec(arc);
+            return std::pair{std::pair{r.StartObjectId, r.StartConnection}, std::pair{r.EndObjectId, r.EndConnection}};
+        };
+        const auto before = ends();
+        Select(arc);
+        for (int drop : c.drops) {
+            const Point t = Handle(arc, 0);
+            ASSERT_NE(t, kNoPoint) << c.what;
+            const Point to = c.kind == 2 ? Point{drop, t.y + 20} : Point{t.x + 20, drop};
+            Press(t);
+            MoveTo(to);
+            Release(to);
+            const Point landed = Handle(arc, 0);
+            EXPECT_NEAR(c.kind == 2 ? landed.x : landed.y, drop, 1) << c.what << " dropped at " << drop;
+            // Whichever end is the start now, each keeps its own object and connection.
+            const auto now = ends();
+            EXPECT_TRUE(now == before || (now.first == before.second && now.second == before.first))
+                << c.what << " dropped at " << drop;
+            if (c.attached) {
+                const ObjectRecord& r = Rec(arc);
+                const Point onStart = r.StartObjectId == Rec(a).ObjectId ? Rec(a).Centre : Rec(b).Centre;
+                EXPECT_LT(std::abs(r.StartPoint.x - onStart.x), 60) << c.what << " dropped at " << drop;
+            }
+        }
+        Doc().DocumentHeader.ObjectCount = 0;
+        Settle();
     }
 }
 

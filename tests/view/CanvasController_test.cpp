@@ -200,13 +200,13 @@ TEST_F(CanvasControllerTest, KeysAndWheelScrollAndZoom) {
     view.OnKey(CanvasKey::ZoomOut, false);
     EXPECT_FLOAT_EQ(doc->DocumentHeader.ZoomFactor, 1.0f);
 
-    // A notch towards the user over the ring zooms in by 10 %; away from the user out.
-    view.OnWheel(79 + 70, 79, true, false, false);
+    // A notch towards the user over the ring zooms in by its step; away from the user out.
+    view.OnWheel(79 + 70, 79, true, 10, false);
     EXPECT_FLOAT_EQ(doc->DocumentHeader.ZoomFactor, 1.1f);
-    view.OnWheel(79 + 70, 79, false, true, false);
+    view.OnWheel(79 + 70, 79, false, -1, false);
     EXPECT_FLOAT_EQ(doc->DocumentHeader.ZoomFactor, 1.09f);
     // Elsewhere the wheel scrolls.
-    view.OnWheel(400, 400, true, false, false);
+    view.OnWheel(400, 400, true, 10, false);
     EXPECT_GT(view.ScrollPosition().y, 0);
 }
 

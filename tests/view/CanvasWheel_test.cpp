@@ -1,6 +1,8 @@
 // The wheel over the canvas: a notch over a rotation circle turns the selection (10 degrees,
 // 1 with Ctrl, the other way with Ctrl+Shift or the right button held) as one undo step; with
-// Ctrl over a node's text it steps the font size; elsewhere it is left to scrolling and zoom.
+// Ctrl over a node's text it steps the font size; over the zoom console's ring it zooms and
+// elsewhere it scrolls, by a step the keys held choose; the arrow keys move the console whose
+// ring the pointer highlights.
 #include "view/CanvasWheel.h"
 #include "view/TextCommands.h"
 
@@ -97,6 +99,73 @@ TEST_F(CanvasWheelTest, CtrlOverANodeTextStepsTheFontOfTheSelectedTexts) {
     Rec(node_).FontSize = kMaxStepFontSize;
     EXPECT_FALSE(Wheel({300, 250}, false, true) && Rec(node_).FontSize != kMaxStepFontSize);
     EXPECT_EQ(Rec(node_).FontSize, kMaxStepFontSize);
+}
+
+TEST_F(CanvasWheelTest, OverTheZoomRingAndWhileScrollingTheKeysChooseTheStepAndTheAxis) {
+    const Point ring{Header().ZoomConsolePos.x + 70, Header().ZoomConsolePos.y};
+    ASSERT_TRUE(Core().Canvas().ConsoleDisplayed());
+    auto notch = [&](Point at, bool down, bool ctrl, bool shift, bool right) {
+        WheelEvent e;
+        e.client = at;
+        e.down = down;
+        e.modifiers.ctrl = ctrl;
+        e.modifiers.shift = shift;
+        e.rightHeld = right;
+        WheelOnCanvas(Core(), e);
+    };
+    struct Case {
+        bool down, ctrl, shift, right;
+        int zoom;  // hundredths over the ring
+        bool across;
+    } cases[] = {
+        {true, false, false, false, 10, false},  {false, false, false, false, -10, false},
+        {true, true, false, false, 1, false},    {true, true, true, false, -1, true},
+        {false, true, true, false, 1, true},     {true, false, false, true, -10, true},
+        {true, false, true, false, 10, true},    {true, true, false, true, 10, true},
+    };
+    // A plain notch towards the user scrolls down by 10 and the usual lines; the others
+    // differ from it (or from Shift's sideways notch) only by their own step.
+    Core().Canvas().ScrollTo({100, 200});
+    notch({400, 400}, true, false, false, false);
+    const int usualDown = Core().Canvas().ScrollPosition().y - 200 - 10;
+    Core().Canvas().ScrollTo({100, 200});
+    notch({400, 400}, true, false, true, false);
+    const int usualAcross = Core().Canvas().ScrollPosition().x - 100 - 10;
+    ASSERT_GT(usualDown, 0);
+    ASSERT_GT(usualAcross, 0);
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.down ? "down" : "up") + (c.ctrl ? " ctrl" : "") + (c.shift ? " shift" : "") +
+                                 (c.right ? " right" : "");
+        // The ring's notch: from the top left of the page, away from the node's circle.
+        Core().Canvas().SetZoom(1.0f);
+        Core().Canvas().ScrollTo({0, 0});
+        notch(ring, c.down, c.ctrl, c.shift, c.right);
+        EXPECT_NEAR(Header().ZoomFactor, 1.0f + c.zoom / 100.0f, 1e-4) << what;
+        Core().Canvas().SetZoom(1.0f);
+        Core().Canvas().ScrollTo({100, 200});
+        notch({400, 400}, c.down, c.ctrl, c.shift, c.right);
+        const int usual = c.across ? usualAcross : usualDown;
+        const int moved = c.zoom + (c.down ? usual : -usual);
+        EXPECT_EQ(Core().Canvas().ScrollPosition(), (c.across ? Point{100 + moved, 200} : Point{100, 200 + moved})) << what;
+    }
+}
+
+TEST_F(CanvasWheelTest, TheArrowKeysMoveTheConsoleWhoseRingThePointerHighlights) {
+    const Point pos = Header().ZoomConsolePos;
+    MoveTo({pos.x + 70, pos.y});
+    ASSERT_TRUE(Core().Canvas().RingHighlighted());
+    const Point centre = Rec(node_).Centre;
+    EXPECT_TRUE(Key(CanvasKeyCode::Right));
+    EXPECT_TRUE(Key(CanvasKeyCode::Down, true));
+    EXPECT_EQ(Header().ZoomConsolePos, (Point{pos.x + 10, pos.y + 1}));
+    EXPECT_EQ(Rec(node_).Centre, centre);  // the focused node stays
+    EXPECT_FALSE(Core().CanUndo());
+    // Away from the ring the arrows move the node again.
+    MoveTo({600, 500});
+    ASSERT_FALSE(Core().Canvas().RingHighlighted());
+    EXPECT_TRUE(Key(CanvasKeyCode::Right));
+    EXPECT_EQ(Header().ZoomConsolePos, (Point{pos.x + 10, pos.y + 1}));
+    EXPECT_EQ(Rec(node_).Centre, (Point{centre.x + 10, centre.y}));
 }
 
 }  // namespace

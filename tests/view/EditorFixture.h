@@ -30,6 +30,9 @@ struct FakeCanvasWindow : CanvasWindow {
     void SetCanvasCursor(int c) override { cursor = c; }
     void GrabMouse() override { grabbed = true; }
     void ReleaseMouseGrab() override { grabbed = false; }
+    std::string tooltip;
+    void SetCanvasTooltip(const std::string& text) override { tooltip = text; }
+    MessageOwner MessageOwnerWindow() override { return this; }
 };
 
 struct FakeStatusBar : StatusBarPanes {

@@ -168,6 +168,44 @@ TEST_F(HandleDragsTest, FullTurnOfTheRotationCircleGivesZeroAsOneUndoStep) {
     EXPECT_NEAR(Rec(a).Angle, 3 * kHalfTurn / 2, 0.02);
 }
 
+TEST_F(HandleDragsTest, ACancelledRotationLeavesTheUndoHistoryAsItWas) {
+    const int a = AddNode({300, 300});
+    Click({300, 300});
+    const int r = Rec(a).DialRadius;
+    // One turn done and undone: a redo step to keep.
+    DragAround({300, 300}, r, -kHalfTurn / 2, kHalfTurn / 2);
+    ASSERT_TRUE(Core().UndoRedo(true));
+    Click({300, 300});
+    App().Doc().SetModifiedFlag(false);
+    ASSERT_EQ(Core().Undo().UndoCount(), 0);
+    ASSERT_EQ(Core().Undo().RedoCount(), 1);
+
+    // Esc in the middle of a turn.
+    Press({300, 300 - r});
+    MoveTo({300 + r, 300});
+    ASSERT_NE(Rec(a).Angle, 0.0);
+    Core().CancelMode();
+    EXPECT_EQ(Rec(a).Angle, 0.0);
+    EXPECT_EQ(Core().Undo().UndoCount(), 0);
+    EXPECT_EQ(Core().Undo().RedoCount(), 1);
+    EXPECT_FALSE(App().Doc().IsModified());
+    Release({300 + r, 300});
+    EXPECT_EQ(Core().Undo().UndoCount(), 0);
+
+    // Undo in the middle of a turn ends the turn first, then undoes the step before it.
+    Click({300, 300});
+    Rec(a).FillColor = 0x123456;
+    Core().Undo().SaveSnapshot(Doc());  // the step before: a fill that is about to change
+    Rec(a).FillColor = 0x654321;
+    Press({300, 300 - r});
+    MoveTo({300 + r, 300});
+    ASSERT_TRUE(Core().UndoRedo(true));
+    EXPECT_EQ(Rec(a).Angle, 0.0);
+    EXPECT_EQ(Rec(a).FillColor, 0x123456);
+    EXPECT_EQ(Core().Undo().UndoCount(), 0);
+    EXPECT_EQ(Core().Undo().RedoCount(), 1);
+}
+
 TEST_F(HandleDragsTest, RotationDirectionsMirroredNodesLockedNodesAndDials) {
     const int plain = AddNode({200, 300});
     const int mirrored = AddNode({500, 300});

@@ -15,14 +15,12 @@
 #include "view/PageClamps.h"
 #include "view/Zoom.h"
 #include "view/interaction/CanvasInteraction.h"
+#include "view/interaction/GuideTexts.h"
 #include "view/interaction/HitTests.h"
 
 namespace tessaro {
 namespace {
 
-constexpr const char* kGuideLocked = "Ctrlキーが押されていると、一時的にロックが解除されます";
-constexpr const char* kGuideStretch = "アークサイズ変更中";
-constexpr const char* kGuideAttach = "アークがオブジェクトに連結されます";
 // Ends this near (page units) to the dragged end travel with it while locked.
 constexpr double kGroupReach = 5.0;
 constexpr int kEndDeadZone = 4;
@@ -147,7 +145,7 @@ void ArcEndState::OnMove(const PointerEvent& event) {
     const PaintPoint fixed{SatSub(fixedZ.x, s.x), SatSub(fixedZ.y, s.y)};
     const PaintPoint pointer{SatSub(z.x, s.x), SatSub(z.y, s.y)};
 
-    std::string guide = core.App().Lock != 0 ? kGuideLocked : kGuideStretch;
+    std::string hint = core.App().Lock != 0 ? guide::kArcEndLocked : guide::kArcEndStretch;
     HitScene scene = MakeHitScene(core);
     scene.arcDrag = true;
     const ObjectHit hit = HitTestObject(scene, true, true, z);
@@ -161,8 +159,8 @@ void ArcEndState::OnMove(const PointerEvent& event) {
         canvas.Redraw();
     }
     const bool attaching = mine.object >= 0 && mine.connection != -2;
-    if (attaching) guide += kGuideAttach;
-    machine_.SetGuide(guide);
+    if (attaching) hint += guide::kArcAttach;
+    machine_.SetGuide(hint);
 
     const bool aligned = fixed.x == pointer.x || fixed.y == pointer.y;
     const Rect extent{std::max(std::min(fixed.x, pointer.x) - 5, 0), std::max(std::min(fixed.y, pointer.y) - 5, 0),

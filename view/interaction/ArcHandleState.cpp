@@ -6,6 +6,7 @@
 
 #include "app/MathSub.h"
 #include "diagram/ArcKinds.h"
+#include "diagram/CArcSub.h"
 #include "view/CommandIds.h"
 #include "view/CommandTable.h"
 #include "view/Cursors.h"
@@ -13,6 +14,7 @@
 #include "view/EditorCore.h"
 #include "view/Zoom.h"
 #include "view/interaction/CanvasInteraction.h"
+#include "view/interaction/GuideTexts.h"
 #include "view/interaction/MoveObjects.h"
 
 namespace tessaro {
@@ -63,11 +65,10 @@ int CursorSlot(const ObjectRecord& r, const ObjectWork& w, int i) {
                 return GetResizeCursorIndex(d);
             }
         case 12: {
-            int d = NormalDegrees(w);
-            if (i == 3) {
-                d += 90;
-                if (d > 360) d -= 270;
-            }
+            // The bridge top is dragged across the line: a quarter turn from its normal.
+            const int n = NormalDegrees(w);
+            int d = n;
+            if (i == 3) d = n + 90 > 360 ? n - 270 : n + 90;
             return GetResizeCursorIndex(d);
         }
         default: return 2;
@@ -78,7 +79,9 @@ int Clamp(long long v, int lo, int hi) { return static_cast<int>(std::clamp<long
 int Units(double pixels, double zoom) { return ClampToInt(static_cast<long long>(pixels / zoom)); }
 
 // One arc of kinds 0..12 reshaped by handle i dragged to z; its geometry as laid out before.
-void ReshapeRelationArc(ObjectRecord& r, const ObjectWork& w, int i, Point z, double zoom) {
+void ReshapeRelationArc(EditorCore& core, int index, int i, Point z, double zoom) {
+    ObjectRecord& r = Rec(core, index);
+    ObjectWork& w = core.Work()[static_cast<std::size_t>(index)];
     const std::optional<Point> s = RoutePoint(w, 0);
     if (!s) return;
     const Point S = *s;
@@ -87,19 +90,37 @@ void ReshapeRelationArc(ObjectRecord& r, const ObjectWork& w, int i, Point z, do
         case 2:
         case 6: {
             const bool onX = r.ArcKind == 2;
-            Param(r, 0) = Clamp(Units(onX ? z.x - S.x : z.y - S.y, zoom), -kBendLimit, kBendLimit);
+            auto along = [onX](Point p) { return onX ? p.x : p.y; };
             const std::optional<Point> t = RoutePoint(w, 1), e = RoutePoint(w, 3);
-            if (!t || !e) break;
-            const int tv = onX ? t->x : t->y, sv = onX ? S.x : S.y, ev = onX ? e->x : e->y, pv = onX ? z.x : z.y;
-            int swaps = 0;
-            if ((tv > sv && tv < ev) || (tv < sv && tv > ev)) ++swaps;
-            if ((tv > sv && pv < sv) || (tv <= sv && pv > sv)) ++swaps;
-            // The two ends change places whole: object, connection and point together, so an
-            // end never keeps the other end's connection.
-            if (swaps % 2 == 1) {
-                std::swap(r.StartObjectId, r.EndObjectId);
-                std::swap(r.StartConnection, r.EndConnection);
-                std::swap(r.StartPoint, r.EndPoint);
+            Point from = S;
+            if (t && e) {
+                const int tv = along(*t), sv = along(S), ev = along(*e), pv = along(z);
+                int swaps = 0;
+                if ((tv > sv && tv < ev) || (tv < sv && tv > ev)) ++swaps;
+                if ((tv > sv && pv < sv) || (tv <= sv && pv > sv)) ++swaps;
+                // The two ends change places whole: object, connection and point together, so an
+                // end never keeps the other end's connection.
+                if (swaps % 2 == 1) {
+                    std::swap(r.StartObjectId, r.EndObjectId);
+                    std::swap(r.StartConnection, r.EndConnection);
+                    std::swap(r.StartPoint, r.EndPoint);
+                    from = *e;
+                }
+            }
+            // The trunk lies p0 from the start. Where an end attached to a node's outline leaves
+            // it depends on the side the trunk is on, so the start is found again with the new
+            // offset until the trunk lands where it was dropped.
+            auto offset = [&](Point start) {
+                return Clamp(Units(static_cast<double>(along(z)) - along(start), zoom), -kBendLimit, kBendLimit);
+            };
+            Param(r, 0) = offset(from);
+            ArcDocument arcs = MakeArcDocument(core.Document(), core.Work());
+            for (int pass = 0; pass < 2; ++pass) {
+                core.Arcs().ComputeArcRoute(arcs, index, kTargetCanvas);
+                const std::optional<Point> start = RoutePoint(w, 0);
+                if (!start || *start == from) break;
+                from = *start;
+                Param(r, 0) = offset(from);
             }
             break;
         }
@@ -202,7 +223,7 @@ bool CommitArcHandleDrag(EditorCore& core, int handle, Point pressed, Point z) {
             ObjectRecord& o = Rec(core, i);
             if (!o.IsArc() || o.Page != h.CurrentPage || core.Work()[static_cast<std::size_t>(i)].Selected == 0) continue;
             if (o.ArcKind < 0 || o.ArcKind > 12) continue;
-            ReshapeRelationArc(o, core.Work()[static_cast<std::size_t>(i)], handle, z, zoom);
+            ReshapeRelationArc(core, i, handle, z, zoom);
         }
     }
     canvas.InvalidateFrame();
@@ -296,7 +317,10 @@ ArcHandleState::ArcHandleState(CanvasInteraction& machine, const PointerEvent& p
 }
 
 void ArcHandleState::OnMove(const PointerEvent& event) {
-    CanvasController& canvas = machine_.Core().Canvas();
+    EditorCore& core = machine_.Core();
+    CanvasController& canvas = core.Canvas();
+    const int arc = core.Header().FocusedObject;
+    if (arc >= 0 && arc < Count(core)) machine_.SetGuide(guide::ArcHandleDrag(Rec(core, arc).ArcKind, core.Header().FocusedPart));
     const PaintPoint p{event.client.x, event.client.y};
     const Rect box{p.x - 6, p.y - 6, p.x + 7, p.y + 7};
     canvas.SetDragFeedback(box, [p](Painter& painter) {
@@ -320,6 +344,7 @@ void ArcHandleState::Finish() {
     EditorCore& core = machine_.Core();
     core.Canvas().ClearDragFeedback();
     if (CanvasWindow* w = core.Window()) w->ReleaseMouseGrab();
+    machine_.SetGuide("");
 }
 
 bool MakeArcStraight(EditorCore& core) {

@@ -48,6 +48,14 @@ void CanvasInteraction::Cancel() {
     state_ = std::make_unique<StandbyState>(*this);
 }
 
+void CanvasInteraction::Abandon() {
+    ++depth_;
+    state_->OnAbandon();
+    --depth_;
+    next_.reset();
+    state_ = std::make_unique<StandbyState>(*this);
+}
+
 void CanvasInteraction::AddPressHandler(PressStage stage, PressHandler handler) {
     press_[static_cast<int>(stage)].push_back(std::move(handler));
 }
@@ -108,6 +116,14 @@ bool CanvasInteraction::HandleKey(const KeyEvent& event) {
         case CanvasKeyCode::Right:
         case CanvasKeyCode::Up:
         case CanvasKeyCode::Down: {
+            const int step = ctrl ? 1 : 10;
+            const int dx = event.key == CanvasKeyCode::Left ? -step : (event.key == CanvasKeyCode::Right ? step : 0);
+            const int dy = event.key == CanvasKeyCode::Up ? -step : (event.key == CanvasKeyCode::Down ? step : 0);
+            // The zoom console whose ring the pointer highlights moves first.
+            if (canvas.RingHighlighted() && canvas.ConsoleDisplayed()) {
+                if (InStandby()) MoveZoomConsoleBy(core_, {dx, dy});
+                return true;
+            }
             // Nothing focused: the arrows scroll the page.
             if (h.FocusedObject < 0) {
                 const CanvasKey scroll = event.key == CanvasKeyCode::Left    ? CanvasKey::Left
@@ -118,9 +134,6 @@ bool CanvasInteraction::HandleKey(const KeyEvent& event) {
             }
             // No move while a drag runs: the drag's own commit follows.
             if (!InStandby()) return true;
-            const int step = ctrl ? 1 : 10;
-            const int dx = event.key == CanvasKeyCode::Left ? -step : (event.key == CanvasKeyCode::Right ? step : 0);
-            const int dy = event.key == CanvasKeyCode::Up ? -step : (event.key == CanvasKeyCode::Down ? step : 0);
             if (h.FocusedObject >= kFocusedTableBase) {
                 OffsetSelection(core_, {dx, dy});
                 return true;

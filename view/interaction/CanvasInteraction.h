@@ -67,6 +67,8 @@ public:
     // Leaves the current state without its commit and returns to standby (Esc, a new
     // document, undo, a lost mouse capture).
     void Cancel();
+    // The same when the document was replaced underneath the state (InteractionState::OnAbandon).
+    void Abandon();
 
     const InteractionState& Current() const { return *state_; }
     bool InStandby() const;

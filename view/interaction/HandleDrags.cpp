@@ -8,6 +8,7 @@
 
 #include "app/MathSub.h"
 #include "app/PictureServices.h"
+#include "diagram/ArcKinds.h"
 #include "diagram/ArcRouting.h"
 #include "platform/Painter.h"
 #include "view/Cursors.h"
@@ -17,13 +18,10 @@
 #include "view/interaction/ArcEndState.h"
 #include "view/interaction/ArcHandleState.h"
 #include "view/interaction/CanvasInteraction.h"
+#include "view/interaction/GuideTexts.h"
 
 namespace tessaro {
 namespace {
-
-constexpr const char* kGuideResize = "Ctrlキーを押しながらドラッグすると縦横比を保たずに変形できます";
-constexpr const char* kGuideRotate = "ドラッグして回転します";
-constexpr const char* kGuideRadius = "左右にドラッグして円の大きさを変えます";
 
 ObjectRecord& Rec(EditorCore& core, int i) { return core.Document().ObjectArray[static_cast<std::size_t>(i)]; }
 int Count(EditorCore& core) {
@@ -208,7 +206,7 @@ void ResizeState::OnMove(const PointerEvent& event) {
     }
     extent = {SatSub(extent.left, 5), SatSub(extent.top, 5), SatAdd(extent.right, 6), SatAdd(extent.bottom, 6)};
     canvas.SetDragFeedback(ClipToClient(extent, canvas.ClientSize()), [points](Painter& p) { DrawBoxOutline(p, points); });
-    machine_.SetGuide(kGuideResize);
+    if (hit_.isNode && Rec(core, hit_.index).Picture) machine_.SetGuide(guide::kPictureResize);
 }
 
 void ResizeState::OnButtonUp(const PointerEvent& event) {
@@ -306,11 +304,11 @@ RotateState::RotateState(CanvasInteraction& machine, const PointerEvent& press, 
     EditorCore& core = machine_.Core();
     core.Header().FocusedObject = hit.index;
     for (int i = 0; i < Count(core); ++i) before_.push_back({Rec(core, i).Angle, Rec(core, i).TextRectAngle});
+    wasModified_ = core.App().Doc().IsModified();
     if (CanvasWindow* w = core.Window()) {
         w->GrabMouse();
         w->SetCanvasCursor(kCursorRotate);
     }
-    machine_.SetGuide(kGuideRotate);
 }
 
 void RotateState::OnMove(const PointerEvent& event) {
@@ -319,9 +317,11 @@ void RotateState::OnMove(const PointerEvent& event) {
     const double delta = PointerAngle(centre_, z) - PointerAngle(centre_, last_);
     last_ = z;
     if (delta == 0.0) return;
-    // The undo step is taken before the first turn, so a click on the circle leaves none.
-    EditTransaction tx(core, snapshotTaken_ ? EditTransaction::Snapshot::None : EditTransaction::Snapshot::Take);
-    snapshotTaken_ = true;
+    // The undo step is recorded before the first turn, so a click on the circle leaves none; it
+    // joins the history only when the drag ends.
+    if (!turned_) core.Undo().HoldSnapshot(core.Document());
+    turned_ = true;
+    EditTransaction tx(core, EditTransaction::Snapshot::None);
     if (!RotateSelectionBy(core, delta)) {
         tx.Cancel();
         return;
@@ -335,14 +335,17 @@ void RotateState::OnMove(const PointerEvent& event) {
 void RotateState::OnButtonUp(const PointerEvent& event) {
     if (event.button != MouseButton::Left) return;
     Finish();
+    if (turned_) machine_.Core().Undo().PlaceHeldSnapshot();
     machine_.ReturnToStandby();
 }
 
 void RotateState::OnCancel() {
     Finish();
-    if (!snapshotTaken_) return;
-    // Nothing of a cancelled drag stays.
+    if (!turned_) return;
+    // Nothing of a cancelled drag stays: the angles, the modified mark and the undo history are
+    // as they were at the press.
     EditorCore& core = machine_.Core();
+    core.Undo().DropHeldSnapshot();
     EditTransaction tx(core, EditTransaction::Snapshot::None);
     const int n = std::min(Count(core), static_cast<int>(before_.size()));
     for (int i = 0; i < n; ++i) {
@@ -352,6 +355,12 @@ void RotateState::OnCancel() {
     }
     core.Canvas().InvalidateFrame();
     tx.Commit();
+    core.App().Doc().SetModifiedFlag(wasModified_);
+}
+
+void RotateState::OnAbandon() {
+    Finish();
+    machine_.Core().Undo().DropHeldSnapshot();
 }
 
 void RotateState::Finish() {
@@ -370,7 +379,7 @@ RadiusState::RadiusState(CanvasInteraction& machine, const PointerEvent&, const 
         w->GrabMouse();
         w->SetCanvasCursor(kCursorRadius);
     }
-    machine_.SetGuide(kGuideRadius);
+    machine_.SetGuide(guide::kRadius);
 }
 
 void RadiusState::OnMove(const PointerEvent& event) {
@@ -481,17 +490,32 @@ void InstallHandleDrags(CanvasInteraction& machine) {
         EditorCore& core = m.Core();
         const HitScene scene = MakeHitScene(core);
         const bool circles = core.App().DspRound != 0;
+        const bool textMode = core.Canvas().TextMode;
         int cursor = -1;
-        if (HitTestArcDialKnob(scene, z).index >= 0 || (circles && (HitTestTextDialKnob(scene, z).index >= 0 ||
-                                                                    HitTestNodeDialKnob(scene, z).index >= 0)))
+        if (!textMode && HitTestArcDialKnob(scene, z).index >= 0) {
             cursor = kCursorRadius;
-        else if (HitTestArcDialArc(scene, z).index >= 0 || (circles && (HitTestTextDialArc(scene, z).index >= 0 ||
-                                                                        HitTestNodeDialArc(scene, z).index >= 0)))
+            m.SetGuide(guide::kRadius);
+        } else if (!textMode && HitTestArcDialArc(scene, z).index >= 0) {
             cursor = kCursorRotate;
-        else if (const ArcHandleHit a = HitTestArcHandle(scene, z); a.index >= 0 && !core.Canvas().TextMode)
-            cursor = kCursorResize0 + std::clamp(a.cursorSlot, 0, 7);
-        else if (const ResizeHandleHit h = HitTestResizeHandle(scene, z); h.index >= 0)
+        } else if (circles && HitTestTextDialKnob(scene, z).index >= 0) {
+            cursor = kCursorRadius;
+        } else if (circles && HitTestTextDialArc(scene, z).index >= 0) {
+            cursor = kCursorRotate;
+        } else if (circles && HitTestNodeDialKnob(scene, z).index >= 0) {
+            cursor = kCursorRadius;
+            m.SetGuide(guide::kRadius);
+        } else if (const DialHit d = circles ? HitTestNodeDialArc(scene, z) : DialHit{}; d.index >= 0) {
+            // The circle's own hint takes the place of the node's.
+            cursor = kCursorRotate;
+            m.SetGuide(guide::RotationCircle(d.index));
+        } else if (const ArcHandleHit a = textMode ? ArcHandleHit{} : HitTestArcHandle(scene, z); a.index >= 0) {
+            const int kind = scene.Record(a.index).ArcKind;
+            // The points of the free curves move any way; the bends of the other kinds one way.
+            cursor = kind == 13 || IsFreeHandleArcKind(kind) ? kCursorOverHandle : kCursorResize0 + std::clamp(a.cursorSlot, 0, 7);
+            m.SetGuide(guide::ArcHandleHover(a.index));
+        } else if (const ResizeHandleHit h = HitTestResizeHandle(scene, z); h.index >= 0) {
             cursor = kCursorResize0 + std::clamp(h.cursorSlot, 0, 7);
+        }
         if (cursor < 0) return false;
         if (CanvasWindow* w = core.Window()) w->SetCanvasCursor(cursor);
         return true;

@@ -4,8 +4,9 @@
 //   rectangle in text mode) resizes it along its own, possibly turned, axes; the release
 //   scales the rest of the selection by the same ratios, as one undo step;
 // - RotateState: dragging along a rotation circle (node, separated text) or a lightning or
-//   omission line's angle dial turns the selection live; the drag is one undo step, taken at
-//   the first move that turns something;
+//   omission line's angle dial turns the selection live; the drag is one undo step, recorded
+//   at the first move that turns something and placed on the undo side at the release, so a
+//   drag that Esc cancels leaves the document and its undo history as they were;
 // - RadiusState: the knob on a circle's right sets its radius (40..140 pixels) on release.
 // InstallHandleDrags plugs their presses and hover cursors into the machine.
 #include <array>
@@ -72,12 +73,14 @@ public:
     void OnMove(const PointerEvent& event) override;
     void OnButtonUp(const PointerEvent& event) override;
     void OnCancel() override;
+    void OnAbandon() override;
 
 private:
     void Finish();
     Point centre_;
     Point last_;
-    bool snapshotTaken_ = false;
+    bool turned_ = false;
+    bool wasModified_ = false;
     // Every record's angles at the press, to put back when the drag is cancelled.
     std::vector<std::array<double, 2>> before_;
 };

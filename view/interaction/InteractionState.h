@@ -28,6 +28,9 @@ public:
     // The state is left without its commit (Esc, a new document, the mouse capture lost): its
     // feedback goes and the mouse is released.
     virtual void OnCancel() {}
+    // The document the state worked on was replaced (a new or opened document): the state is
+    // left as by a cancel, but nothing of the old document is put back into the new one.
+    virtual void OnAbandon() { OnCancel(); }
 
 protected:
     CanvasInteraction& machine_;

@@ -12,17 +12,12 @@
 #include "view/ViewServices.h"
 #include "view/Zoom.h"
 #include "view/interaction/CanvasInteraction.h"
+#include "view/interaction/GuideTexts.h"
 #include "view/interaction/HitTests.h"
 #include "view/interaction/MoveObjects.h"
 
 namespace tessaro {
 namespace {
-
-constexpr const char* kGuideNodeMove = "Ctrlキーを押しながら方向キーで、ノードの微移動ができます";
-constexpr const char* kGuideArcMove = "アーク移動中";
-constexpr const char* kGuideArcDetach = "アークが切り離されます";
-constexpr const char* kGuideArcAttach = "アークがオブジェクトに連結されます";
-constexpr const char* kGuideAfterNodeDrop = "Ctrlキーを押しながらクリックで追加選択、Shiftキーを押しながらクリックで選択を解除できます";
 
 enum class Tint { Plain, Link, Detach };
 
@@ -153,7 +148,7 @@ void MoveState::TrackShape(const PointerEvent& event) {
     const Tint tint = linkCandidate_ >= 0 ? Tint::Link : Tint::Plain;
     canvas.SetDragFeedback(ClipToClient(extent, canvas.ClientSize()),
                            [points, tint](Painter& p) { DrawOutline(p, points, true, tint); });
-    machine_.SetGuide(kGuideNodeMove);
+    machine_.SetGuide(guide::kNodeMove);
 }
 
 void MoveState::TrackArc(const PointerEvent& event) {
@@ -203,10 +198,10 @@ void MoveState::TrackArc(const PointerEvent& event) {
         canvas.Redraw();
     }
 
-    std::string guide = kGuideArcMove;
-    if (detach) guide += kGuideArcDetach;
-    if (attaches) guide += kGuideArcAttach;
-    machine_.SetGuide(guide);
+    std::string hint = guide::kArcMove;
+    if (detach) hint += guide::kArcDetach;
+    if (attaches) hint += guide::kArcAttach;
+    machine_.SetGuide(hint);
 
     if (points.empty()) return;
     const Tint tint = detach ? Tint::Detach : (attaches ? Tint::Link : Tint::Plain);
@@ -245,7 +240,7 @@ void MoveState::OnButtonUp(const PointerEvent& event) {
                 }
             }
             MoveSelectedNodes(core, input);
-            machine_.SetGuide(kGuideAfterNodeDrop);
+            machine_.SetGuide(guide::kAfterNodeDrop);
             break;
         }
         case Kind::TextRect: MoveSelectedTexts(core, input); break;

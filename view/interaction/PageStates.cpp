@@ -14,6 +14,7 @@
 #include "view/EditorCore.h"
 #include "view/Zoom.h"
 #include "view/interaction/CanvasInteraction.h"
+#include "view/interaction/GuideTexts.h"
 
 namespace tessaro {
 namespace {
@@ -31,6 +32,25 @@ Rect ClientRect(EditorCore& core) {
 }
 
 }  // namespace
+
+int PageBorderAt(EditorCore& core, Point z) {
+    const double zoom = core.Canvas().Zoom();
+    const int right = ZoomedLength(core.Header().PageWidth, zoom), bottom = ZoomedLength(core.Header().PageHeight, zoom);
+    if (std::abs(static_cast<long long>(z.x) - right) < kPageBorderReach && z.y < bottom) return 1;
+    if (z.x < right && std::abs(static_cast<long long>(z.y) - bottom) < kPageBorderReach) return 2;
+    return 0;
+}
+
+std::string PageBorderTooltip(EditorCore& core, Point z) {
+    const double zoom = core.Canvas().Zoom();
+    const DocumentHeader& h = core.Header();
+    const int right = ZoomedLength(h.PageWidth, zoom), bottom = ZoomedLength(h.PageHeight, zoom);
+    if (z.x < right && std::abs(static_cast<long long>(z.y) - bottom) < kPageBorderReach)
+        return guide::PageHeightTooltip(h.PageHeight);
+    if (std::abs(static_cast<long long>(z.x) - right) < kPageBorderReach && z.y < bottom)
+        return guide::PageWidthTooltip(h.PageWidth);
+    return {};
+}
 
 int PageSizeForBorder(int zoomedPos, double zoom, int contentEdge) {
     if (!(zoom > 0.0)) return kMinPageSize;
@@ -84,6 +104,15 @@ bool SetPageSizeByBorder(EditorCore& core, bool width, int zoomedPos, bool scale
     core.Canvas().InvalidateFrame();
     tx.Commit();
     return true;
+}
+
+void MoveZoomConsoleBy(EditorCore& core, Point d) {
+    DocumentHeader& h = core.Header();
+    // Where the console sits is part of the document but takes no undo step.
+    EditTransaction tx(core, EditTransaction::Snapshot::None);
+    tx.SetChange(kChangeView);
+    h.ZoomConsolePos = ClampZoomConsoleCentre(ClientRect(core), {SatAdd(h.ZoomConsolePos.x, d.x), SatAdd(h.ZoomConsolePos.y, d.y)});
+    tx.Commit();
 }
 
 int RingZoomSteps(Point c, Point from, Point to) {
@@ -179,13 +208,7 @@ void ConsoleMoveState::OnButtonUp(const PointerEvent& event) {
     machine_.ReturnToStandby();
     const Point d{event.client.x - start_.x, event.client.y - start_.y};
     if (std::abs(d.x) < kConsoleDeadZone && std::abs(d.y) < kConsoleDeadZone) return;
-    EditorCore& core = machine_.Core();
-    DocumentHeader& h = core.Header();
-    // Where the console sits is part of the document but takes no undo step.
-    EditTransaction tx(core, EditTransaction::Snapshot::None);
-    tx.SetChange(kChangeView);
-    h.ZoomConsolePos = ClampZoomConsoleCentre(ClientRect(core), {SatAdd(h.ZoomConsolePos.x, d.x), SatAdd(h.ZoomConsolePos.y, d.y)});
-    tx.Commit();
+    MoveZoomConsoleBy(machine_.Core(), d);
 }
 
 void ConsoleMoveState::OnCancel() { Finish(); }
@@ -239,24 +262,17 @@ bool ConsolePress(CanvasInteraction& machine, const PointerEvent& press) {
 }
 
 void InstallPageDrags(CanvasInteraction& machine) {
-    auto border = [](CanvasInteraction& m, Point z) {
-        EditorCore& core = m.Core();
-        const double zoom = core.Canvas().Zoom();
-        const int right = ZoomedLength(core.Header().PageWidth, zoom), bottom = ZoomedLength(core.Header().PageHeight, zoom);
-        if (std::abs(z.x - right) < kPageBorderReach && z.y < bottom) return 1;
-        if (z.x < right && std::abs(z.y - bottom) < kPageBorderReach) return 2;
-        return 0;
-    };
-    machine.AddPressHandler(PressStage::PageBorder, [border](CanvasInteraction& m, const PointerEvent& e, Point z) {
-        const int b = border(m, z);
+    machine.AddPressHandler(PressStage::PageBorder, [](CanvasInteraction& m, const PointerEvent& e, Point z) {
+        const int b = PageBorderAt(m.Core(), z);
         if (b == 0) return false;
         m.Enter(std::make_unique<PageBorderState>(m, e, b == 1));
         return true;
     });
-    machine.AddHoverHandler(HoverStage::PageBorder, [border](CanvasInteraction& m, const PointerEvent&, Point z) {
-        const int b = border(m, z);
+    machine.AddHoverHandler(HoverStage::PageBorder, [](CanvasInteraction& m, const PointerEvent&, Point z) {
+        const int b = PageBorderAt(m.Core(), z);
         if (b == 0) return false;
         if (CanvasWindow* w = m.Core().Window()) w->SetCanvasCursor(b == 1 ? kCursorPageWidth : kCursorPageHeight);
+        m.SetGuide(b == 1 ? guide::kPageWidth : guide::kPageHeight);
         return true;
     });
 }

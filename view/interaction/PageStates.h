@@ -6,6 +6,8 @@
 // - ConsoleMoveState: the zoom console dragged to another place of the window;
 // - ConsoleRingState: its ring turned: every move zooms by the angle turned (hundredths of a
 //   radian as hundredths of zoom).
+#include <string>
+
 #include "app/Geometry.h"
 #include "view/interaction/InteractionState.h"
 
@@ -17,12 +19,22 @@ inline constexpr int kMinPageSize = 500;
 inline constexpr int kMaxPageSize = 5000;
 inline constexpr int kPageBorderReach = 4;  // a press this near the border drags it
 
+// Which border of the page a zoomed point is near enough to drag: 1 the right one (tested
+// first), 2 the bottom one, 0 none.
+int PageBorderAt(EditorCore& core, Point zoomed);
+// The tooltip near a border: the page's width or height with its limits (the bottom border's
+// where both are near), empty elsewhere.
+std::string PageBorderTooltip(EditorCore& core, Point zoomed);
+
 // The page size a border released at `zoomedPos` (zoomed page pixels across the border) sets:
 // kept to 500..5000 units and, when `contentEdge` > 0, to at least that zoomed edge.
 int PageSizeForBorder(int zoomedPos, double zoom, int contentEdge);
 // Sets the page width (or height) to `size` and, with `scale`, scales every node's position
 // and size across that axis with it (tables too); one undo step. False when nothing changed.
 bool SetPageSizeByBorder(EditorCore& core, bool width, int zoomedPos, bool scale);
+// Moves the zoom console by `delta` client pixels, kept inside the window (a drag of its body,
+// or an arrow key while its ring is highlighted); no undo step.
+void MoveZoomConsoleBy(EditorCore& core, Point delta);
 // The zoom steps (hundredths) of turning the ring from `from` to `to` around `centre`.
 int RingZoomSteps(Point centre, Point from, Point to);
 

@@ -2,11 +2,13 @@
 
 #include <memory>
 
+#include "platform/ShiftJis.h"
 #include "view/Cursors.h"
 #include "view/ObjectTextEditing.h"
 #include "view/EditorCore.h"
 #include "view/Zoom.h"
 #include "view/interaction/CanvasInteraction.h"
+#include "view/interaction/GuideTexts.h"
 #include "view/interaction/HitTests.h"
 #include "view/interaction/InsertState.h"
 #include "view/interaction/MoveState.h"
@@ -18,14 +20,6 @@
 namespace tessaro {
 namespace {
 
-// The guide texts of the hover.
-constexpr const char* kGuideArcSelected = "右クリックするとアークのメニューを表示します";
-constexpr const char* kGuideArcUnselected = "クリックするとこのアークを選択します";
-constexpr const char* kGuideNodeEven = "ESCキーを押すと選択を解除できます";
-constexpr const char* kGuideNodeOdd = "方向キーで10ピクセルずつ移動します。Ctrlキーを押しながらのときは微移動します";
-constexpr const char* kGuidePicture = "イメージファイルをドラッグ＆ドロップしてイメージを変更できます";
-constexpr const char* kGuideText = "Ｗクリックしてテキストを編集できます";
-
 // The cursor (and guide) of an object under the pointer.
 int ObjectCursor(CanvasInteraction& machine, const HitScene& scene, const ObjectHit& hit) {
     const ObjectRecord& r = scene.Record(hit.index);
@@ -33,15 +27,15 @@ int ObjectCursor(CanvasInteraction& machine, const HitScene& scene, const Object
     if (hit.textHit) return selected ? kCursorMove : kCursorOverObject;
     if (r.IsArc()) {
         if (r.Locked != 0) return kCursorArrow;
-        machine.SetGuide(selected ? kGuideArcSelected : kGuideArcUnselected);
+        machine.SetGuide(selected ? guide::kArcSelected : guide::kArcUnselected);
         return hit.arcPart == 99 ? kCursorOverArc : kCursorOverHandle;
     }
     if (r.Locked != 0) return kCursorArrow;
     if (selected) {
-        machine.SetGuide(hit.index % 2 == 0 ? kGuideNodeEven : kGuideNodeOdd);
+        machine.SetGuide(hit.index % 2 == 0 ? guide::kNodeEven : guide::kNodeOdd);
         return kCursorMove;
     }
-    machine.SetGuide(r.Picture ? kGuidePicture : kGuideText);
+    machine.SetGuide(r.Picture ? guide::kPicture : guide::kText);
     return hit.connection >= 0 ? kCursorOverHandle : kCursorOverObject;
 }
 
@@ -132,14 +126,19 @@ void StandbyState::OnMove(const PointerEvent& event) {
 
     const Point z = machine_.ToZoomed(event.client);
     canvas.EnsureHitGeometry();
+    const HitScene scene = MakeHitScene(core);
+    // The tooltip tells where a link icon leads, or the page's size near its border.
+    const int link = core.App().DspLink != 0 ? HitTestLinkIcon(scene, z) : -1;
+    if (window)
+        window->SetCanvasTooltip(link >= 0 ? guide::LinkIconTooltip(sjis::ToUtf8(scene.Record(link).Link))
+                                           : PageBorderTooltip(core, z));
     const bool tablesInFront = core.Header().TablesInFront != 0;
     if (tablesInFront) {
         if (const auto table = TableHoverCursor(core, event.client)) return set(*table);
         if (machine_.RunHoverHandlers(HoverStage::TablesInFront, event, z)) return;
     }
     if (machine_.RunHoverHandlers(HoverStage::DialsAndHandles, event, z)) return;
-    const HitScene scene = MakeHitScene(core);
-    if (core.App().DspLink != 0 && HitTestLinkIcon(scene, z) >= 0) return set(kCursorHyperlink);
+    if (link >= 0) return set(kCursorHyperlink);
     const ObjectHit hit = HitTestObject(scene, false, false, z);
     if (hit.Hit()) return set(ObjectCursor(machine_, scene, hit));
     if (!tablesInFront) {

@@ -167,6 +167,16 @@ void CZ90417View::ReleaseMouseGrab() {
 
 void CZ90417View::FocusCanvas() { SetFocus(); }
 
+void CZ90417View::SetCanvasTooltip(const std::string& text) {
+    // Set again only when it changes: a tip that is set anew starts its delay over.
+    if (text == tooltip_) return;
+    tooltip_ = text;
+    if (text.empty())
+        UnsetToolTip();
+    else
+        SetToolTip(wxString::FromUTF8(text));
+}
+
 // ---- events ---------------------------------------------------------------------------------
 
 void CZ90417View::OnPaint(wxPaintEvent&) {
@@ -219,9 +229,7 @@ void CZ90417View::OnWheel(wxMouseEvent& event) {
     wheel.down = event.GetWheelRotation() < 0;
     wheel.modifiers = {event.ControlDown(), event.ShiftDown(), event.AltDown()};
     wheel.rightHeld = event.RightIsDown();
-    if (HandleCanvasWheel(core_, wheel)) return;
-    Controller().OnWheel(event.GetX(), event.GetY(), event.GetWheelRotation() < 0, event.ControlDown(),
-                        event.ShiftDown());
+    WheelOnCanvas(core_, wheel);
 }
 
 void CZ90417View::OnMouse(wxMouseEvent& event) {

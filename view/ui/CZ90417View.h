@@ -5,6 +5,7 @@
 // composed frame to the screen in its paint handler.
 #include <array>
 #include <memory>
+#include <string>
 
 #include <wx/cursor.h>
 #include <wx/scrolwin.h>
@@ -37,6 +38,8 @@ public:
     void GrabMouse() override;
     void ReleaseMouseGrab() override;
     void FocusCanvas() override;
+    void SetCanvasTooltip(const std::string& text) override;
+    MessageOwner MessageOwnerWindow() override { return static_cast<wxWindow*>(this); }
 
     // ---- InPlaceEditorWindow -------------------------------------------------------------------
     bool Open(const InPlaceEditorSetup& setup, const Rect& client) override;
@@ -71,6 +74,7 @@ private:
     CMyEdit* editor_ = nullptr;
     HoverAnimator hover_;
     wxTimer hoverTimer_;
+    std::string tooltip_;
 };
 
 // Makes the canvas window for the main frame's splitter.
