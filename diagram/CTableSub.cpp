@@ -134,6 +134,8 @@ int TableDocument::TableCount() const {
 
 int TableColumns(const TableRecord& t) { return std::clamp<int>(t.Columns, 1, kTableMaxColumns); }
 int TableRows(const TableRecord& t) { return std::clamp<int>(t.Rows, 1, kTableMaxRows); }
+int DraggedTableColumns(std::int64_t width) { return static_cast<int>(std::clamp<std::int64_t>(width / 40, 1, kTableMaxColumns)); }
+int DraggedTableRows(std::int64_t height) { return static_cast<int>(std::clamp<std::int64_t>(height / 20, 1, kTableMaxRows)); }
 
 CellSpan GetMergedCellSpan(const TableRecord& t, int c, int r) {
     const int columns = TableColumns(t), rows = TableRows(t);

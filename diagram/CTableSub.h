@@ -90,6 +90,10 @@ struct TableDocument {
 // Columns and rows of a record kept to 1..20 (a damaged record never indexes past the grid).
 int TableColumns(const TableRecord& table);
 int TableRows(const TableRecord& table);
+// The columns and rows of a table inserted by dragging a rectangle of width x height page
+// units: a column per 40 units and a row per 20, 1 to 20 each.
+int DraggedTableColumns(std::int64_t width);
+int DraggedTableRows(std::int64_t height);
 
 // A merged block of cells, first and last column and row inclusive.
 struct CellSpan {

@@ -68,8 +68,8 @@ int CTableSub::InsertTable(TableDocument& doc, int insertKind, int x1, int y1, i
         t.Rows = 4;
     } else {
         t.Rect = {x1, y1, x2, y2};
-        t.Columns = std::clamp<std::int64_t>((static_cast<std::int64_t>(x2) - x1) / 40, 1, kTableMaxColumns);
-        t.Rows = std::clamp<std::int64_t>((static_cast<std::int64_t>(y2) - y1) / 20, 1, kTableMaxRows);
+        t.Columns = DraggedTableColumns(static_cast<std::int64_t>(x2) - x1);
+        t.Rows = DraggedTableRows(static_cast<std::int64_t>(y2) - y1);
     }
     SetEqualShares(t.ColumnWidths, t.Columns);
     SetEqualShares(t.RowHeights, t.Rows);

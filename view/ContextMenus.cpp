@@ -55,15 +55,16 @@ ContextMenu ChooseContextMenu(EditorCore& core, Point client) {
     // Nothing is chosen in the middle of a drag or while an object's text is being edited.
     if (canvas.EditedObject >= 0 || !core.Interaction().InStandby()) return ContextMenu::None;
 
+    // Where "here" is for the commands of every menu, a table's copy included.
+    const Point s = canvas.ScrollPosition();
+    const Point z{SatAdd(client.x, s.x), SatAdd(client.y, s.y)};
+    core.DropPoint = z;
+
     switch (ChooseTableMenu(core, client)) {
         case TableMenuChoice::Cell: return ContextMenu::Cell;
         case TableMenuChoice::Table: return ContextMenu::Table;
         case TableMenuChoice::None: break;
     }
-
-    const Point s = canvas.ScrollPosition();
-    const Point z{SatAdd(client.x, s.x), SatAdd(client.y, s.y)};
-    core.DropPoint = z;
     const ObjectHit hit = HitTestObject(MakeHitScene(core), false, false, z);
     if (hit.Hit() && hit.index >= 0 && hit.index < static_cast<int>(core.Work().size())) {
         SelectHit(core, hit.index);

@@ -105,7 +105,9 @@ bool InsertPersonIcon(EditorCore& core, int insertKind, Point centre) {
     const CZ90417App& app = core.App();
     const PersonIconSettings settings{app.IconCol, app.IconOpt, app.ManSize, app.FaceSize, app.HeadSize};
     PersonIconPicture icon;
-    if (!MakePersonIconPicture(insertKind, settings, icon)) return false;
+    // A missing figure is reported over the canvas that asked for it.
+    CanvasWindow* window = core.Window();
+    if (!MakePersonIconPicture(insertKind, settings, icon, window ? window->MessageOwnerWindow() : nullptr)) return false;
 
     EditTransaction tx(core);
     tx.AddChange(kChangeSelection);

@@ -3,8 +3,12 @@
 
 #include "view/CommandIds.h"
 #include "view/CommandTable.h"
+#include "view/ContextMenus.h"
 #include "view/MouseFixture.h"
 #include "view/clipboard/ObjectClipboard.h"
+#include "app/MathSub.h"
+#include "diagram/PictureCache.h"
+#include "platform/ImageCodec.h"
 
 namespace tessaro::test {
 namespace {
@@ -122,6 +126,78 @@ TEST_F(ObjectClipboardTest, LimitsStopThePasteAndNothingSelectedFailsTheCopy) {
     ASSERT_EQ(sink_.shown.size(), 1u);
     EXPECT_NE(sink_.shown[0].text.find("表の数が制限を超えます"), std::string::npos);
     EXPECT_NE(sink_.shown[0].text.find("100"), std::string::npos);
+}
+
+TEST_F(ObjectClipboardTest, ATableCopiedFromItsMenuIsPastedWhereThePasteMenuOpened) {
+    // Table at (100, 100), its menu opened at (150, 130), pasted from the page's menu opened
+    // at (350, 250): it lands 200 right and 120 down, at every zoom.
+    for (const float zoom : {1.0f, 2.0f}) {
+        Header().TableCount = 0;
+        Core().Canvas().SetZoom(zoom);
+        const int t = AddTable({100, 100, 300, 200});
+        Core().Canvas().InvalidateFrame();
+        Core().Canvas().ComposedFrame();
+        auto client = [zoom](int x, int y) { return Point{static_cast<int>(x * zoom), static_cast<int>(y * zoom)}; };
+        ASSERT_EQ(ChooseContextMenu(Core(), client(150, 130)), ContextMenu::Table) << zoom;
+        ASSERT_EQ(Header().FocusedObject, kFocusedTableBase + t);
+        commands_.Execute(kCmdTableCopy);
+        ASSERT_EQ(ChooseContextMenu(Core(), client(350, 250)), ContextMenu::View) << zoom;
+        commands_.Execute(kCmdPasteHere);
+        ASSERT_EQ(Header().TableCount, 2) << zoom;
+        EXPECT_EQ(Doc().TableArray[1].Rect, (Rect{300, 220, 500, 320})) << zoom;
+    }
+}
+
+TEST_F(ObjectClipboardTest, TheClipboardPictureOfOneImageIsThatImageAsItIsShown) {
+    DesktopClipboard desktop;
+    ImageSurface put;
+    desktop.put = [&](const std::string&, const std::vector<std::uint8_t>&, const ImageSurface& picture) {
+        put = picture.IsValid() ? picture.Clone() : ImageSurface{};
+    };
+    CommandTable table;
+    RegisterClipboardCommands(table, Core(), &desktop);
+    // A picture red on its left half, blue on its right.
+    Raster raster;
+    ASSERT_TRUE(MakeRaster(raster, 40, 20, 0xFFFF0000));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 20; x < 40; ++x) raster.At(x, y) = 0xFF0000FF;
+    std::vector<std::uint8_t> png;
+    ASSERT_EQ(EncodePng(raster, png), CodecStatus::Ok);
+    const int image = AddNode({300, 300}, {40, 20}, 1);
+    Doc().ObjectArray[image].Picture = Picture::FromEncoded(png);
+    Doc().ObjectArray[image].FlipH = 1;
+    const int rectangle = AddNode({600, 300});
+    const ColorRef red = 0x0000FF, blue = 0xFF0000;
+
+    // With a rectangle: the image alone, at its shown size, mirrored.
+    for (const float zoom : {1.0f, 2.0f}) {
+        Core().Canvas().SetZoom(zoom);
+        Select({image, rectangle});
+        table.Execute(kCmdEditCopy);
+        ASSERT_TRUE(put.IsValid()) << zoom;
+        const int w = static_cast<int>(80 * zoom), h = static_cast<int>(40 * zoom);
+        EXPECT_EQ(put.Width(), w);
+        EXPECT_EQ(put.Height(), h);
+        EXPECT_EQ(put.GetPixel(3, h / 2), blue) << zoom;
+        EXPECT_EQ(put.GetPixel(w - 4, h / 2), red) << zoom;
+    }
+    // Turned: larger, the uncovered corners in the canvas's key colour.
+    Core().Canvas().SetZoom(1.0f);
+    Doc().ObjectArray[image].Angle = kHalfTurn / 4;
+    table.Execute(kCmdEditCopy);
+    ASSERT_TRUE(put.IsValid());
+    EXPECT_GT(put.Width(), 80);
+    EXPECT_GT(put.Height(), 40);
+    EXPECT_EQ(put.GetPixel(0, 0), static_cast<ColorRef>(kPictureDefaultKey));
+
+    // Two images: the page area they cover, with whatever else is drawn there.
+    const int second = AddNode({600, 300}, {40, 20}, 1);
+    Doc().ObjectArray[second].Picture = Picture::FromEncoded(png);
+    Core().Work()[static_cast<std::size_t>(rectangle)].Selected = 0;
+    Select({image, second});
+    table.Execute(kCmdEditCopy);
+    ASSERT_TRUE(put.IsValid());
+    EXPECT_GT(put.Width(), 300);
 }
 
 TEST_F(ObjectClipboardTest, PayloadRoundTripsAndRefusesDamagedBytes) {

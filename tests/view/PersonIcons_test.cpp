@@ -322,7 +322,10 @@ TEST_F(PersonIconInsertion, MissingFigureOrFullDocumentInsertsNothing) {
     Core().SetInsertKind(kInsertShoulderUp);
     EXPECT_FALSE(InsertAtPoint(Core(), 400, 300, -1, -1));
     EXPECT_EQ(Count(), 0);
+    ASSERT_EQ(sink_.count(), 1u);
     EXPECT_TRUE(sink_.ShowedId(30102));
+    // Over the canvas that asked for the figure.
+    EXPECT_EQ(sink_.last().owner, static_cast<MessageOwner>(&window_));
     EXPECT_FALSE(Core().CanUndo());  // no snapshot for a figure that does not exist
 
     App().IconOpt = 0;

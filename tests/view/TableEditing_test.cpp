@@ -14,6 +14,7 @@
 #include "view/TableCommands.h"
 #include "view/clipboard/ObjectClipboard.h"
 #include "view/interaction/CanvasInteraction.h"
+#include "view/interaction/InsertState.h"
 
 namespace tessaro {
 namespace {
@@ -91,6 +92,26 @@ TEST_F(TableEditingTest, BandInsertsATableAsOneUndoStep) {
     EXPECT_EQ(Header().TableCount, 0);
     ASSERT_TRUE(Core().UndoRedo(false));
     EXPECT_EQ(Header().TableCount, 1);
+}
+
+TEST_F(TableEditingTest, TheBandShowsTheCountsOfTheTableItInsertsAtEveryZoom) {
+    // A band of 200 x 100 pixels: at 81 % it covers 246 x 123 page units, 6 columns and 6 rows.
+    struct Case {
+        float zoom;
+        int columns, rows;
+    } cases[] = {{0.81f, 6, 6}, {1.0f, 5, 5}, {2.0f, 2, 2}, {0.5f, 10, 10}};
+    for (const Case& c : cases) {
+        Header().TableCount = 0;
+        Core().Canvas().SetZoom(c.zoom);
+        const Point from{150, 150}, to{350, 250};
+        const Point s = Core().Canvas().ScrollPosition();
+        const Size shown = TableBandCells({from.x + s.x, from.y + s.y}, {to.x + s.x, to.y + s.y}, Core().Canvas().Zoom());
+        const int t = InsertByBand(from, to);
+        ASSERT_EQ(t, 0) << c.zoom;
+        EXPECT_EQ(shown, (Size{c.columns, c.rows})) << c.zoom;
+        EXPECT_EQ(Table(t).Columns, c.columns) << c.zoom;
+        EXPECT_EQ(Table(t).Rows, c.rows) << c.zoom;
+    }
 }
 
 TEST_F(TableEditingTest, ClickOnACellOpensTheEditorAndAPressBesideStoresIt) {

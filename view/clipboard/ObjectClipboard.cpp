@@ -9,6 +9,9 @@
 #include "app/DocumentStream.h"
 #include "app/RecordCodec.h"
 #include "diagram/ArcKinds.h"
+#include "diagram/ImageNode.h"
+#include "diagram/NodeShapeParams.h"
+#include "diagram/PictureResample.h"
 #include "diagram/ObjectTextLayout.h"
 #include "platform/Messages.h"
 #include "view/CommandIds.h"
@@ -366,6 +369,58 @@ ImageSurface RenderSelectionPicture(EditorCore& core) {
     return area;
 }
 
+ImageSurface RenderImageNodePicture(const ObjectRecord& r, double zoom) {
+    if (!r.Picture || !(zoom > 0.0)) return {};
+    const std::shared_ptr<const PixelImage> pixels = r.Picture->Pixels();
+    if (!pixels) return {};
+    // The size the node is shown at: its box at the zoom.
+    const int w = std::clamp(TruncToInt(2.0 * r.HalfSize.x * zoom), 1, ImageSurface::kMaxSide);
+    const int h = std::clamp(TruncToInt(2.0 * r.HalfSize.y * zoom), 1, ImageSurface::kMaxSide);
+    ImageSurface shown = ResamplePicture(ViewOf(*pixels), w, h, kColorRefNone, EnlargeFilter::Bilinear);
+    if (!shown.IsValid()) return {};
+    // Mirrored as the node's flips say.
+    if (r.FlipH != 0) {
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(shown.Row(y));
+            std::reverse(row, row + w);
+        }
+    }
+    if (r.FlipV != 0) {
+        std::vector<std::uint8_t> line(static_cast<std::size_t>(w) * 4);
+        for (int y = 0; y < h / 2; ++y) {
+            std::memcpy(line.data(), shown.Row(y), line.size());
+            std::memcpy(shown.Row(y), shown.Row(h - 1 - y), line.size());
+            std::memcpy(shown.Row(h - 1 - y), line.data(), line.size());
+        }
+    }
+    shown.MarkDirty();
+    // Turned as the node is, the corners it leaves in the canvas's key colour.
+    const double angle = ImageNodeRequest(r, zoom).angle;
+    if (angle == 0.0) return shown;
+    std::array<Point, 4> corners{Point{0, 0}, Point{w - 1, 0}, Point{w - 1, h - 1}, Point{0, h - 1}};
+    Point offset;
+    ImageSurface turned;
+    if (!RotateBitmap(shown, w, h, corners, offset, static_cast<ColorRef>(kPictureDefaultKey), angle, true, turned))
+        return shown;
+    return turned;
+}
+
+ImageSurface RenderClipboardPicture(EditorCore& core) {
+    const DocumentData& doc = core.Document();
+    int image = -1, images = 0;
+    for (int i = 0; i < doc.DocumentHeader.ObjectCount; ++i) {
+        if (!SelectedOnPage(core, i)) continue;
+        const ObjectRecord& r = doc.ObjectArray[static_cast<std::size_t>(i)];
+        if (r.IsNode() && r.NodeKind == node_kind::kImage) {
+            image = i;
+            ++images;
+        }
+    }
+    // One image among the copied objects: other programs get that picture as it is shown.
+    if (images == 1) return RenderImageNodePicture(doc.ObjectArray[static_cast<std::size_t>(image)], core.Canvas().Zoom());
+    return RenderSelectionPicture(core);
+}
+
 namespace {
 
 // Puts the copy on the desktop clipboard: the marker and the records of this copy.
@@ -375,7 +430,7 @@ void Publish(EditorCore& core, DesktopClipboard* desktop, const std::string& mar
     ImageSurface picture;
     if (marker == kObjectMarker) {
         p.objects = core.ObjectClipboard;
-        picture = RenderSelectionPicture(core);
+        picture = RenderClipboardPicture(core);
     } else {
         p.tables = core.TableClipboard;
     }

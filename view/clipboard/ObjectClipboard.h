@@ -70,6 +70,14 @@ void TakePayload(EditorCore& core, ClipboardPayload payload);
 // small margin, within the page). An invalid surface when nothing is selected.
 ImageSurface RenderSelectionPicture(EditorCore& core);
 
+// The picture of one image node as the node shows it: scaled to its box at the zoom,
+// mirrored by its flips and turned by its angle, the corners the turn uncovers in the canvas's
+// key colour (kPictureDefaultKey). An invalid surface when the node has no picture.
+ImageSurface RenderImageNodePicture(const ObjectRecord& record, double zoom);
+// The picture of an object copy: the image node's own when the selected objects of the current
+// page hold exactly one image node, the page area of RenderSelectionPicture otherwise.
+ImageSurface RenderClipboardPicture(EditorCore& core);
+
 // What the window side supplies: putting a copy on the desktop clipboard and reading the
 // marker and payload of a paste. Empty functions: the buffers alone (headless).
 struct DesktopClipboard {

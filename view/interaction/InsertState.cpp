@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "diagram/CTableSub.h"
 #include "platform/Painter.h"
 #include "view/Cursors.h"
 #include "view/EditorCore.h"
@@ -20,11 +21,19 @@ constexpr ColorRef kCellCountColor = 0x7B0000;  // RGB(0, 0, 123)
 
 int PageUnits(int zoomed, double zoom) { return zoom > 0.0 ? TruncToInt(zoomed / zoom) : zoomed; }
 
-// The cell counts a table band offers: a column per 40 pixels, a row per 20, 1 to 20 each.
-int Columns(int width) { return std::clamp(width / 40, 1, 20); }
-int Rows(int height) { return std::clamp(height / 20, 1, 20); }
-
 }  // namespace
+
+Rect InsertBandInPage(Point start, Point end, double zoom) {
+    return {PageUnits(std::min(start.x, end.x), zoom), PageUnits(std::min(start.y, end.y), zoom),
+            PageUnits(std::max(start.x, end.x), zoom), PageUnits(std::max(start.y, end.y), zoom)};
+}
+
+Size TableBandCells(Point start, Point end, double zoom) {
+    // Counted from the page rectangle the release inserts, so the band says what comes.
+    const Rect r = InsertBandInPage(start, end, zoom);
+    return {DraggedTableColumns(static_cast<std::int64_t>(r.right) - r.left),
+            DraggedTableRows(static_cast<std::int64_t>(r.bottom) - r.top)};
+}
 
 InsertState::InsertState(CanvasInteraction& machine, const PointerEvent& press)
     : InteractionState(machine), start_(machine.ToZoomed(press.client)) {
@@ -48,8 +57,9 @@ void InsertState::OnMove(const PointerEvent& event) {
         return;
     }
     const int kind = core.InsertKind();
+    const Size cells = TableBandCells(start_, machine_.ToZoomed(event.client), canvas.Zoom());
     const Rect dirty{band.left, band.top, band.right + 1, band.bottom + 1};
-    canvas.SetDragFeedback(dirty, [kind, a, b, band, w, h](Painter& p) {
+    canvas.SetDragFeedback(dirty, [kind, a, b, band, cells](Painter& p) {
         p.SetAntialias(false);
         p.SetBrush(Brush::None());
         if (BandIsLine(kind)) {
@@ -67,8 +77,8 @@ void InsertState::OnMove(const PointerEvent& event) {
         p.SetFont(font);
         p.SetTextColor(kCellCountColor);
         const PaintRect inner{band.left + 2, band.top + 2, band.right - 2, band.bottom - 2};
-        const std::string columns = std::to_string(Columns(w)) + "列";
-        const std::string rows = std::to_string(Rows(h)) + "行";
+        const std::string columns = std::to_string(cells.cx) + "列";
+        const std::string rows = std::to_string(cells.cy) + "行";
         p.SetTextAlign(TextHAlign::Center, TextVAlign::Top);
         p.TextOut((inner.left + inner.right) / 2, inner.top, columns);
         const TextExtent e = p.MeasureText(rows);
@@ -93,8 +103,7 @@ void InsertState::OnButtonUp(const PointerEvent& event) {
         InsertAtPoint(core, PageUnits(start_.x, zoom), PageUnits(start_.y, zoom), PageUnits(end.x, zoom),
                       PageUnits(end.y, zoom));
     } else {
-        const Rect band{PageUnits(std::min(start_.x, end.x), zoom), PageUnits(std::min(start_.y, end.y), zoom),
-                        PageUnits(std::max(start_.x, end.x), zoom), PageUnits(std::max(start_.y, end.y), zoom)};
+        const Rect band = InsertBandInPage(start_, end, zoom);
         if (IsTableInsertKind(kind)) {
             if (core.InsertTable) core.InsertTable(kind, band);
         } else {

@@ -9,6 +9,11 @@
 
 namespace tessaro {
 
+// The band from `start` to `end` (zoomed page pixels) in page units, as the release inserts it.
+Rect InsertBandInPage(Point start, Point end, double zoom);
+// The columns (cx) and rows (cy) of the table such a band inserts: what the band shows.
+Size TableBandCells(Point start, Point end, double zoom);
+
 class InsertState final : public InteractionState {
 public:
     // The press (client point) that starts the band.
