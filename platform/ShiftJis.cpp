@@ -1,5 +1,6 @@
 #include "platform/ShiftJis.h"
 
+#include <algorithm>
 #include <iconv.h>
 
 #include <cerrno>
@@ -166,6 +167,18 @@ std::optional<std::string> FromUtf8(std::string_view utf8) {
     std::size_t left = utf8.size();
     if (conv.Run(in, left, out) != 0) return std::nullopt;
     return out;
+}
+
+std::string FirstCharacterOutsideCp932(std::string_view utf8) {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[pos]);
+        std::size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        len = std::min(len, utf8.size() - pos);
+        const std::string_view ch = utf8.substr(pos, len);
+        if (!FromUtf8(ch)) return std::string(ch);
+        pos += len;
+    }
+    return {};
 }
 
 std::string FromUtf8Lossy(std::string_view utf8) {

@@ -29,5 +29,8 @@ std::optional<std::string> FromUtf8(std::string_view utf8);
 // UTF-8 -> CP932 where loss is acceptable (file names shown in documents): unrepresentable
 // characters become '?'.
 std::string FromUtf8Lossy(std::string_view utf8);
+// The first character of a UTF-8 text that CP932 cannot hold (as UTF-8, for a message); empty
+// when there is none.
+std::string FirstCharacterOutsideCp932(std::string_view utf8);
 
 }  // namespace tessaro::sjis

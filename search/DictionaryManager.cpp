@@ -14,6 +14,8 @@ namespace {
 constexpr unsigned kError = MB_OK | MB_ICONERROR;
 constexpr unsigned kInfo = MB_OK | MB_ICONINFORMATION;
 constexpr unsigned kAsk = MB_YESNO | MB_ICONQUESTION;
+// A dictionary holds at most 500 pairs (the lines that are read).
+constexpr int kMsgDictionaryFull = 30970;
 
 std::string PathOf(const std::string& folder, const std::string& name) { return folder + "/" + name; }
 
@@ -128,11 +130,11 @@ PairEntry::Result PairEntry::Accept(const std::string& beforeUtf8, const std::st
         return Result::FocusAfter;
     }
     // The phrases go into document texts: only what CP932 holds.
-    if (const std::string bad = FirstCharacterOutsideCp932(beforeUtf8); !bad.empty()) {
+    if (const std::string bad = sjis::FirstCharacterOutsideCp932(beforeUtf8); !bad.empty()) {
         ShowMessage(30319, owner, bad + "\n", kError);
         return Result::FocusBefore;
     }
-    if (const std::string bad = FirstCharacterOutsideCp932(afterUtf8); !bad.empty()) {
+    if (const std::string bad = sjis::FirstCharacterOutsideCp932(afterUtf8); !bad.empty()) {
         ShowMessage(30319, owner, bad + "\n", kError);
         return Result::FocusAfter;
     }
@@ -150,10 +152,17 @@ PairEntry::Result PairEntry::Accept(const std::string& beforeUtf8, const std::st
         ShowMessage(30312, owner, {}, kError);
         return Result::FocusBefore;
     }
+    const PhrasePair* replaced = original_ ? &*original_ : nullptr;
+    // A full dictionary is said before the question: the pair could never be stored there.
+    DictionaryContent content;
+    if (ReadDictionaryFile(folder_, dictionaryName_, content) == DictionaryFileStatus::Ok &&
+        !DictionaryHasRoom(content, replaced)) {
+        ShowMessage(kMsgDictionaryFull, owner, "『" + dictionaryName_ + "』\n", kError);
+        return Result::FocusList;
+    }
     const std::string ask = "置換前の語句：" + beforeUtf8 + "\n" + "置換後の語句：" + afterUtf8 + "\n\n" +
                             "を置換辞書『" + dictionaryName_ + "』へ";
     if (ShowMessage(30313, owner, ask, kAsk) != IDYES) return Result::Stay;
-    const PhrasePair* replaced = original_ ? &*original_ : nullptr;
     return WritePairToDictionary(folder_, dictionaryName_, pair, replaced, owner) ? Result::Accepted : Result::Stay;
 }
 
@@ -165,9 +174,12 @@ bool WritePairToDictionary(const std::string& folder, const std::string& name, c
     }
     DictionaryContent content;
     if (!ReadForRewrite(folder, name, content, owner)) return false;
-    if (InsertPair(content, pair, replaced) == PairWriteOutcome::Duplicate) {
-        ShowMessage(30314, owner, "『" + sjis::ToUtf8(pair.before) + "』は、", kError);
-        return false;
+    switch (InsertPair(content, pair, replaced)) {
+        case PairWriteOutcome::Written: break;
+        case PairWriteOutcome::Duplicate:
+            ShowMessage(30314, owner, "『" + sjis::ToUtf8(pair.before) + "』は、", kError);
+            return false;
+        case PairWriteOutcome::Full: ShowMessage(kMsgDictionaryFull, owner, "『" + name + "』\n", kError); return false;
     }
     return Rewrite(folder, name, content, owner);
 }

@@ -66,7 +66,13 @@ std::size_t PairInsertPosition(const std::vector<PhrasePair>& pairs, std::string
     return pairs.size();
 }
 
+bool DictionaryHasRoom(const DictionaryContent& content, const PhrasePair* replaced) {
+    const auto going = replaced == nullptr ? 0 : std::count(content.pairs.begin(), content.pairs.end(), *replaced);
+    return static_cast<std::ptrdiff_t>(content.pairs.size()) - going < kDictionaryLineLimit;
+}
+
 PairWriteOutcome InsertPair(DictionaryContent& content, const PhrasePair& pair, const PhrasePair* replaced) {
+    if (!DictionaryHasRoom(content, replaced)) return PairWriteOutcome::Full;
     for (const PhrasePair& p : content.pairs) {
         if (replaced != nullptr && p == *replaced) continue;
         if (p.before == pair.before) return PairWriteOutcome::Duplicate;

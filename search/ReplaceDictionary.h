@@ -52,11 +52,16 @@ std::size_t PairInsertPosition(const std::vector<PhrasePair>& pairs, std::string
 // stored.
 int UnstorablePairByte(const PhrasePair& pair);
 
-enum class PairWriteOutcome { Written, Duplicate };
+enum class PairWriteOutcome { Written, Duplicate, Full };
+
+// Whether one more pair fits among the 500 lines that are read, `replaced` (every copy of it)
+// going: a pair that a rewrite pushes past them would never be shown or applied.
+bool DictionaryHasRoom(const DictionaryContent& content, const PhrasePair* replaced = nullptr);
 
 // Adds `pair` by the ordering rule. `replaced` (a modification) is the pair being changed: it
-// is removed (every copy), and it is not a duplicate of the new pair. Duplicate when another
-// pair already has the same before phrase; the content is then unchanged.
+// is removed (every copy), and it is not a duplicate of the new pair. Full when the dictionary
+// holds 500 pairs already (DictionaryHasRoom); Duplicate when another pair already has the
+// same before phrase. The content is then unchanged.
 PairWriteOutcome InsertPair(DictionaryContent& content, const PhrasePair& pair,
                             const PhrasePair* replaced = nullptr);
 

@@ -21,18 +21,6 @@ std::string ScopeNameUtf8(int scope) { return sjis::ToUtf8(PageScopeName(scope))
 
 }  // namespace
 
-std::string FirstCharacterOutsideCp932(const std::string& utf8) {
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[pos]);
-        std::size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        len = std::min(len, utf8.size() - pos);
-        const std::string ch = utf8.substr(pos, len);
-        if (!sjis::FromUtf8(ch)) return ch;
-        pos += len;
-    }
-    return {};
-}
-
 SearchController::SearchController(SearchHost& host, Profile& profile, std::string dictionaryFolder)
     : host_(host), profile_(profile), folder_(std::move(dictionaryFolder)) {}
 
@@ -195,7 +183,7 @@ void SearchController::OnBulkReplace() {
         ShowMessage(30312, host_.Owner(), {}, kError);
         return;
     }
-    const std::string badChar = FirstCharacterOutsideCp932(ReplacePhrase);
+    const std::string badChar = sjis::FirstCharacterOutsideCp932(ReplacePhrase);
     if (!badChar.empty()) {
         ShowMessage(30319, host_.Owner(), badChar + "\n", kError);
         return;

@@ -182,7 +182,4 @@ private:
     int activeList_ = 0;
 };
 
-// The first character of a UTF-8 text that CP932 cannot hold; empty when there is none.
-std::string FirstCharacterOutsideCp932(const std::string& utf8);
-
 }  // namespace tessaro

@@ -259,6 +259,34 @@ TEST_F(DictionaryManagerTest, ThePairEntryChecksItsFieldsInOrder) {
     EXPECT_EQ(sink.last().text, dir / "nowhere" + "\n" + MessageText(30301));
 }
 
+TEST_F(DictionaryManagerTest, AFullDictionaryIsSaidBeforeTheQuestion) {
+    ASSERT_TRUE(CreateDictionaryFolder(Folder()));
+    std::string text;
+    for (int i = 1; i <= 500; ++i) text += "w" + std::to_string(i) + "\tv" + std::to_string(i) + "\r\n";
+    dir.Write("dic/full", text);
+    PairEntry e(Folder(), "full", std::nullopt);
+    ASSERT_TRUE(e.Open(nullptr));
+    sink.Answer(IDYES);
+    EXPECT_EQ(e.Accept("new", "pair", nullptr), PairEntry::Result::FocusList);
+    ASSERT_EQ(sink.shown.size(), 1u);  // no question
+    EXPECT_EQ(sink.last().text, std::string("『full』\n") + MessageText(30970));
+    EXPECT_NE(std::string(MessageText(30970)).find("500"), std::string::npos);
+    DictionaryContent c;
+    ASSERT_EQ(ReadDictionaryFile(Folder(), "full", c), DictionaryFileStatus::Ok);
+    EXPECT_EQ(c.pairs.size(), 500u);
+    EXPECT_EQ(c.pairs.back().before, "w500");
+
+    // A pair of it can still be changed: the count stays.
+    PairEntry change(Folder(), "full", PhrasePair{"w3", "v3"});
+    ASSERT_TRUE(change.Open(nullptr));
+    sink.Clear();
+    sink.Answer(IDYES);
+    EXPECT_EQ(change.Accept("w3x", "v3", nullptr), PairEntry::Result::Accepted);
+    EXPECT_TRUE(sink.ShowedId(30313));
+    ASSERT_EQ(ReadDictionaryFile(Folder(), "full", c), DictionaryFileStatus::Ok);
+    EXPECT_EQ(c.pairs.size(), 500u);
+}
+
 TEST_F(DictionaryManagerTest, FailuresAreReported) {
     // The folder cannot be made: a file stands where it should be.
     dir.Write("blocked", "");

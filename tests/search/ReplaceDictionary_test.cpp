@@ -31,21 +31,44 @@ TEST(ReplaceDictionary, LinesAndPairs) {
 }
 
 TEST(ReplaceDictionary, OnlyTheFirst500LinesAreReadAndARewriteKeepsEveryLine) {
+    // Ten notes without a TAB, then 590 pairs: the first 500 lines hold 490 of them.
+    std::string file;
+    for (int i = 1; i <= 10; ++i) file += "note" + std::to_string(i) + "\r\n";
+    for (int i = 11; i <= 600; ++i) file += "w" + std::to_string(i) + "\tv" + std::to_string(i) + "\r\n";
+    DictionaryContent c = ParseDictionary(file);
+    EXPECT_EQ(c.pairs.size(), 490u);
+    EXPECT_EQ(c.pairs.back().before, "w500");
+
+    // Adding a pair keeps lines 501..600 byte for byte after the pairs that were read; the
+    // notes among the lines read disappear at the rewrite.
+    ASSERT_TRUE(DictionaryHasRoom(c));
+    ASSERT_EQ(InsertPair(c, {"new", "pair"}), PairWriteOutcome::Written);
+    const std::string written = SerializeDictionary(c);
+    EXPECT_EQ(written, file.substr(file.find("w11"), file.find("w501") - file.find("w11")) + "new\tpair\r\n" +
+                           file.substr(file.find("w501")));
+}
+
+TEST(ReplaceDictionary, A500thPairIsTheLastOneThatFits) {
+    // 600 pairs: the 500 that are read fill the dictionary. Another pair would be written past
+    // the lines that are read (or push the 500th there) and never be shown or applied.
     std::string file;
     for (int i = 1; i <= 600; ++i) file += "w" + std::to_string(i) + "\tv" + std::to_string(i) + "\r\n";
     DictionaryContent c = ParseDictionary(file);
+    ASSERT_EQ(c.pairs.size(), 500u);
+    const DictionaryContent before = c;
+    EXPECT_FALSE(DictionaryHasRoom(c));
+    EXPECT_EQ(InsertPair(c, {"new", "pair"}), PairWriteOutcome::Full);
+    EXPECT_EQ(InsertPair(c, {"w1", "again"}), PairWriteOutcome::Full);
+    EXPECT_EQ(c.pairs, before.pairs);
+    // Changing one of them keeps the count: it fits.
+    const PhrasePair old{"w7", "v7"};
+    EXPECT_TRUE(DictionaryHasRoom(c, &old));
+    EXPECT_EQ(InsertPair(c, {"w7", "seven"}, &old), PairWriteOutcome::Written);
     EXPECT_EQ(c.pairs.size(), 500u);
-    EXPECT_EQ(c.pairs.back().before, "w500");
-
-    // Adding a pair keeps lines 501..600 byte for byte after the pairs that were read.
-    ASSERT_EQ(InsertPair(c, {"new", "pair"}), PairWriteOutcome::Written);
-    const std::string written = SerializeDictionary(c);
-    EXPECT_EQ(written, file.substr(0, file.find("w501")) + "new\tpair\r\n" + file.substr(file.find("w501")));
-
-    // Lines without a TAB among the lines read disappear at the rewrite.
-    DictionaryContent d = ParseDictionary("note\r\na\tb\r\n");
-    RemovePair(d, {"x", "y"});
-    EXPECT_EQ(SerializeDictionary(d), "a\tb\r\n");
+    // One less and the next one fits, the 500th line.
+    RemovePair(c, {"w9", "v9"});
+    EXPECT_EQ(InsertPair(c, {"new", "pair"}), PairWriteOutcome::Written);
+    EXPECT_EQ(ParseDictionary(SerializeDictionary(c)).pairs, c.pairs);
 }
 
 TEST(ReplaceDictionary, ALongerPhraseGoesBeforeTheShorterOnesItHolds) {
