@@ -21,9 +21,15 @@ int Three(std::string_view s, std::size_t at) {
     return (s[at] - '0') * 100 + (s[at + 1] - '0') * 10 + (s[at + 2] - '0');
 }
 
-std::optional<std::vector<Point>> Refuse(std::string* error, const char* why) {
-    if (error) *error = why;
+std::optional<std::vector<Point>> Refuse(int* reason, int why) {
+    if (reason) *reason = why;
     return std::nullopt;
+}
+
+// 30045 with the reason the file was refused on the line before it.
+void ShowReadRefusal(const ObjectEditor& editor, int reason) {
+    const char* why = MessageText(reason);
+    ShowMessage(30045, editor.Owner, why ? std::string("[") + why + "]\n" : std::string(), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
@@ -40,19 +46,19 @@ std::string FormatBlockFile(std::span<const Point> points) {
     return out;
 }
 
-std::optional<std::vector<Point>> ParseBlockFile(std::string_view s, std::string* error) {
-    if (s.size() > kBlockFileMaxBytes) return Refuse(error, "too large");
+std::optional<std::vector<Point>> ParseBlockFile(std::string_view s, int* reason) {
+    if (s.size() > kBlockFileMaxBytes) return Refuse(reason, kBlockFileTooLarge);
     if (s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    if (s.size() < 3 || !AllDigits(s)) return Refuse(error, "not a block file");
+    if (s.size() < 3 || !AllDigits(s)) return Refuse(reason, kBlockFileNotDigits);
     const int n = Three(s, 0);
-    if (n == 0 || n > 240) return Refuse(error, "point count");
-    if (s.size() != 3 + 6 * static_cast<std::size_t>(n)) return Refuse(error, "length differs from the point count");
+    if (n == 0 || n > 240) return Refuse(reason, kBlockFilePointCount);
+    if (s.size() != 3 + 6 * static_cast<std::size_t>(n)) return Refuse(reason, kBlockFileLength);
     std::vector<Point> points(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) points[static_cast<std::size_t>(k)] = {Three(s, 3 + 6 * static_cast<std::size_t>(k)),
                                                                        Three(s, 6 + 6 * static_cast<std::size_t>(k))};
     const std::vector<BlockSpan> blocks = ScanBlocks(points);
-    if (blocks.empty() || blocks.back().End() != n) return Refuse(error, "blocks not closed");
+    if (blocks.empty() || blocks.back().End() != n) return Refuse(reason, kBlockFileOpenBlock);
     return points;
 }
 
@@ -83,15 +89,13 @@ int ImportBlockFile(ObjectEditor& editor, const std::string& path) {
     switch (ReadInputFile(path, bytes, kBlockFileMaxBytes)) {
         case InputFileStatus::Ok: break;
         case InputFileStatus::NoMemory: ShowMessage(30001, editor.Owner, {}, MB_OK | MB_ICONERROR); return 0;
-        case InputFileStatus::TooLarge:
-            ShowMessage(30045, editor.Owner, "[too large]\n", MB_OK | MB_ICONERROR);
-            return 0;
+        case InputFileStatus::TooLarge: ShowReadRefusal(editor, kBlockFileTooLarge); return 0;
         default: ShowMessage(30026, editor.Owner, {}, MB_OK | MB_ICONERROR); return 0;
     }
-    std::string why;
+    int why = 0;
     const auto points = ParseBlockFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &why);
     if (!points) {
-        ShowMessage(30045, editor.Owner, "[" + why + "]\n", MB_OK | MB_ICONERROR);
+        ShowReadRefusal(editor, why);
         return 0;
     }
     return editor.AppendBlocks(*points) ? static_cast<int>(points->size()) : 0;

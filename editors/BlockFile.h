@@ -27,9 +27,15 @@ inline constexpr std::size_t kBlockFileMaxBytes = 4096;
 // The text of a block file for the points (each coordinate held to 0..999).
 std::string FormatBlockFile(std::span<const Point> points);
 
-// The points of a block file, or nothing with `error` saying why: not digits, a length other
-// than 3 + 6n, a count of 0 or above 240, or points that do not form complete blocks.
-std::optional<std::vector<Point>> ParseBlockFile(std::string_view bytes, std::string* error = nullptr);
+// Why a block file is refused: the message id of the reason, shown before 30045.
+inline constexpr int kBlockFileTooLarge = 30971;   // larger than kBlockFileMaxBytes
+inline constexpr int kBlockFileNotDigits = 30972;  // anything but the digits
+inline constexpr int kBlockFilePointCount = 30973; // a count of 0 or above 240
+inline constexpr int kBlockFileLength = 30974;     // a length other than 3 + 6n
+inline constexpr int kBlockFileOpenBlock = 30975;  // points that do not form complete blocks
+
+// The points of a block file, or nothing with `reason` saying why (one of the ids above).
+std::optional<std::vector<Point>> ParseBlockFile(std::string_view bytes, int* reason = nullptr);
 
 // Writes the selected block to `path` (asking 30056 first when the file exists, 30303 when it
 // cannot be written, 30069 when done: Yes shows the folder). False without a selected block,

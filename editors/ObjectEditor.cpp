@@ -257,6 +257,11 @@ bool ObjectEditor::AcceptName(std::string_view name) {
         ShowMessage(30311, Owner, {}, MB_OK | MB_ICONERROR);
         return false;
     }
+    // The name becomes the export's file name: a "/" would make it a path.
+    if (name.find('/') != std::string_view::npos) {
+        ShowMessage(30316, Owner, "/\n", MB_OK | MB_ICONERROR);
+        return false;
+    }
     if (name.size() > static_cast<std::size_t>(kPlusNameMaxBytes)) {
         char prefix[48];
         std::snprintf(prefix, sizeof prefix, "最大長 %dバイト\n", kPlusNameMaxBytes);
@@ -270,7 +275,8 @@ bool ObjectEditor::AcceptName(std::string_view name) {
 bool ObjectEditor::AcceptNameText(std::string_view utf8) {
     const std::optional<std::string> cp932 = sjis::FromUtf8(utf8);
     if (!cp932) {
-        ShowMessage(30316, Owner, {}, MB_OK | MB_ICONERROR);
+        const std::string bad = sjis::FirstCharacterOutsideCp932(utf8);
+        ShowMessage(30319, Owner, bad.empty() ? std::string() : bad + "\n", MB_OK | MB_ICONERROR);
         return false;
     }
     return AcceptName(*cp932);

@@ -159,11 +159,12 @@ public:
     int RedoCount() const { return redoCount_; }
 
     // ---- closing ------------------------------------------------------------------------
-    // OK with the text of the name field (CP932): refused with 30311 (empty) or 30315 (over
-    // 20 bytes); otherwise the name is taken and true returned.
+    // OK with the text of the name field (CP932): refused with 30311 (empty), 30316 (a "/",
+    // since the name becomes the exported file's name) or 30315 (over 20 bytes); otherwise the
+    // name is taken and true returned.
     bool AcceptName(std::string_view name);
     // The same for the name as typed (UTF-8); a character CP932 cannot hold is refused with
-    // 30316, since the name also names the definition's exported file.
+    // 30319 and that character.
     bool AcceptNameText(std::string_view utf8);
     // Cancel: IDCANCEL to close without saving, IDOK to run OK, 0 to stay. Asks 30113 when
     // there are undo or redo steps.

@@ -2,6 +2,7 @@
 // reader, which leaves the shape as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -76,34 +77,43 @@ TEST_F(BlockFileTest, ExportHoldsCoordinatesToTheGridAndToleratesLineEndsOnImpor
     EXPECT_EQ((*pts)[1], (Point{0, 999}));
 }
 
-TEST_F(BlockFileTest, DamagedFilesAreRefusedAndChangeNothing) {
+TEST_F(BlockFileTest, DamagedFilesAreRefusedWithTheReasonAndChangeNothing) {
     const std::string good = "006200100300200100200200100200100200100";
     struct Case {
         const char* name;
         std::string bytes;
+        int reason;
     } cases[] = {
-        {"empty", ""},
-        {"count only", "006"},
-        {"short", good.substr(0, 30)},
-        {"long", good + "100100"},
-        {"letters", "006200100300200100200200100200100200x00"},
-        {"negative count", "-06200100300200100200200100200100200100"},
-        {"count zero", "000"},
-        {"count over 240", "999" + std::string(6 * 999, '1')},
-        {"not closed", "006200100300200100200200100200100200101"},
-        {"terminator early", "009200100300200100200200100200100200100200100200100"},
-        {"too large", std::string(5000, '0')},
+        {"empty", "", kBlockFileNotDigits},
+        {"count only", "006", kBlockFileLength},
+        {"short", good.substr(0, 30), kBlockFileLength},
+        {"long", good + "100100", kBlockFileLength},
+        {"letters", "006200100300200100200200100200100200x00", kBlockFileNotDigits},
+        {"negative count", "-06200100300200100200200100200100200100", kBlockFileNotDigits},
+        {"count zero", "000", kBlockFilePointCount},
+        {"count over 240", "999" + std::string(6 * 999, '1'), kBlockFileTooLarge},
+        {"count over 240, small", "241" + std::string(6 * 241, '1'), kBlockFilePointCount},
+        {"not closed", "006200100300200100200200100200100200101", kBlockFileOpenBlock},
+        {"points after the last block", "009200100300200100200200100200100200100200100200100200100", kBlockFileOpenBlock},
+        {"too large", std::string(5000, '0'), kBlockFileTooLarge},
     };
     for (const Case& c : cases) {
         sink.Clear();
         const auto before = ed.Points;
         const int count = ed.PointCount;
         EXPECT_EQ(ImportBlockFile(ed, Write("bad.block", c.bytes)), 0) << c.name;
-        EXPECT_TRUE(sink.ShowedId(30045)) << c.name;
+        // The reason in the user's language, from the message table, before 30045.
+        ASSERT_EQ(sink.shown.size(), 1u) << c.name;
+        EXPECT_EQ(sink.last().text, std::string("[") + MessageText(c.reason) + "]\n" + MessageText(30045)) << c.name;
         EXPECT_EQ(ed.PointCount, count) << c.name;
         EXPECT_EQ(ed.Points, before) << c.name;
         EXPECT_EQ(ed.CurrentPoint, 0) << c.name;
         EXPECT_EQ(ed.UndoCount(), 0) << c.name;
+    }
+    for (int reason : {kBlockFileTooLarge, kBlockFileNotDigits, kBlockFilePointCount, kBlockFileLength, kBlockFileOpenBlock}) {
+        const std::string text = MessageText(reason);
+        EXPECT_TRUE(std::none_of(text.begin(), text.end(), [](char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }))
+            << text;
     }
     EXPECT_EQ(ImportBlockFile(ed, (dir_ / "missing.block").string()), 0);
     EXPECT_TRUE(sink.ShowedId(30026));

@@ -100,6 +100,21 @@ TEST_F(ObjectEditorTest, NamesAreMeasuredInBytesUpToTwenty) {
     EXPECT_EQ(ed.Name, twenty);
 }
 
+TEST_F(ObjectEditorTest, ANameIsRefusedForACharacterItCannotHoldOrASlash) {
+    // A character Shift-JIS cannot hold is a character problem, shown with the character.
+    sink.Clear();
+    EXPECT_FALSE(ed.AcceptNameText("ab😀c"));
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.last().text, std::string("😀\n") + MessageText(30319));
+    // The name becomes the exported file's name: a "/" would make it a path.
+    sink.Clear();
+    EXPECT_FALSE(ed.AcceptNameText("a/b"));
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.last().text, std::string("/\n") + MessageText(30316));
+    EXPECT_TRUE(ed.AcceptNameText("リボン"));
+    EXPECT_EQ(ed.Name, *sjis::FromUtf8("リボン"));
+}
+
 TEST_F(ObjectEditorTest, UndoKeepsNineStepsAndAnyNewStepClearsRedo) {
     ed.Open();
     std::vector<std::vector<Point>> states;
