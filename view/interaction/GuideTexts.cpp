@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "diagram/ArcKinds.h"
 #include "view/interaction/PageStates.h"
 
 namespace tessaro::guide {
@@ -24,7 +25,7 @@ const char* ArcHandleHover(int arcIndex) {
 std::string ArcHandleDrag(int arcKind, int focusedPart) {
     std::string text;
     // The free curves first say that the arrows reshape them; the kinds below add their own.
-    if (arcKind == 13 || arcKind == 14 || arcKind == 15 || (arcKind >= 20 && arcKind <= 23))
+    if (arcKind == 13 || IsMultiPointCurveKind(arcKind))
         text = "方向キーで自由に形状変更ができます";
     switch (arcKind) {
         case 10: text += "↑ ↓　始点・終点間の位置　← →　イナズマ線の長さ　を変更することができます"; break;
