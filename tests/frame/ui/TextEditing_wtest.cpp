@@ -31,7 +31,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/RecordingMessageSink.h"
 #include "support/ScriptedDialogs.h"
-#include "support/WheelNotch.h"
+#include "support/window/WheelNotch.h"
 #include "support/WxTestApp.h"
 #include "view/EditorCore.h"
 #include "view/TableEditing.h"
