@@ -190,8 +190,14 @@ bool SaveDocumentFile(const std::string& path, const DocumentData& doc, MessageO
     if (target.exists && AppProfile().GetInt("SYS", "MakeBackup", 1) == 1) {
         const std::string backup = BackupPathFor(target.path);
         std::vector<std::uint8_t> previous;
-        if (backup.empty() || !ReadWholeFile(target.path, previous) ||
-            WriteFileSafely(backup, previous) != SafeWriteStatus::Ok) {
+        const SafeWriteStatus copied = backup.empty() || !ReadWholeFile(target.path, previous)
+                                           ? SafeWriteStatus::WriteFailed
+                                           : WriteFileSafely(backup, previous);
+        if (copied == SafeWriteStatus::DiskFull) {
+            ShowMessage(kMsgDiskFull, owner, path + "\n", MB_ICONERROR);
+            return false;
+        }
+        if (copied != SafeWriteStatus::Ok) {
             ShowMessage(kMsgBackupFailed, owner, {}, MB_ICONERROR);
             return false;
         }
@@ -224,6 +230,10 @@ bool SaveDocumentFile(const std::string& path, const DocumentData& doc, MessageO
             return false;
         case SafeWriteStatus::CannotReplace:
             ShowMessage(kMsgSaveFailed, owner, path + "\n", MB_ICONERROR);
+            return false;
+        case SafeWriteStatus::DiskFull:
+            // Not a matter of rights, whatever 30035 would suggest.
+            ShowMessage(kMsgDiskFull, owner, path + "\n", MB_ICONERROR);
             return false;
     }
     Report(options, 90);

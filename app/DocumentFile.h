@@ -73,7 +73,9 @@ OpenDocumentResult OpenDocumentBytes(std::span<const std::uint8_t> bytes, const 
 //     reason first; checked before anything is written, so no backup is attempted), the
 //     stream could not be made, or the new file not put in place (path first);
 //   30047 the backup could not be made (nothing else is touched);
-//   30035 the cabinet could not be written (information icon).
+//   30950 the disk or the quota is full, making the backup or the new file (path first; the
+//     file at `path` is unchanged);
+//   30035 the cabinet could not be written otherwise (information icon).
 // On success the path is remembered in ("Last", "FilePath").
 bool SaveDocumentFile(const std::string& path, const DocumentData& doc, MessageOwner owner = nullptr,
                       const DocumentFileOptions& options = {});

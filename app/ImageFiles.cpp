@@ -8,6 +8,7 @@
 #include "app/PictureServices.h"
 #include "platform/BmpCodec.h"
 #include "platform/ByteOrder.h"
+#include "platform/SafeFile.h"
 
 namespace tessaro {
 namespace {
@@ -327,7 +328,8 @@ PicturePtr LoadImageAsPicture(const std::string& path, std::string_view type, in
 // ---- Writing --------------------------------------------------------------------------------
 
 bool SaveBitmapToImageFile(const Raster& bitmap, int width, int height, const std::string& path,
-                           std::string_view type, int quality, bool flip) {
+                           std::string_view type, int quality, bool flip, CodecStatus* status) {
+    if (status != nullptr) *status = CodecStatus::BadArgument;
     const ImageFormat format = ImageFormatFromType(type);
     if (format == ImageFormat::Unknown || bitmap.Empty() || width <= 0 || height <= 0) return false;
     Raster canvas;
@@ -339,18 +341,21 @@ bool SaveBitmapToImageFile(const Raster& bitmap, int width, int height, const st
     options.jpegQuality = quality;
     options.bmpBits = AllOpaque(canvas) ? 24 : 32;
     const CodecStatus st = EncodeImageFile(canvas, format, path, options);
+    if (status != nullptr) *status = st;
     if (st == CodecStatus::NoMemory) ShowMessage(30001, nullptr, {}, MB_ICONERROR);
     return st == CodecStatus::Ok;
 }
 
 bool SaveBitmapToImageFile(const ImageSurface& bitmap, int width, int height,
-                           const std::string& path, std::string_view type, int quality, bool flip) {
+                           const std::string& path, std::string_view type, int quality, bool flip,
+                           CodecStatus* status) {
     Raster r;
     if (!RasterOfSurface(bitmap, r)) {
+        if (status != nullptr) *status = CodecStatus::NoMemory;
         if (bitmap.IsValid()) ShowMessage(30001, nullptr, {}, MB_ICONERROR);
         return false;
     }
-    return SaveBitmapToImageFile(r, width, height, path, type, quality, flip);
+    return SaveBitmapToImageFile(r, width, height, path, type, quality, flip, status);
 }
 
 bool SaveBitmapToTransparentImageFile(const Raster& bitmap, int width, int height,
@@ -369,7 +374,12 @@ bool SaveBitmapToTransparentImageFile(const Raster& bitmap, int width, int heigh
     options.jpegQuality = 100;
     options.bmpBits = 32;
     options.alphaChannel = true;
-    if (EncodeImageFile(canvas, format, path, options) != CodecStatus::Ok) {
+    const CodecStatus st = EncodeImageFile(canvas, format, path, options);
+    if (st == CodecStatus::DiskFull) {
+        ShowMessage(kMsgDiskFull, nullptr, path + "\n", MB_ICONERROR);
+        return false;
+    }
+    if (st != CodecStatus::Ok) {
         ShowMessage(30001, nullptr, {}, MB_ICONERROR);
         return false;
     }
@@ -403,8 +413,12 @@ bool SaveClipboardImageToFile(bool clipboardHasBitmap, const Raster* bitmap, con
         return false;
     }
     for (auto& p : copy.argb) p |= 0xFF000000u;
-    if (!SaveBitmapToImageFile(copy, copy.width, copy.height, path, type, 100, false)) {
-        ShowMessage(30027, owner, "セーブエラー\n", MB_ICONERROR);
+    CodecStatus status = CodecStatus::Ok;
+    if (!SaveBitmapToImageFile(copy, copy.width, copy.height, path, type, 100, false, &status)) {
+        if (status == CodecStatus::DiskFull)
+            ShowMessage(kMsgDiskFull, owner, path + "\n", MB_ICONERROR);
+        else
+            ShowMessage(30027, owner, "セーブエラー\n", MB_ICONERROR);
         return false;
     }
     return true;

@@ -69,15 +69,17 @@ PicturePtr LoadImageAsPicture(const std::string& path, std::string_view type, in
 // the JPEG quality given (1..100). PNG, TIFF and BMP keep an alpha channel when some pixel
 // needs one (BMP then has 32 bits, else 24). The file is written whole or not at all. Message
 // 30001 when the memory for the image cannot be had; false without a message for an unknown
-// type or a file that cannot be written.
+// type or a file that cannot be written (`status` then says why: DiskFull for a full disk).
 bool SaveBitmapToImageFile(const Raster& bitmap, int width, int height, const std::string& path,
-                           std::string_view type, int quality, bool flip);
+                           std::string_view type, int quality, bool flip, CodecStatus* status = nullptr);
 bool SaveBitmapToImageFile(const ImageSurface& bitmap, int width, int height,
-                           const std::string& path, std::string_view type, int quality, bool flip);
+                           const std::string& path, std::string_view type, int quality, bool flip,
+                           CodecStatus* status = nullptr);
 
 // As above, with alpha 0 wherever a pixel's colour equals `transparentColor` exactly and 255
 // elsewhere, at quality 100; PNG, TIFF and BMP (32 bits) always carry the alpha channel, GIF
-// marks those pixels with its transparent index. Every failure: message 30001 and false.
+// marks those pixels with its transparent index. Every failure: message 30001 and false, except
+// a full disk: message 30950 (the path first).
 bool SaveBitmapToTransparentImageFile(const Raster& bitmap, int width, int height,
                                       std::int32_t transparentColor, const std::string& path,
                                       std::string_view type);

@@ -72,7 +72,13 @@ bool ExportBlockFile(ObjectEditor& editor, const std::string& path) {
         ShowMessage(30056, editor.Owner, {}, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     const std::string text = FormatBlockFile(points);
-    if (WriteFileSafely(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) != SafeWriteStatus::Ok) {
+    const SafeWriteStatus written =
+        WriteFileSafely(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    if (written == SafeWriteStatus::DiskFull) {
+        ShowMessage(kMsgDiskFull, editor.Owner, path + "\n", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (written != SafeWriteStatus::Ok) {
         ShowMessage(30303, editor.Owner, {}, MB_OK | MB_ICONERROR);
         return false;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ImageSurface.h"
+#include "platform/SafeFile.h"
 
 namespace tessaro {
 namespace {
@@ -154,6 +155,7 @@ bool GradationEditor::SaveSlot(int slot, int width, int height) {
         case GradationSlots::SaveResult::Saved: ShowMessage(30057, owner_, {}, MB_OK | MB_ICONINFORMATION); return true;
         case GradationSlots::SaveResult::NoSurface: ShowMessage(30001, owner_, {}, MB_OK | MB_ICONERROR); return false;
         case GradationSlots::SaveResult::Failed: ShowMessage(30059, owner_, {}, MB_OK | MB_ICONERROR); return false;
+        case GradationSlots::SaveResult::DiskFull: ShowMessage(kMsgDiskFull, owner_, {}, MB_OK | MB_ICONERROR); return false;
     }
     return false;
 }

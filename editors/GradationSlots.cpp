@@ -132,12 +132,14 @@ GradationSlots::SaveResult GradationSlots::Save(int slot, const SlotGradation& g
         return SaveResult::Failed;
     EncodeOptions options;
     options.jpegQuality = 100;
-    if (EncodeImageFile(raster, ImageFormat::Jpeg, PicturePath(slot), options) != CodecStatus::Ok)
-        return SaveResult::Failed;
+    const CodecStatus picture = EncodeImageFile(raster, ImageFormat::Jpeg, PicturePath(slot), options);
+    if (picture == CodecStatus::DiskFull) return SaveResult::DiskFull;
+    if (picture != CodecStatus::Ok) return SaveResult::Failed;
     const std::string text = FormatGradationSlot(g);
-    if (WriteFileSafely(TextPath(slot), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) !=
-        SafeWriteStatus::Ok)
-        return SaveResult::Failed;
+    const SafeWriteStatus written =
+        WriteFileSafely(TextPath(slot), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    if (written == SafeWriteStatus::DiskFull) return SaveResult::DiskFull;
+    if (written != SafeWriteStatus::Ok) return SaveResult::Failed;
     LoadPreview(slot);
     return SaveResult::Saved;
 }

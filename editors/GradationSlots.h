@@ -63,7 +63,7 @@ public:
     // True when the slot's picture file exists (whether or not it can be read).
     bool PictureExists(int slot) const;
 
-    enum class SaveResult { Saved = 0, NoSurface = 1, Failed = 9 };
+    enum class SaveResult { Saved = 0, NoSurface = 1, Failed = 9, DiskFull = 10 };
     // Renders the gradation into a width x height picture, writes it as a JPEG of quality 100
     // and writes the text file; then reloads the slot's picture.
     SaveResult Save(int slot, const SlotGradation& g, int width, int height);

@@ -165,7 +165,13 @@ bool ExportPlusObjectFile(const PlusObjectDef& def, const std::string& path, Mes
     if (std::filesystem::exists(path, ec) && ShowMessage(30056, owner, {}, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     const std::string text = FormatPlusObjectFile(def);
-    if (WriteFileSafely(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) != SafeWriteStatus::Ok) {
+    const SafeWriteStatus written =
+        WriteFileSafely(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    if (written == SafeWriteStatus::DiskFull) {
+        ShowMessage(kMsgDiskFull, owner, path + "\n", MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (written != SafeWriteStatus::Ok) {
         ShowMessage(30303, owner, {}, MB_OK | MB_ICONERROR);
         return false;
     }

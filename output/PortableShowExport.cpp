@@ -201,6 +201,7 @@ bool WritePortableShow(DocumentData& doc, PageRenderer& renderer, const std::str
     // The file this export replaces, if any: its permissions carry over.
     const SaveTarget replaced = ExamineSaveTarget(destination);
     bool written = false;
+    SafeWriteStatus status = SafeWriteStatus::WriteFailed;
     try {
         file.reserve(file.size() + block.size() + show::kShowTrailerSize);
         file.insert(file.end(), block.begin(), block.end());
@@ -210,7 +211,8 @@ bool WritePortableShow(DocumentData& doc, PageRenderer& renderer, const std::str
         report(slides + 2);
         SafeWriteOptions options;
         options.newFileMode = kNewShowFileMode;
-        written = WriteFileSafely(destination, file, options) == SafeWriteStatus::Ok;
+        status = WriteFileSafely(destination, file, options);
+        written = status == SafeWriteStatus::Ok;
     } catch (const std::bad_alloc&) {
         ShowMessage(30001, nullptr, {}, MB_OK | MB_ICONERROR);
         report(0);
@@ -218,7 +220,10 @@ bool WritePortableShow(DocumentData& doc, PageRenderer& renderer, const std::str
     }
     if (written && replaced.exists && RunnableMode(replaced.mode) != replaced.mode)
         written = ::chmod(replaced.path.c_str(), static_cast<mode_t>(RunnableMode(replaced.mode))) == 0;
-    if (!written) ShowMessage(30026, nullptr, {}, MB_OK | MB_ICONERROR);
+    if (status == SafeWriteStatus::DiskFull)
+        ShowMessage(kMsgDiskFull, nullptr, destination + "\n", MB_OK | MB_ICONERROR);
+    else if (!written)
+        ShowMessage(30026, nullptr, {}, MB_OK | MB_ICONERROR);
     report(0);
     return written;
 }

@@ -88,6 +88,7 @@ const char* CodecStatusText(CodecStatus status) {
         case CodecStatus::NoMemory: return "out of memory";
         case CodecStatus::IoError: return "file error";
         case CodecStatus::BadArgument: return "bad argument";
+        case CodecStatus::DiskFull: return "disk full";
     }
     return "unknown";
 }
@@ -1288,7 +1289,11 @@ CodecStatus EncodeImageFile(const Raster& raster, ImageFormat format, const std:
     std::vector<std::uint8_t> bytes;
     const CodecStatus st = EncodeImage(raster, format, bytes, options);
     if (st != CodecStatus::Ok) return st;
-    return WriteFileSafely(path, bytes) == SafeWriteStatus::Ok ? CodecStatus::Ok : CodecStatus::IoError;
+    switch (WriteFileSafely(path, bytes)) {
+        case SafeWriteStatus::Ok: return CodecStatus::Ok;
+        case SafeWriteStatus::DiskFull: return CodecStatus::DiskFull;
+        default: return CodecStatus::IoError;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

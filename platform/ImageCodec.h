@@ -69,6 +69,7 @@ enum class CodecStatus {
     NoMemory,
     IoError,      // a file could not be opened, read or written
     BadArgument,  // an empty raster, an unknown output format, a bad option
+    DiskFull,     // a file could not be written because the disk or the quota is full
 };
 const char* CodecStatusText(CodecStatus status);
 

@@ -129,24 +129,38 @@ SafeWriteStatus WriteFileSafely(const std::string& path,
     // mkostemp creates the file exclusively with mode 0600: nothing already there is followed
     // or overwritten, and nobody else can read the content before it is complete.
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return SafeWriteStatus::CannotCreate;
+    if (fd < 0) return IsDiskFullError(errno) ? SafeWriteStatus::DiskFull : SafeWriteStatus::CannotCreate;
 
     const mode_t mode = target.exists ? static_cast<mode_t>(target.mode)
                                       : static_cast<mode_t>(options.newFileMode & 07777 & ~CurrentUmask());
+    // The first error wins: a full disk may show in the writes, in the flush or only when the
+    // file is closed (network file systems, quotas).
+    int error = 0;
+    errno = 0;
     bool ok = fill(fd, temp);
-    ok = ok && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    if (!ok) error = errno;
+    if (ok && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)) {
+        ok = false;
+        error = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
         ::unlink(temp.c_str());
-        return SafeWriteStatus::WriteFailed;
+        return IsDiskFullError(error) ? SafeWriteStatus::DiskFull : SafeWriteStatus::WriteFailed;
     }
     if (::rename(temp.c_str(), target.path.c_str()) != 0) {
+        error = errno;
         ::unlink(temp.c_str());
-        return SafeWriteStatus::CannotReplace;
+        return IsDiskFullError(error) ? SafeWriteStatus::DiskFull : SafeWriteStatus::CannotReplace;
     }
     SyncFolder(folder);
     return SafeWriteStatus::Ok;
 }
+
+bool IsDiskFullError(int error) { return error == ENOSPC || error == EDQUOT; }
 
 std::string TempOwnerTag() { return HostTag() + "-" + std::to_string(::getpid()); }
 

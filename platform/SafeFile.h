@@ -38,9 +38,17 @@ enum class SafeWriteStatus {
     NotRegularFile,  // refused: see SaveTargetStatus; nothing was touched
     DanglingLink,
     CannotCreate,    // no temporary file could be made beside the target (folder missing or closed)
-    WriteFailed,     // the content could not be written or flushed (disk full, I/O error)
+    WriteFailed,     // the content could not be written or flushed (an I/O error)
     CannotReplace,   // the temporary could not be renamed over the target
+    DiskFull,        // the disk or the user's quota is full (ENOSPC, EDQUOT) at any step
 };
+
+// The message a saver shows when its write ended with DiskFull: the disk is full, and the file
+// it was saving to is unchanged (the path goes first).
+inline constexpr int kMsgDiskFull = 30950;
+
+// True for the errors of a full disk or quota.
+bool IsDiskFullError(int error);
 
 struct SafeWriteOptions {
     // Permissions of a file that did not exist before (the umask applies). A replaced file
@@ -57,7 +65,8 @@ SafeWriteStatus WriteFileSafely(const std::string& path, std::span<const std::ui
 
 // The same, with the content produced by `fill` into the open temporary file (its descriptor
 // and its path; either may be written through). `fill` returns false when it could not
-// produce the whole content; the temporary is then removed and WriteFailed returned.
+// produce the whole content, leaving errno as the failed call set it; the temporary is then
+// removed and DiskFull (for ENOSPC or EDQUOT) or WriteFailed returned.
 SafeWriteStatus WriteFileSafely(const std::string& path,
                                 const std::function<bool(int fd, const std::string& tempPath)>& fill,
                                 const SafeWriteOptions& options = {});

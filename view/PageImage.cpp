@@ -233,7 +233,11 @@ CodecStatus WritePageImageFile(PageRenderer& renderer, const PageRenderParams& p
     std::vector<std::uint8_t> bytes;
     const CodecStatus st = EncodePageImage(renderer, params, width, height, format, options, bytes, times);
     if (st != CodecStatus::Ok) return st;
-    return WriteFileSafely(path, bytes) == SafeWriteStatus::Ok ? CodecStatus::Ok : CodecStatus::IoError;
+    switch (WriteFileSafely(path, bytes)) {
+        case SafeWriteStatus::Ok: return CodecStatus::Ok;
+        case SafeWriteStatus::DiskFull: return CodecStatus::DiskFull;
+        default: return CodecStatus::IoError;
+    }
 }
 
 }  // namespace tessaro

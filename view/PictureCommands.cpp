@@ -10,6 +10,7 @@
 #include "diagram/Transparency.h"
 #include "platform/ImageCodec.h"
 #include "platform/Messages.h"
+#include "platform/SafeFile.h"
 #include "view/CommandIds.h"
 #include "view/EditTransaction.h"
 #include "view/clipboard/DropText.h"
@@ -119,8 +120,9 @@ bool SavePictureToFile(EditorCore& core) {
         ShowMessage(30018, nullptr, path + "\n");
         return false;
     }
-    if (!SaveBitmapToImageFile(bitmap, bitmap.width, bitmap.height, path, type, 100, false)) {
-        ShowMessage(30018, nullptr, path + "\n");
+    CodecStatus status = CodecStatus::Ok;
+    if (!SaveBitmapToImageFile(bitmap, bitmap.width, bitmap.height, path, type, 100, false, &status)) {
+        ShowMessage(status == CodecStatus::DiskFull ? kMsgDiskFull : 30018, nullptr, path + "\n");
         return false;
     }
     if (type == "gif" && keyed && node.PictureFormat == 2) SetGifTransparentColor(path, node.PictureTransparentColor);

@@ -29,6 +29,7 @@
 #include "output/ui/GtkPrinters.h"
 #include "platform/ImageSurface.h"
 #include "platform/Messages.h"
+#include "platform/SafeFile.h"
 #include "platform/Profile.h"
 #include "platform/Shell.h"
 #include "view/EditorCore.h"
@@ -702,6 +703,10 @@ bool SaveCurrentPageAsImage(wxWindow* parent, EditorCore& core) {
     const CodecStatus status = SavePageImage(core.Canvas().Renderer(), request);
     if (status == CodecStatus::NoMemory || status == CodecStatus::TooLarge) {
         ShowMessage(30001, parent);
+        return false;
+    }
+    if (status == CodecStatus::DiskFull) {
+        ShowMessage(kMsgDiskFull, parent, path + "\n", MB_ICONERROR);
         return false;
     }
     if (status != CodecStatus::Ok) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -229,7 +230,8 @@ TEST_F(DocumentFileTest, FailedCabinetWriteLeavesTheOldFileWhole) {
     std::string written_to;
     options.WriteCabinet = [&](const std::string& target, const std::vector<CabinetMember>&) {
         written_to = target;
-        WriteFile(target, {'M', 'S', 'C', 'F', 0, 0});  // half a cabinet, then the disk is full
+        WriteFile(target, {'M', 'S', 'C', 'F', 0, 0});  // half a cabinet, then an I/O error
+        errno = EIO;
         return CabinetStatus::WriteFailed;
     };
     EXPECT_FALSE(SaveDocumentFile(path, *SampleDocument(3), nullptr, options));
@@ -237,6 +239,32 @@ TEST_F(DocumentFileTest, FailedCabinetWriteLeavesTheOldFileWhole) {
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.last().text, MessageText(30035));
     EXPECT_EQ(sink.last().type, MB_ICONINFORMATION);
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(FolderEntries(dir), std::set<std::string>{"plan.tqn"});
+}
+
+TEST_F(DocumentFileTest, FullDiskIsSaidPlainlyAndTheSavedFileIsUnchanged) {
+    const std::string path = Path("plan.tqn");
+    AppProfile().WriteInt("SYS", "MakeBackup", 0);
+    ASSERT_TRUE(SaveDocumentFile(path, *SampleDocument(1)));
+    const Bytes old = ReadFile(path);
+
+    // The cabinet goes where the disk is full: the writes fail with ENOSPC.
+    DocumentFileOptions options;
+    options.WriteCabinet = [](const std::string&, const std::vector<CabinetMember>& members) {
+        std::vector<std::uint8_t> cab;
+        if (cabinet::Build(members, cab) != CabinetStatus::Ok) return CabinetStatus::WriteFailed;
+        const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        const bool written = full >= 0 && write(full, cab.data(), cab.size()) == static_cast<ssize_t>(cab.size());
+        const int error = errno;
+        if (full >= 0) close(full);
+        errno = error;
+        return written ? CabinetStatus::Ok : CabinetStatus::WriteFailed;
+    };
+    EXPECT_FALSE(SaveDocumentFile(path, *SampleDocument(3), nullptr, options));
+    ASSERT_EQ(sink.count(), 1u);
+    EXPECT_EQ(sink.last().text, path + "\n" + MessageText(30950));
+    EXPECT_EQ(sink.last().type, MB_ICONERROR);
     EXPECT_EQ(ReadFile(path), old);
     EXPECT_EQ(FolderEntries(dir), std::set<std::string>{"plan.tqn"});
 }

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -90,6 +92,32 @@ TEST_F(SafeFileTest, ReplacesWholeOrLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     EXPECT_EQ(WriteFileSafely(Path("missing/x.bin"), Bytes{1}), SafeWriteStatus::CannotCreate);
+}
+
+// The temporary file's descriptor made to lead to /dev/full: every write then fails with
+// ENOSPC, as on a full disk.
+bool WriteToFullDisk(int fd, const Bytes& bytes) {
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0 || dup2(full, fd) < 0) return false;
+    close(full);
+    return WriteAllToFd(fd, bytes.data(), bytes.size());
+}
+
+TEST_F(SafeFileTest, AFullDiskIsToldApartFromOtherFailuresAndLeavesTheOldFile) {
+    const std::string path = Path("doc.bin");
+    ASSERT_EQ(WriteFileSafely(path, Bytes{1, 2, 3}), SafeWriteStatus::Ok);
+    const Bytes big(1 << 16, 7);
+    EXPECT_EQ(WriteFileSafely(path, [&](int fd, const std::string&) { return WriteToFullDisk(fd, big); }),
+              SafeWriteStatus::DiskFull);
+    EXPECT_EQ(Read(path), (Bytes{1, 2, 3}));
+    EXPECT_EQ(Entries(), std::set<std::string>{"doc.bin"});
+    // Another failure of the content stays a write failure.
+    EXPECT_EQ(WriteFileSafely(path, [](int, const std::string&) {
+                  errno = EIO;
+                  return false;
+              }),
+              SafeWriteStatus::WriteFailed);
+    EXPECT_EQ(Read(path), (Bytes{1, 2, 3}));
 }
 
 TEST_F(SafeFileTest, TargetsThatAreNotRegularFilesAreRefusedAndLeftAsTheyWere) {
