@@ -1,18 +1,14 @@
 // Files, pictures and links dropped on the canvas, and images downloaded from a local server.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <thread>
 
+#include "app/DocumentStream.h"
 #include "app/PictureServices.h"
+#include "support/LocalHttpServer.h"
 #include "view/MouseFixture.h"
 #include "view/clipboard/Drops.h"
 
@@ -27,64 +23,11 @@ std::vector<std::uint8_t> Png(int w, int h, std::uint32_t argb = 0xFF336699u) {
     return out;
 }
 
-// A one-thread HTTP/1.0 server on 127.0.0.1 answering each path with a fixed response.
-class LocalServer {
-public:
-    explicit LocalServer(std::map<std::string, std::string> responses) : responses_(std::move(responses)) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-        ::listen(fd_, 8);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~LocalServer() {
-        stop_ = true;
-        ::shutdown(fd_, SHUT_RDWR);
-        ::close(fd_);
-        thread_.join();
-    }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
-    static std::string Ok(const std::vector<std::uint8_t>& body) {
-        return "HTTP/1.0 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + std::to_string(body.size()) +
-               "\r\n\r\n" + std::string(body.begin(), body.end());
-    }
-
-private:
-    void Serve() {
-        while (!stop_) {
-            const int c = ::accept(fd_, nullptr, nullptr);
-            if (c < 0) return;
-            std::string request;
-            char buf[2048];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                const ssize_t n = ::recv(c, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                request.append(buf, static_cast<std::size_t>(n));
-            }
-            const std::size_t s = request.find(' '), e = request.find(' ', s + 1);
-            const std::string path = s == std::string::npos ? "" : request.substr(s + 1, e - s - 1);
-            const auto it = responses_.find(path);
-            const std::string reply = it != responses_.end() ? it->second : "HTTP/1.0 500 No\r\n\r\n";
-            for (std::size_t sent = 0; sent < reply.size();) {
-                const ssize_t n = ::send(c, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-                if (n <= 0) break;
-                sent += static_cast<std::size_t>(n);
-            }
-            ::close(c);
-        }
-    }
-    std::map<std::string, std::string> responses_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
+std::vector<std::uint8_t> StreamOf(const DocumentData& doc) {
+    std::vector<std::uint8_t> out;
+    EXPECT_TRUE(WriteDocumentData(doc, out));
+    return out;
+}
 
 class DropsTest : public MouseFixture {
 protected:
@@ -99,13 +42,14 @@ protected:
 TEST_F(DropsTest, DownloadsAnImageAndRefusesWhatIsNoImage) {
     const std::vector<std::uint8_t> png = Png(30, 20);
     const std::string page = "<html>not found</html>";
-    LocalServer server({
-        {"/a.png", LocalServer::Ok(png)},
-        {"/missing.png", "HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\n" + page},
-        {"/page.png", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + page},
-        {"/big.png", LocalServer::Ok(Png(200, 200, 0xFF102030u))},
-        {"/to-file.png", "HTTP/1.0 302 Found\r\nLocation: file:///etc/passwd\r\n\r\n"},
-        {"/to-a.png", "HTTP/1.0 302 Found\r\nLocation: /a.png\r\n\r\n"},
+    using Server = LocalHttpServer;
+    Server server({
+        {"/a.png", Server::Whole(Server::Ok(png))},
+        {"/missing.png", Server::Whole("HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\n" + page)},
+        {"/page.png", Server::Whole("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n" + page)},
+        {"/big.png", Server::Whole(Server::Ok(Png(200, 200, 0xFF102030u)))},
+        {"/to-file.png", Server::Whole("HTTP/1.0 302 Found\r\nLocation: file:///etc/passwd\r\n\r\n")},
+        {"/to-a.png", Server::Whole("HTTP/1.0 302 Found\r\nLocation: /a.png\r\n\r\n")},
     });
     DropLimits limits;
     limits.download.maxBytes = png.size() + 10;
@@ -133,6 +77,90 @@ TEST_F(DropsTest, DownloadsAnImageAndRefusesWhatIsNoImage) {
     // Nothing downloaded is left behind in the private folder.
     for (const auto& entry : std::filesystem::directory_iterator(GetAppTempFolder()))
         EXPECT_EQ(entry.path().filename().string().rfind("download", 0), std::string::npos) << entry.path();
+}
+
+TEST_F(DropsTest, ADownloadRequestedByADropGoesInWhenItEndsAndNotWhenCancelled) {
+    // Which drops ask for a download: a web address naming an image, also inside another one.
+    const struct {
+        const char* url;
+        const char* wantUrl;  // null: no download
+        const char* type;
+    } drops[] = {
+        {"https://example.org/a/photo.JPG", "https://example.org/a/photo.JPG", "JPEG"},
+        {"https://example.org/view?img=http%3A%2F%2Fimg.example.org%2Fb.png&w=64", "http://img.example.org/b.png", "PNG"},
+        {"file:///home/user/c.png", nullptr, ""},
+        {"https://example.org/page.html", nullptr, ""},
+        {"", nullptr, ""},
+    };
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.url);
+        DropData drop;
+        drop.url = d.url;
+        drop.point = {120, 80};
+        const auto request = ImageDownloadOf(drop);
+        ASSERT_EQ(request.has_value(), d.wantUrl != nullptr);
+        if (!request) continue;
+        EXPECT_EQ(request->url, d.wantUrl);
+        EXPECT_EQ(request->type, d.type);
+        EXPECT_EQ(request->point, (Point{120, 80}));
+    }
+
+    const std::vector<std::uint8_t> png = Png(24, 16);
+    using Server = LocalHttpServer;
+    Server server({
+        {"/good.png", Server::Whole(Server::Ok(png))},
+        {"/crawl.png", Server::Trickle(Server::Ok(png), 5, 500)},
+        {"/stall.png", Server::Stall()},
+    });
+    DownloadLimits limits;
+    limits.lowSpeedBytesPerSecond = 1024;
+    limits.lowSpeedSeconds = 1;
+    const auto finish = [](UrlDownload& download) {
+        while (!download.Finished()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return download.TakeResult();
+    };
+    const std::vector<std::uint8_t> before = StreamOf(Doc());
+
+    // Cancelled while the server says nothing: no message, the document as it was.
+    {
+        const ImageDownloadRequest request{server.Url("/stall.png"), "PNG", {200, 150}};
+        UrlDownload download(request.url, limits);
+        while (server.Requests() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        download.Cancel();
+        EXPECT_FALSE(InsertDownloadedImage(Core(), request, download.TakeResult()));
+        EXPECT_TRUE(sink_.empty());
+        EXPECT_EQ(StreamOf(Doc()), before);
+    }
+    // A server too slow to wait for: 30076, nothing inserted.
+    {
+        const ImageDownloadRequest request{server.Url("/crawl.png"), "PNG", {200, 150}};
+        UrlDownload download(request.url, limits);
+        const DownloadResult got = finish(download);
+        EXPECT_EQ(got.status, DownloadStatus::TooSlow);
+        EXPECT_FALSE(InsertDownloadedImage(Core(), request, got));
+        EXPECT_TRUE(sink_.ShowedId(kMsgDownloadFailed));
+        EXPECT_EQ(StreamOf(Doc()), before);
+    }
+    // A good one goes in at the drop's point, linked to its address, as one undo step.
+    {
+        const ImageDownloadRequest request{server.Url("/good.png"), "PNG", {200, 150}};
+        UrlDownload download(request.url, limits);
+        ASSERT_TRUE(InsertDownloadedImage(Core(), request, finish(download)));
+        ASSERT_EQ(Count(), 1);
+        EXPECT_EQ(GetPictureSizePixels(Object(0).Picture).width, 24);
+        EXPECT_EQ(Object(0).Centre, (Point{200, 150}));
+        EXPECT_EQ(Object(0).Link, request.url);
+        ASSERT_TRUE(Core().UndoRedo(true));
+        EXPECT_EQ(Count(), 0);
+    }
+}
+
+TEST(DownloadProgressText, KilobytesReceivedAndAnnounced) {
+    EXPECT_EQ(DownloadProgressText(0, 0), "0 KB");
+    EXPECT_EQ(DownloadProgressText(1, 0), "1 KB");
+    EXPECT_EQ(DownloadProgressText(12 * 1024, 340 * 1024), "12 KB / 340 KB");
+    // A server that sends more than it announced is shown what it sent.
+    EXPECT_EQ(DownloadProgressText(5000, 1000), "5 KB");
 }
 
 TEST_F(DropsTest, DroppedFilesBecomeImageNodesOrReplaceThePictureTheyLandOn) {

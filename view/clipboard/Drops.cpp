@@ -160,33 +160,41 @@ int DropFiles(EditorCore& core, const std::vector<std::string>& paths, Point z) 
     return done;
 }
 
-bool InsertImageFromUrl(EditorCore& core, const std::string& url, const std::string& type, Point z,
-                        const DropLimits& limits) {
-    const DownloadResult got = DownloadUrl(url, limits.download);
+std::optional<ImageDownloadRequest> ImageDownloadOf(const DropData& drop) {
+    if (drop.url.empty()) return std::nullopt;
+    std::string address = drop.url;
+    const std::string type = ImageTypeOfUrl(address);
+    if (type.empty() || !IsWebAddress(address)) return std::nullopt;
+    return ImageDownloadRequest{address, type, drop.point};
+}
+
+bool InsertDownloadedImage(EditorCore& core, const ImageDownloadRequest& request, const DownloadResult& got,
+                           const DecodeLimits& decode) {
+    if (got.status == DownloadStatus::Cancelled) return false;
     // A web page in place of the picture (an error page, a login page) is no image either.
     ImageInfo info;
     const bool image = got.status == DownloadStatus::Ok && !IsMarkup({reinterpret_cast<const char*>(got.body.data()), got.body.size()}) &&
                        ProbeImage(got.body.data(), got.body.size(), info) == CodecStatus::Ok &&
-                       static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) <= limits.decode.maxPixels;
+                       static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) <= decode.maxPixels;
     if (!image) {
         ShowMessage(kMsgDownloadFailed, nullptr, {}, MB_ICONINFORMATION);
         return false;
     }
     // The decoders read files by their type: name the file by what the bytes are.
     const std::string realType = ImageTypeName(info.format);
-    const std::string path = WritePrivateTemp(got.body, realType.empty() ? type : realType);
+    const std::string loadType = realType.empty() ? request.type : realType;
+    const std::string path = WritePrivateTemp(got.body, loadType);
     if (path.empty()) {
         ShowMessage(kMsgDownloadFailed, nullptr, {}, MB_ICONINFORMATION);
         return false;
     }
-    const std::string link = Utf8ToShiftJis(url);
-    const std::string loadType = realType.empty() ? type : realType;
+    const std::string link = Utf8ToShiftJis(request.url);
     bool done = false;
-    const int target = HitTestImageNode(core, z);
+    const int target = HitTestImageNode(core, request.point);
     if (target >= 0) {
         done = AskAndReplace(core, target, path, loadType, link);
     } else {
-        core.DropPoint = z;
+        core.DropPoint = request.point;
         done = InsertImageFile(core, path, loadType, link);
         core.DropPoint = {};
     }
@@ -194,13 +202,21 @@ bool InsertImageFromUrl(EditorCore& core, const std::string& url, const std::str
     return done;
 }
 
+bool InsertImageFromUrl(EditorCore& core, const std::string& url, const std::string& type, Point z,
+                        const DropLimits& limits) {
+    return InsertDownloadedImage(core, {url, type, z}, DownloadUrl(url, limits.download), limits.decode);
+}
+
+std::string DownloadProgressText(std::uint64_t received, std::uint64_t expected) {
+    auto kb = [](std::uint64_t bytes) { return std::to_string((bytes + 1023) / 1024) + " KB"; };
+    if (expected == 0 || received > expected) return kb(received);
+    return kb(received) + " / " + kb(expected);
+}
+
 bool HandleDrop(EditorCore& core, const DropData& drop, const DropLimits& limits) {
     const std::string link = drop.url.empty() ? std::string{} : Utf8ToShiftJis(drop.url);
-    if (!drop.url.empty()) {
-        std::string address = drop.url;
-        const std::string type = ImageTypeOfUrl(address);
-        if (!type.empty() && IsWebAddress(address)) return InsertImageFromUrl(core, address, type, drop.point, limits);
-    }
+    if (const auto request = ImageDownloadOf(drop))
+        return InsertImageFromUrl(core, request->url, request->type, request->point, limits);
     if (!drop.image.empty()) {
         core.DropPoint = drop.point;
         const bool done = PasteImageBytes(core, drop.image, link, limits.decode);

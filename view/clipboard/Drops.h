@@ -55,18 +55,37 @@ bool ReplacePicture(EditorCore& core, int index, const std::string& path, const 
 // replaced.
 int DropFiles(EditorCore& core, const std::vector<std::string>& paths, Point z);
 
-// Downloads the image at `url` (of `type`, as ImageTypeOfUrl names it) and inserts it at zoomed
-// page point `z`, or, dropped on an image node, replaces that node's picture after 30012. A
-// failed download, a page that is not an image (a web page, a 404 answer), a body over the cap
-// and an address that is not http or https (redirects too): message 30076, nothing inserted.
-// One undo step. True when a picture was inserted or replaced.
+// The download a drop asks for: a link whose address names an image on the web (http or
+// https, ImageTypeOfUrl gives its type), to go in at the drop's point.
+struct ImageDownloadRequest {
+    std::string url;   // UTF-8, possibly the image address found inside the dropped one
+    std::string type;  // "JPEG", "PNG", ...
+    Point point;       // zoomed page point of the drop
+};
+std::optional<ImageDownloadRequest> ImageDownloadOf(const DropData& drop);
+
+// Puts a finished download in place: inserted at the request's point, or, dropped on an image
+// node, that node's picture replaced after 30012. A failed download, a page that is not an
+// image (a web page, a 404 answer), a body over the cap and an address that is not http or
+// https (redirects too): message 30076, nothing inserted. A cancelled download changes nothing
+// and says nothing. One undo step. True when a picture was inserted or replaced.
+bool InsertDownloadedImage(EditorCore& core, const ImageDownloadRequest& request, const DownloadResult& got,
+                           const DecodeLimits& decode = {});
+
+// Downloads the image at `url` on the calling thread and puts it in place as
+// InsertDownloadedImage does.
 bool InsertImageFromUrl(EditorCore& core, const std::string& url, const std::string& type, Point z,
                         const DropLimits& limits = {});
 
-// A whole drop, in the order of preference: a link naming an image is downloaded; an encoded
-// picture becomes an image node (its link the drop's address); files are inserted; text that
-// starts with "http" onto a node becomes its link, other text becomes text boxes (never through
-// the desktop clipboard). True when the drop changed the document.
+// What the download box says of a running download: "12 KB / 340 KB", or "12 KB" while the
+// server has not told the size.
+std::string DownloadProgressText(std::uint64_t received, std::uint64_t expected);
+
+// A whole drop, in the order of preference: a link naming an image is downloaded (here, on the
+// calling thread; the window runs ImageDownloadOf's request behind its progress box instead);
+// an encoded picture becomes an image node (its link the drop's address); files are inserted;
+// text that starts with "http" onto a node becomes its link, other text becomes text boxes
+// (never through the desktop clipboard). True when the drop changed the document.
 bool HandleDrop(EditorCore& core, const DropData& drop, const DropLimits& limits = {});
 
 }  // namespace tessaro

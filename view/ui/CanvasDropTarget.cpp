@@ -1,13 +1,13 @@
 #include "view/ui/CanvasDropTarget.h"
 
-#include <wx/busyinfo.h>
 #include <wx/utils.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/UrlDownload.h"
 #include "view/EditorCore.h"
-#include "view/clipboard/Drops.h"
+#include "view/ui/DownloadProgressBox.h"
 
 namespace tessaro {
 namespace {
@@ -40,11 +40,12 @@ CanvasDropTarget::CanvasDropTarget(wxWindow* canvas, EditorCore& core)
 }
 
 wxDragResult CanvasDropTarget::OnDragOver(wxCoord, wxCoord, wxDragResult def) {
+    if (downloading_) return wxDragNone;  // one download at a time
     return def == wxDragNone ? wxDragNone : wxDragCopy;
 }
 
 wxDragResult CanvasDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult def) {
-    if (!GetData()) return wxDragNone;
+    if (downloading_ || !GetData()) return wxDragNone;
     DropData drop;
     const Point s = core_.Canvas().ScrollPosition();
     drop.point = {x + s.x, y + s.y};
@@ -61,9 +62,28 @@ wxDragResult CanvasDropTarget::OnData(wxCoord x, wxCoord y, wxDragResult def) {
     } else {
         drop.text = text_->GetText().utf8_string();
     }
-    wxBusyCursor busy;  // a download runs inside the drop
-    HandleDrop(core_, drop);
+    if (const auto request = ImageDownloadOf(drop)) {
+        // The drop ends now; the download starts once the desktop has been told so.
+        downloading_ = true;
+        canvas_->CallAfter([this, request = *request] { RunDownload(request); });
+    } else {
+        wxBusyCursor busy;  // decoding a large picture takes a moment
+        HandleDrop(core_, drop, limits_);
+    }
     return def == wxDragNone ? wxDragNone : wxDragCopy;
+}
+
+void CanvasDropTarget::RunDownload(const ImageDownloadRequest& request) {
+    UrlDownload download(request.url, limits_.download);
+    int answer = wxID_CANCEL;
+    {
+        DownloadProgressBox box(wxGetTopLevelParent(canvas_), download, request.url);
+        answer = box.Run();
+    }
+    // A cancelled download changes nothing; a finished one goes in on this, the window's,
+    // thread.
+    if (answer == wxID_OK) InsertDownloadedImage(core_, request, download.TakeResult(), limits_.decode);
+    downloading_ = false;
 }
 
 }  // namespace tessaro
