@@ -63,8 +63,9 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
     return true;
 }
 
-// Progress of an open: the extraction (by compressed bytes consumed) takes it to 80 %, the
-// stream's reading to 100 %. Each percent is reported once.
+// Progress of an open: the blocks are inflated as the stream's reading reaches them, so the
+// cabinet's bytes consumed tell how far it has come (up to 99 %); 100 % when it is over. Each
+// percent is reported once.
 class OpenProgress {
 public:
     explicit OpenProgress(const DocumentFileOptions& options) : options_(options) {}
@@ -76,7 +77,7 @@ public:
     CabinetProgress ForExtraction() {
         if (!options_.Progress) return {};
         return [this](std::uint64_t done, std::uint64_t total) {
-            if (total > 0) Report(static_cast<int>(std::min<std::uint64_t>(done, total) * 80 / total));
+            if (total > 0) Report(static_cast<int>(std::min<std::uint64_t>(done, total) * 99 / total));
         };
     }
 
@@ -105,20 +106,29 @@ bool ReportCabinetStatus(CabinetStatus status, const std::string& path, MessageO
     return false;
 }
 
-// The stream of a cabinet that was read: the first member, whatever it is called (a renamed
-// file keeps the name it was saved under).
-OpenDocumentResult ReadDocumentMember(const CabinetReadResult& cabinet, const std::string& path, DocumentData& doc,
-                                      MessageOwner owner, OpenProgress& progress) {
+// The document stream as the cabinet's member delivers it, block by block.
+class MemberSource final : public StreamSource {
+public:
+    explicit MemberSource(CabinetMemberStream& member) : member_(member) {}
+    std::uint64_t Remaining() const override { return member_.Remaining(); }
+    bool Read(std::uint8_t* out, std::size_t n) override { return member_.Read(out, n); }
+    bool Broken() const override { return member_.Damaged(); }
+
+private:
+    CabinetMemberStream& member_;
+};
+
+// The stream of an opened cabinet: its first member, whatever it is called (a renamed file
+// keeps the name it was saved under), read and checked as it is inflated.
+OpenDocumentResult ReadDocumentMember(CabinetMemberStream& member, CabinetStatus opened, const std::string& path,
+                                      DocumentData& doc, MessageOwner owner, OpenProgress& progress) {
     OpenDocumentResult result;
-    if (!ReportCabinetStatus(cabinet.status, path, owner)) return result;
-    if (cabinet.members.empty()) {
-        ShowMessage(kMsgOpenFailed, owner, path + "\n", MB_ICONERROR);
-        return result;
-    }
-    progress.Report(80);
-    const CabinetReadMember& member = cabinet.members.front();
-    result.ExtractedFileName = member.name;
-    result.ok = ReadDocumentData(member.data.span(), doc, owner);
+    if (!ReportCabinetStatus(opened, path, owner)) return result;
+    result.ExtractedFileName = member.Name();
+    MemberSource source(member);
+    result.ok = ReadDocumentData(source, doc, owner);
+    // A data block that turned out damaged on the way is the cabinet's fault, not the stream's.
+    if (!result.ok && member.Damaged()) ShowMessage(kMsgExtractFailed, owner, "[File Copy]\n", MB_ICONERROR);
     progress.Report(100);
     return result;
 }
@@ -155,17 +165,19 @@ OpenDocumentResult OpenDocumentFile(const std::string& path, DocumentData& doc, 
     }
     OpenProgress progress(options);
     progress.Report(0);
-    // The member goes into memory only: its name never becomes a path.
-    const CabinetReadResult cabinet = cabinet::Read(path, options.MaxStreamBytes, progress.ForExtraction());
-    return ReadDocumentMember(cabinet, path, doc, owner, progress);
+    // The member is read in memory only: its name never becomes a path.
+    CabinetMemberStream member;
+    const CabinetStatus opened = member.Open(path, options.MaxStreamBytes, progress.ForExtraction());
+    return ReadDocumentMember(member, opened, path, doc, owner, progress);
 }
 
 OpenDocumentResult OpenDocumentBytes(std::span<const std::uint8_t> bytes, const std::string& path, DocumentData& doc,
                                      MessageOwner owner, const DocumentFileOptions& options) {
     OpenProgress progress(options);
     progress.Report(0);
-    const CabinetReadResult cabinet = cabinet::ReadBytes(bytes, options.MaxStreamBytes, progress.ForExtraction());
-    return ReadDocumentMember(cabinet, path, doc, owner, progress);
+    CabinetMemberStream member;
+    const CabinetStatus opened = member.OpenBytes(bytes, options.MaxStreamBytes, progress.ForExtraction());
+    return ReadDocumentMember(member, opened, path, doc, owner, progress);
 }
 
 bool SaveDocumentFile(const std::string& path, const DocumentData& doc, MessageOwner owner,

@@ -24,8 +24,10 @@ using DocumentProgress = std::function<void(int percent)>;
 // accepts: the stream is the one member of the cabinet's one folder, and a folder holds at most
 // 65,535 data blocks of 32 KiB (2,147,450,880 bytes). Saving cannot write more, so no file this
 // program wrote is ever refused; a member declaring more is refused (30013) from the cabinet's
-// directory, before anything is inflated. An open holds the member once, in the buffer the
-// extraction fills, so its memory stays within this bound plus the parsed document.
+// directory, before anything is inflated. An open never holds the member: its blocks are
+// inflated one at a time as the stream's reader reaches them and checks what they hold, so its
+// memory is the cabinet file plus the parsed document (what the records declare), and a file
+// that inflates to nonsense is refused at its first bad bytes, whatever size it claims.
 inline constexpr std::uint64_t kMaxDocumentStreamBytes = cabinet::kMaxFolderBytes;
 
 // Ways into the file system that tests replace to make a step fail.
@@ -56,8 +58,9 @@ struct OpenDocumentResult {
 // extension, which is refused silently:
 //   30077 file not found (path first); 30066 a folder; 30026 unreadable or a cabinet without a
 //   member (path first); 30036 not a cabinet ("[File Copy]" first; decided from the file's
-//   first bytes); 30013 a member larger than kMaxDocumentStreamBytes (path first); and the
-//   stream's own refusals (DocumentStream.h).
+//   first bytes), a damaged directory or a data block found damaged as it is inflated; 30013 a
+//   member larger than kMaxDocumentStreamBytes (path first); and the stream's own refusals
+//   (DocumentStream.h).
 OpenDocumentResult OpenDocumentFile(const std::string& path, DocumentData& doc, MessageOwner owner = nullptr,
                                     const DocumentFileOptions& options = {});
 

@@ -1,6 +1,9 @@
 #include "app/DocumentStream.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -44,26 +47,32 @@ bool WriteCount(StreamSink& sink, std::int64_t count, int limit) {
 
 // ---- reading --------------------------------------------------------------------------------
 
+// The parser's view of its source: what remains, and whether a read that failed did so because
+// the source itself broke (then the source's owner reports it, not the parser).
 class ByteReader {
 public:
-    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    std::size_t Remaining() const { return bytes_.size() - pos_; }
-    // The next `n` bytes, or nullptr (nothing consumed) when fewer remain.
-    const std::uint8_t* Take(std::size_t n) {
+    explicit ByteReader(StreamSource& source) : source_(source) {}
+    std::uint64_t Remaining() const { return source_.Remaining(); }
+    bool Broken() const { return source_.Broken(); }
+    // The next `n` bytes into `out`; false (nothing consumed) when fewer remain.
+    bool Read(std::uint8_t* out, std::size_t n) { return n <= Remaining() && source_.Read(out, n); }
+    // The next `n` bytes where they are, when the source holds them in memory; else null.
+    const std::uint8_t* Borrow(std::size_t n) { return n <= Remaining() ? source_.Borrow(n) : nullptr; }
+    // The next `n` bytes: borrowed, or read into `scratch`; null when they cannot be had.
+    const std::uint8_t* Take(std::size_t n, std::vector<std::uint8_t>& scratch) {
+        if (const std::uint8_t* p = Borrow(n)) return p;
         if (n > Remaining()) return nullptr;
-        const std::uint8_t* p = bytes_.data() + pos_;
-        pos_ += n;
-        return p;
+        scratch.resize(n);
+        return Read(scratch.data(), n) ? scratch.data() : nullptr;
     }
     std::optional<std::uint32_t> TakeBigEndian32() {
-        const std::uint8_t* p = Take(4);
-        if (p == nullptr) return std::nullopt;
-        return DecodeBigEndian32(p);
+        std::uint8_t be[4];
+        if (!Read(be, 4)) return std::nullopt;
+        return DecodeBigEndian32(be);
     }
 
 private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t pos_ = 0;
+    StreamSource& source_;
 };
 
 // What a record owns besides its image.
@@ -73,20 +82,46 @@ struct OwnedParts {
     PicturePtr picture;
 };
 
-// Everything one stream holds, before it replaces the open document. Object and table images
-// stay where they are in the stream: they are checked through one scratch record each and only
-// the commit decodes them into place, so a large document is not copied twice.
+// Record images as read, back to back: checked through one scratch record each and decoded
+// into place only when the whole stream has been accepted. A stream in memory lends them where
+// they are, so a large document is not copied twice; others are copied here.
+struct Images {
+    explicit Images(std::size_t recordSize) : record(recordSize) {}
+    std::size_t record;  // bytes of one image
+    std::vector<std::uint8_t> owned;
+    const std::uint8_t* data = nullptr;
+    std::size_t n = 0;
+    std::size_t count() const { return n; }
+    const std::uint8_t* operator[](std::size_t i) const { return data + i * record; }
+};
+
+// Everything one stream holds, before it replaces the open document.
 struct Staging {
     DocumentHeader header;
-    std::vector<const std::uint8_t*> object_images;
+    Images object_images{codec::kObjectRecordSize};
     std::vector<OwnedParts> owned;
-    std::vector<const std::uint8_t*> table_images;
+    Images table_images{codec::kTableRecordSize};
     std::vector<PlusObjectDef> plus;
 };
 
 bool Refuse(MessageOwner owner, const std::string& where) {
     ShowMessage(kMsgReadFailed, owner, "[" + where + "]\n", MB_ICONERROR);
     return false;
+}
+
+// A read that came short: the stream ended early, unless its source broke, whose owner says so.
+bool Short(const ByteReader& in, MessageOwner owner, const std::string& where) {
+    if (in.Broken()) return false;
+    return Refuse(owner, where);
+}
+
+// `count` images of `size` bytes each, read after checking that the rest of the stream can
+// hold them (nothing is allocated for a count the stream cannot back).
+bool ReadImages(ByteReader& in, std::uint32_t count, Images& out) {
+    if (in.Remaining() / out.record < count) return false;
+    out.data = in.Take(static_cast<std::size_t>(count) * out.record, out.owned);
+    out.n = out.data != nullptr ? count : 0;
+    return out.data != nullptr || count == 0;
 }
 
 bool TooMany(MessageOwner owner, std::uint32_t count, int limit, const char* what) {
@@ -154,28 +189,27 @@ const char* FindBadTableValue(const TableRecord& t, int pageCount) {
 namespace {
 
 // Every object image of the section, checked as one record read from outside.
-std::optional<std::string> FindBadObject(const std::vector<const std::uint8_t*>& images, int pageCount) {
+std::optional<std::string> FindBadObject(const Images& images, int pageCount) {
     auto object = std::make_unique<ObjectRecord>();
-    for (std::size_t i = 0; i < images.size(); ++i) {
+    for (std::size_t i = 0; i < images.count(); ++i) {
         codec::DecodeObjectRecord(codec::ConstObjectImage(images[i], codec::kObjectRecordSize), *object);
         if (const char* field = FindBadObjectValue(*object, pageCount)) return Where("Object", i, field);
     }
     return std::nullopt;
 }
 
-std::optional<std::string> FindBadTable(const std::vector<const std::uint8_t*>& images, int pageCount) {
+std::optional<std::string> FindBadTable(const Images& images, int pageCount) {
     auto scratch = std::make_unique<TableRecord>();
-    for (std::size_t i = 0; i < images.size(); ++i) {
+    for (std::size_t i = 0; i < images.count(); ++i) {
         codec::DecodeTableRecord(codec::ConstTableImage(images[i], codec::kTableRecordSize), *scratch);
         if (const char* field = FindBadTableValue(*scratch, pageCount)) return Where("Table", i, field);
     }
     return std::nullopt;
 }
 
-// Checks every value that later code uses as an index, count, size or divisor. Returns the
-// place of the first bad value, or nothing when the document is sound.
-std::optional<std::string> FindBadValue(const Staging& s) {
-    const DocumentHeader& h = s.header;
+// The checks of every value that later code uses as an index, count, size or divisor, part by
+// part as the stream arrives: the place of the first bad value, or nothing.
+std::optional<std::string> FindBadHeader(const DocumentHeader& h) {
     if (!InRange(h.PageCount, 1, kMaxPages)) return "Header: PageCount";
     if (!InRange(h.CurrentPage, 0, h.PageCount - 1)) return "Header: CurrentPage";
     if (!InRange(h.PageWidth, 1, kMaxPageExtent)) return "Header: PageWidth";
@@ -183,11 +217,12 @@ std::optional<std::string> FindBadValue(const Staging& s) {
     if (!std::isfinite(h.ZoomFactor) || !(h.ZoomFactor > 0.0f)) return "Header: ZoomFactor";
     if (!IsGradationType(h.PageBackgroundType)) return "Header: PageBackgroundType";
     if (!Terminated(h.SlideshowSettings.EndMessage)) return "Header: EndMessage";
-    if (const auto bad = FindBadObject(s.object_images, h.PageCount)) return bad;
-    if (const auto bad = FindBadTable(s.table_images, h.PageCount)) return bad;
+    return std::nullopt;
+}
 
-    for (std::size_t i = 0; i < s.plus.size(); ++i) {
-        const PlusObjectDef& d = s.plus[i];
+std::optional<std::string> FindBadPlusObject(const std::vector<PlusObjectDef>& plus) {
+    for (std::size_t i = 0; i < plus.size(); ++i) {
+        const PlusObjectDef& d = plus[i];
         if (!Terminated(d.Name)) return Where("PlusObject", i, "Name");
         if (!InRange(d.PointCount, 0, kPlusObjectMaxPoints)) return Where("PlusObject", i, "PointCount");
         for (std::int32_t fill : d.BlockFill)
@@ -199,8 +234,8 @@ std::optional<std::string> FindBadValue(const Staging& s) {
 // View state that a stream may carry stale: made consistent without bothering the user.
 void NormaliseViewState(Staging& s) {
     DocumentHeader& h = s.header;
-    const auto objects = static_cast<std::int32_t>(s.object_images.size());
-    const auto tables = static_cast<std::int32_t>(s.table_images.size());
+    const auto objects = static_cast<std::int32_t>(s.object_images.count());
+    const auto tables = static_cast<std::int32_t>(s.table_images.count());
     const std::int32_t f = h.FocusedObject;
     const bool names_object = f >= 0 && f < objects;
     const bool names_table = f >= kFocusedTableBase && f - kFocusedTableBase < tables;
@@ -225,56 +260,66 @@ std::string TextFromBytes(const std::uint8_t* p, std::size_t n) {
 }
 
 // N object images, then the pictures, texts and links of those that have them (the object
-// section of the stream). The images stay where they are in the stream; every length is
-// checked against what remains before anything is taken.
-bool ParseObjectSection(ByteReader& in, std::uint32_t n, std::vector<const std::uint8_t*>& images,
-                        std::vector<OwnedParts>& owned, MessageOwner owner) {
+// section of the stream). Every length is checked against what remains before anything is
+// allocated for it. With `pageCount`, the images are checked as soon as they are read, before
+// anything they declare is read: a stream is refused at its first bad record, not after
+// whatever that record claims to carry.
+bool ParseObjectSection(ByteReader& in, std::uint32_t n, Images& images, std::vector<OwnedParts>& owned,
+                        MessageOwner owner, std::optional<int> pageCount) {
     if (in.Remaining() / codec::kObjectRecordSize < n) return Refuse(owner, "Objects");
-    images.resize(n);
+    if (!ReadImages(in, n, images)) return Short(in, owner, "Objects");
+    if (pageCount)
+        if (const auto bad = FindBadObject(images, *pageCount)) return Refuse(owner, *bad);
     owned.resize(n);
     std::vector<codec::ObjectImageSlots> slots(n);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        images[i] = in.Take(codec::kObjectRecordSize);
+    for (std::uint32_t i = 0; i < n; ++i)
         slots[i] = codec::ReadObjectImageSlots(codec::ConstObjectImage(images[i], codec::kObjectRecordSize));
-    }
 
     // Pictures. A blob whose bytes cannot be decoded is kept as it is, so saving the document
     // again writes it back unchanged; an empty blob means no picture.
     for (std::uint32_t i = 0; i < n; ++i) {
         if (!slots[i].HasPicture) continue;
         const auto length = in.TakeBigEndian32();
-        if (!length) return Refuse(owner, Where("Object", i, "Picture"));
-        const std::uint8_t* bytes = in.Take(*length);
-        if (bytes == nullptr) return Refuse(owner, Where("Object", i, "Picture"));
-        if (*length > 0) owned[i].picture = Picture::FromEncoded(std::vector<std::uint8_t>(bytes, bytes + *length));
+        if (!length || *length > in.Remaining()) return Short(in, owner, Where("Object", i, "Picture"));
+        std::vector<std::uint8_t> bytes;
+        if (const std::uint8_t* lent = in.Borrow(*length)) {
+            bytes.assign(lent, lent + *length);
+        } else {
+            bytes.resize(*length);
+            if (!in.Read(bytes.data(), bytes.size())) return Short(in, owner, Where("Object", i, "Picture"));
+        }
+        if (*length > 0) owned[i].picture = Picture::FromEncoded(std::move(bytes));
     }
 
     // Texts, then links.
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const std::int32_t length = slots[i].TextLength;
-        if (length < 0) return Refuse(owner, Where("Object", i, "TextLength"));
-        if (length == 0) continue;
-        const std::uint8_t* bytes = in.Take(static_cast<std::size_t>(length));
-        if (bytes == nullptr) return Refuse(owner, Where("Object", i, "Text"));
-        owned[i].text = TextFromBytes(bytes, static_cast<std::size_t>(length));
-    }
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const std::int32_t length = slots[i].LinkLength;
-        if (length < 0) return Refuse(owner, Where("Object", i, "LinkLength"));
-        if (length == 0) continue;
-        const std::uint8_t* bytes = in.Take(static_cast<std::size_t>(length));
-        if (bytes == nullptr) return Refuse(owner, Where("Object", i, "Link"));
-        owned[i].link = TextFromBytes(bytes, static_cast<std::size_t>(length));
-    }
+    std::vector<std::uint8_t> scratch;
+    const auto take = [&](std::int32_t length, std::string& into, std::uint32_t i, const char* negative,
+                          const char* field) {
+        if (length < 0) return Refuse(owner, Where("Object", i, negative));
+        if (length == 0) return true;
+        if (static_cast<std::uint64_t>(length) > in.Remaining()) return Refuse(owner, Where("Object", i, field));
+        const std::uint8_t* bytes = in.Take(static_cast<std::size_t>(length), scratch);
+        if (bytes == nullptr) return Short(in, owner, Where("Object", i, field));
+        into = TextFromBytes(bytes, static_cast<std::size_t>(length));
+        return true;
+    };
+    for (std::uint32_t i = 0; i < n; ++i)
+        if (!take(slots[i].TextLength, owned[i].text, i, "TextLength", "Text")) return false;
+    for (std::uint32_t i = 0; i < n; ++i)
+        if (!take(slots[i].LinkLength, owned[i].link, i, "LinkLength", "Link")) return false;
     return true;
 }
 
-bool ParseStream(std::span<const std::uint8_t> stream, Staging& s, MessageOwner owner) {
-    ByteReader in(stream);
+// Parses a stream part by part as its source delivers it, checking each part before the next
+// is read: the signature, the header, each section's count and what its records declare.
+// Nothing after the plus-object definitions is read.
+bool ParseStream(StreamSource& source, Staging& s, MessageOwner owner) {
+    ByteReader in(source);
 
     // 1-3: signature, bitness before version.
-    const std::uint8_t* sig = in.Take(kStreamSignatureSize);
-    if (sig == nullptr || std::memcmp(sig, "TQN", 3) != 0) {
+    std::uint8_t sig[kStreamSignatureSize];
+    if (!in.Read(sig, sizeof sig) || std::memcmp(sig, "TQN", 3) != 0) {
+        if (in.Broken()) return false;
         ShowMessage(kMsgNotDocument, owner, {}, MB_ICONERROR);
         return false;
     }
@@ -293,41 +338,43 @@ bool ParseStream(std::span<const std::uint8_t> stream, Staging& s, MessageOwner 
     }
 
     // 4: header.
-    const std::uint8_t* header = in.Take(codec::kDocumentHeaderSize);
-    if (header == nullptr) return Refuse(owner, "Header");
-    codec::DecodeDocumentHeader(codec::ConstHeaderImage(header, codec::kDocumentHeaderSize), s.header);
+    std::array<std::uint8_t, codec::kDocumentHeaderSize> header{};
+    if (!in.Read(header.data(), header.size())) return Short(in, owner, "Header");
+    codec::DecodeDocumentHeader(codec::ConstHeaderImage(header.data(), codec::kDocumentHeaderSize), s.header);
 
     // 5-7: object records, their pictures, texts and links.
     const auto n = in.TakeBigEndian32();
-    if (!n) return Refuse(owner, "ObjectCount");
+    if (!n) return Short(in, owner, "ObjectCount");
     if (*n > static_cast<std::uint32_t>(kMaxObjects)) return TooMany(owner, *n, kMaxObjects, "");
-    if (!ParseObjectSection(in, *n, s.object_images, s.owned, owner)) return false;
+    // The header's values decide how the records are checked (their pages), so they are
+    // checked first; a count that is too large still says so, as it always did.
+    if (const auto bad = FindBadHeader(s.header)) return Refuse(owner, *bad);
+    if (!ParseObjectSection(in, *n, s.object_images, s.owned, owner, s.header.PageCount)) return false;
 
     // 8: tables.
     const auto t = in.TakeBigEndian32();
-    if (!t) return Refuse(owner, "TableCount");
+    if (!t) return Short(in, owner, "TableCount");
     if (*t > static_cast<std::uint32_t>(kMaxTables)) return TooMany(owner, *t, kMaxTables, "表");
     if (in.Remaining() / codec::kTableRecordSize < *t) return Refuse(owner, "Tables");
-    s.table_images.resize(*t);
-    for (std::uint32_t i = 0; i < *t; ++i) s.table_images[i] = in.Take(codec::kTableRecordSize);
+    if (!ReadImages(in, *t, s.table_images)) return Short(in, owner, "Tables");
+    if (const auto bad = FindBadTable(s.table_images, s.header.PageCount)) return Refuse(owner, *bad);
 
     // 9: plus-object definitions.
     const auto p = in.TakeBigEndian32();
-    if (!p) return Refuse(owner, "PlusObjectCount");
+    if (!p) return Short(in, owner, "PlusObjectCount");
     if (*p > static_cast<std::uint32_t>(kMaxPlusObjects)) return TooMany(owner, *p, kMaxPlusObjects, "プラス");
     if (in.Remaining() / codec::kPlusObjectDefSize < *p) return Refuse(owner, "PlusObjects");
+    Images plus{codec::kPlusObjectDefSize};
+    if (!ReadImages(in, *p, plus)) return Short(in, owner, "PlusObjects");
     s.plus.resize(*p);
-    for (std::uint32_t i = 0; i < *p; ++i) {
-        const std::uint8_t* image = in.Take(codec::kPlusObjectDefSize);
-        codec::DecodePlusObjectDef(codec::ConstPlusObjectImage(image, codec::kPlusObjectDefSize), s.plus[i]);
-    }
+    for (std::uint32_t i = 0; i < *p; ++i)
+        codec::DecodePlusObjectDef(codec::ConstPlusObjectImage(plus[i], codec::kPlusObjectDefSize), s.plus[i]);
+    if (const auto bad = FindBadPlusObject(s.plus)) return Refuse(owner, *bad);
 
     // The counts in front of the records are the ones that hold.
     s.header.ObjectCount = static_cast<std::int32_t>(*n);
     s.header.TableCount = static_cast<std::int32_t>(*t);
     s.header.PlusObjectCount = static_cast<std::int32_t>(*p);
-
-    if (const auto bad = FindBadValue(s)) return Refuse(owner, *bad);
     NormaliseViewState(s);
     return true;
 }
@@ -441,14 +488,33 @@ bool WriteDocumentData(const DocumentData& doc, std::vector<std::uint8_t>& out) 
     return WriteDocumentData(doc, sink);
 }
 
+const std::uint8_t* SpanStreamSource::Borrow(std::size_t n) {
+    if (n > bytes_.size() - pos_) return nullptr;
+    const std::uint8_t* p = bytes_.data() + pos_;
+    pos_ += n;
+    return p;
+}
+
+bool SpanStreamSource::Read(std::uint8_t* out, std::size_t n) {
+    if (n > bytes_.size() - pos_) return false;
+    if (n > 0) std::memcpy(out, bytes_.data() + pos_, n);
+    pos_ += n;
+    return true;
+}
+
 bool ReadDocumentData(std::span<const std::uint8_t> stream, DocumentData& doc, MessageOwner owner) {
+    SpanStreamSource source(stream);
+    return ReadDocumentData(source, doc, owner);
+}
+
+bool ReadDocumentData(StreamSource& source, DocumentData& doc, MessageOwner owner) {
     Staging staged;
-    if (!ParseStream(stream, staged, owner)) return false;
+    if (!ParseStream(source, staged, owner)) return false;
 
     // Everything was read: the old document goes and the new one moves in. Every slot past the
     // new counts goes back to its default (releasing what it held and the storage it used).
     doc.DocumentHeader = staged.header;
-    const auto n = static_cast<int>(staged.object_images.size());
+    const auto n = static_cast<int>(staged.object_images.count());
     for (int i = 0; i < n; ++i) {
         ObjectRecord& r = doc.ObjectArray[i];
         codec::DecodeObjectRecord(codec::ConstObjectImage(staged.object_images[i], codec::kObjectRecordSize), r);
@@ -457,7 +523,7 @@ bool ReadDocumentData(std::span<const std::uint8_t> stream, DocumentData& doc, M
         r.Picture = std::move(staged.owned[i].picture);
     }
     doc.ObjectArray.ResetFrom(static_cast<std::size_t>(n));
-    const auto t = static_cast<int>(staged.table_images.size());
+    const auto t = static_cast<int>(staged.table_images.count());
     for (int i = 0; i < t; ++i)
         codec::DecodeTableRecord(codec::ConstTableImage(staged.table_images[i], codec::kTableRecordSize), doc.TableArray[i]);
     doc.TableArray.ResetFrom(static_cast<std::size_t>(t));
@@ -511,7 +577,8 @@ bool WritePageSection(const DocumentData& doc, int page, StreamSink& sink) {
 
 bool ReadPageSection(std::span<const std::uint8_t> bytes, PageSection& out, const PageSectionRoom& room,
                      MessageOwner owner) {
-    ByteReader in(bytes);
+    SpanStreamSource source(bytes);
+    ByteReader in(source);
     const auto n = in.TakeBigEndian32();
     if (!n) return Refuse(owner, "ObjectCount");
     const auto t = in.TakeBigEndian32();
@@ -530,12 +597,11 @@ bool ReadPageSection(std::span<const std::uint8_t> bytes, PageSection& out, cons
         return false;
     }
 
-    std::vector<const std::uint8_t*> objectImages;
+    Images objectImages{codec::kObjectRecordSize};
     std::vector<OwnedParts> owned;
-    if (!ParseObjectSection(in, *n, objectImages, owned, owner)) return false;
-    if (in.Remaining() / codec::kTableRecordSize < *t) return Refuse(owner, "Tables");
-    std::vector<const std::uint8_t*> tableImages(*t);
-    for (std::uint32_t i = 0; i < *t; ++i) tableImages[i] = in.Take(codec::kTableRecordSize);
+    if (!ParseObjectSection(in, *n, objectImages, owned, owner, std::nullopt)) return false;
+    Images tableImages{codec::kTableRecordSize};
+    if (!ReadImages(in, *t, tableImages)) return Refuse(owner, "Tables");
     if (const auto bad = FindBadObject(objectImages, 0)) return Refuse(owner, *bad);
     if (const auto bad = FindBadTable(tableImages, 0)) return Refuse(owner, *bad);
 
@@ -565,23 +631,45 @@ bool WriteDocumentStreamFile(const std::string& path, const DocumentData& doc) {
     return written && flushed && closed;
 }
 
+namespace {
+
+// A stream file read as the parser asks for it: its size is what remains, and a read that
+// fails (an I/O error, a file cut while it is read) breaks the source, silently.
+class FileStreamSource final : public StreamSource {
+public:
+    FileStreamSource(std::FILE* file, std::uint64_t size) : file_(file), remaining_(size) {}
+    std::uint64_t Remaining() const override { return remaining_; }
+    bool Read(std::uint8_t* out, std::size_t n) override {
+        if (broken_ || n > remaining_) return false;
+        if (n > 0 && std::fread(out, 1, n, file_) != n) {
+            broken_ = true;
+            return false;
+        }
+        remaining_ -= n;
+        return true;
+    }
+    bool Broken() const override { return broken_; }
+
+private:
+    std::FILE* file_;
+    std::uint64_t remaining_;
+    bool broken_ = false;
+};
+
+}  // namespace
+
 bool ReadDocumentStreamFile(const std::string& path, DocumentData& doc, MessageOwner owner) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return false;
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, f);
-        bytes.insert(bytes.end(), buffer, buffer + got);
-        if (got < sizeof buffer) {
-            ok = std::ferror(f) == 0;
-            break;
-        }
+    struct stat st {};
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        return false;
     }
+    FileStreamSource source(f, static_cast<std::uint64_t>(st.st_size));
+    const bool read = ReadDocumentData(source, doc, owner);
     std::fclose(f);
-    if (!ok) return false;
-    return ReadDocumentData(bytes, doc, owner);
+    return read;
 }
 
 }  // namespace tessaro

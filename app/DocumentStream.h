@@ -51,6 +51,40 @@ private:
     std::FILE* file_;
 };
 
+// Where the reader gets its bytes: a source hands them out in order as they are asked for, so
+// that a stream can be checked part by part while it arrives (inflated from a document file,
+// read from a snapshot file) and refused before the rest of it is produced.
+class StreamSource {
+public:
+    virtual ~StreamSource() = default;
+    // The bytes the source can still give at most (what it declares): every count and length
+    // is checked against it before anything is allocated for it.
+    virtual std::uint64_t Remaining() const = 0;
+    // Copies the next `n` bytes to `out`; false when they cannot all be had.
+    virtual bool Read(std::uint8_t* out, std::size_t n) = 0;
+    // True once a Read failed because the source itself broke (a damaged container, an I/O
+    // error), not because the stream ended: the reader then shows nothing of its own and the
+    // source's owner reports the failure.
+    virtual bool Broken() const { return false; }
+    // A source that holds the stream in memory lends the next `n` bytes where they are
+    // (valid while the source lives) instead of copying them; null from one that does not, or
+    // when fewer remain.
+    virtual const std::uint8_t* Borrow(std::size_t n) { return nullptr; }
+};
+
+// A stream already in memory.
+class SpanStreamSource final : public StreamSource {
+public:
+    explicit SpanStreamSource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::uint64_t Remaining() const override { return bytes_.size() - pos_; }
+    bool Read(std::uint8_t* out, std::size_t n) override;
+    const std::uint8_t* Borrow(std::size_t n) override;
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t pos_ = 0;
+};
+
 // Stores `value` as 4 bytes big-endian. A value outside 0 .. 2^32 - 1 is refused with message
 // 30013 and false.
 bool EncodeBigEndian32(std::uint8_t out[4], std::int64_t value);
@@ -65,7 +99,10 @@ bool WriteDocumentData(const DocumentData& doc, std::vector<std::uint8_t>& out);
 
 // Reads a whole stream into a staging document and moves it into `doc` only when everything
 // was read and checked; on failure `doc` is untouched and the reason has been shown (error
-// icon, owner `owner`):
+// icon, owner `owner`). The stream is checked as it is read, part by part: the signature, the
+// header with the object count, each section's records as soon as they are in and every
+// length they declare before the bytes it covers are read; nothing after the plus-object
+// definitions is read. Refusals:
 //   30019 not a document stream; 30112 written by a 64-bit build; 30020 unknown version
 //   ("ver nnn" first); 30043 more objects, tables or plus objects than the document holds
 //   ("%d > %d" first); 30045 the stream ends early, holds an impossible length or a value no
@@ -75,6 +112,8 @@ bool WriteDocumentData(const DocumentData& doc, std::vector<std::uint8_t>& out);
 // 5,000 pixels each way, at most 4.0).
 bool ReadDocumentData(std::span<const std::uint8_t> stream, DocumentData& doc,
                       MessageOwner owner = nullptr);
+// The same from a source; when the source breaks, nothing is shown here (see StreamSource).
+bool ReadDocumentData(StreamSource& source, DocumentData& doc, MessageOwner owner = nullptr);
 
 // ---- the records of one page ------------------------------------------------------------------
 // The objects and tables of one page without the document around them (what the page clipboard

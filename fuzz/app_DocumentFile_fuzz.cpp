@@ -1,8 +1,7 @@
 // The document file reader over arbitrary bytes: the cabinet's header, its directory, the
-// extraction and the stream inside, as an open reads them. Every input must end in a result,
-// never a crash, a hang or memory beyond the member cap; whatever opens must save again.
-#include <glib.h>
-
+// blocks inflated as the stream inside is read and checked, as an open reads them. Every input
+// must end in a result, never a crash, a hang or memory beyond the member cap; whatever opens
+// must save again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,18 +12,7 @@
 #include "app/DocumentFile.h"
 #include "app/DocumentStream.h"
 
-namespace {
-void Quiet(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        // libgcab warns on every damaged block; the result is what counts here.
-        g_log_set_handler("GCab", static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE), Quiet,
-                          nullptr);
-        return true;
-    }();
-    (void)quiet;
     // The arrays are large; one document serves every input, as one serves the whole program.
     static auto doc = std::make_unique<tessaro::DocumentData>();
     tessaro::DocumentFileOptions options;

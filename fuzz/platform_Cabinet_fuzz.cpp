@@ -1,25 +1,14 @@
-// Cabinet reading over arbitrary bytes: every input must give a status, never a crash, a
-// hang or an allocation beyond the limit.
+// Cabinet reading over arbitrary bytes, whole members and a member read as a stream: every
+// input must give a status, never a crash, a hang or an allocation beyond the limit, and both
+// ways must agree on the first member's bytes.
 #include "platform/Cabinet.h"
 
-#include <glib.h>
-
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace {
-void Quiet(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
-        // libgcab warns on every damaged block; the status is what counts here.
-        g_log_set_handler("GCab", static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE), Quiet,
-                          nullptr);
-        return true;
-    }();
-    (void)quiet;
     const std::vector<std::uint8_t> bytes(data, data + size);
     const tessaro::CabinetReadResult r = tessaro::cabinet::ReadBytes(bytes, 1u << 24);
     if (r.status == tessaro::CabinetStatus::Ok) {
@@ -30,5 +19,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (!r.members.empty()) {
         __builtin_trap();
     }
+
+    // The first member as a stream, read in uneven pieces: where the whole read succeeded, the
+    // stream gives the same bytes.
+    tessaro::CabinetMemberStream stream;
+    if (stream.OpenBytes(bytes, 1u << 24) != tessaro::CabinetStatus::Ok) return 0;
+    std::vector<std::uint8_t> got;
+    std::vector<std::uint8_t> piece(40000);
+    for (std::size_t n = 1; stream.Remaining() > 0; n = n * 3 % 39989 + 1) {
+        const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(n, stream.Remaining()));
+        if (!stream.Read(piece.data(), take)) break;
+        got.insert(got.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(take));
+    }
+    if (r.status == tessaro::CabinetStatus::Ok && !stream.Damaged()) {
+        const auto& first = r.members.front().data;
+        if (got.size() != first.size() || !std::equal(got.begin(), got.end(), first.begin())) __builtin_trap();
+    }
+    if (r.status == tessaro::CabinetStatus::Ok && stream.Damaged()) __builtin_trap();
     return 0;
 }

@@ -1,7 +1,7 @@
 #include "platform/Cabinet.h"
 
 #include <libdeflate.h>
-#include <libgcab.h>
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,7 +26,7 @@ namespace tessaro {
 
 namespace {
 
-// Sizes of the cabinet format and of libgcab's block buffers.
+// Sizes of the cabinet format.
 constexpr std::size_t kHeaderSize = 36;
 constexpr std::size_t kFolderEntrySize = 8;
 constexpr std::size_t kFileEntrySize = 16;
@@ -48,17 +48,26 @@ struct FileEntry {
     std::uint32_t size;
     std::uint32_t folder_offset;
     std::uint16_t folder;
+    std::size_t name;  // offset of the name (NUL-terminated) in the cabinet
+};
+
+struct FolderEntry {
+    std::uint32_t data_offset;
+    std::uint16_t blocks;
+    std::uint16_t compression;
 };
 
 struct Layout {
+    std::vector<FolderEntry> folders;
     std::vector<std::uint64_t> folder_bytes;  // uncompressed bytes in each folder's blocks
     std::vector<FileEntry> files;
+    std::size_t data_reserve = 0;  // bytes reserved in each data block's header
 };
 
-// Walks every structure of the cabinet the way libgcab will, and refuses anything it could
-// mishandle: counts and lengths past the end, blocks larger than its buffers, compression
-// kinds other than none and MSZIP, members of other cabinets of a set, and members reaching
-// beyond their folder's data. Only what passes is handed to libgcab.
+// Walks every structure of the cabinet before anything is inflated, and refuses what the
+// inflater could mishandle: counts and lengths past the end, blocks larger than a block may
+// be, compression kinds other than none and MSZIP, members of other cabinets of a set, and
+// members reaching beyond their folder's data.
 std::optional<Layout> ParseLayout(const std::uint8_t* data, std::size_t size) {
     if (size < kHeaderSize || std::memcmp(data, "MSCF", 4) != 0) return std::nullopt;
     const std::uint32_t files_offset = LoadLe32(data + 16);
@@ -88,12 +97,9 @@ std::optional<Layout> ParseLayout(const std::uint8_t* data, std::size_t size) {
     for (int i = 0; i < strings; ++i)
         if (!skip_string()) return std::nullopt;
 
-    struct FolderEntry {
-        std::uint32_t data_offset;
-        std::uint16_t blocks;
-        std::uint16_t compression;
-    };
-    std::vector<FolderEntry> folders;
+    Layout layout;
+    layout.data_reserve = data_reserve;
+    std::vector<FolderEntry>& folders = layout.folders;
     folders.reserve(folder_count);
     for (std::uint16_t i = 0; i < folder_count; ++i) {
         if (!need(kFolderEntrySize + folder_reserve)) return std::nullopt;
@@ -103,14 +109,13 @@ std::optional<Layout> ParseLayout(const std::uint8_t* data, std::size_t size) {
         pos += kFolderEntrySize + folder_reserve;
     }
 
-    // libgcab reads the file entries right after the folders; a cabinet that puts them
-    // elsewhere would be misread.
+    // The file entries follow the folders; a cabinet that says they are elsewhere is damaged.
     if (file_count > 0 && files_offset != pos) return std::nullopt;
-    Layout layout;
     layout.files.reserve(file_count);
     for (std::uint16_t i = 0; i < file_count; ++i) {
         if (!need(kFileEntrySize)) return std::nullopt;
-        const FileEntry f{pos, LoadLe32(data + pos), LoadLe32(data + pos + 4), LoadLe16(data + pos + 8)};
+        const FileEntry f{pos, LoadLe32(data + pos), LoadLe32(data + pos + 4), LoadLe16(data + pos + 8),
+                          pos + kFileEntrySize};
         if (f.folder >= folders.size()) return std::nullopt;  // includes continued members
         pos += kFileEntrySize;
         if (!skip_string()) return std::nullopt;
@@ -143,8 +148,9 @@ std::optional<Layout> ParseLayout(const std::uint8_t* data, std::size_t size) {
     return layout;
 }
 
-// Uncompressed bytes libgcab produces to extract every member: it walks each folder in
-// member order and starts the folder again for a member that begins before the last one ended.
+// Uncompressed bytes the extraction of every member produces: it walks each folder in the
+// order of the members' offsets and starts the folder again for a member that begins before
+// the last one ended (members may overlap).
 std::uint64_t ExtractionWork(const Layout& layout) {
     std::uint64_t work = 0;
     for (std::size_t folder = 0; folder < layout.folder_bytes.size(); ++folder) {
@@ -168,29 +174,6 @@ std::uint64_t ExtractionWork(const Layout& layout) {
 }
 
 
-template <typename T>
-struct GObjectPtr {
-    T* p = nullptr;
-    GObjectPtr() = default;
-    explicit GObjectPtr(T* raw) : p(raw) {}
-    ~GObjectPtr() {
-        if (p) g_object_unref(p);
-    }
-    GObjectPtr(const GObjectPtr&) = delete;
-    GObjectPtr& operator=(const GObjectPtr&) = delete;
-    T* get() const { return p; }
-    explicit operator bool() const { return p != nullptr; }
-};
-
-struct ErrorHolder {
-    GError* e = nullptr;
-    ~ErrorHolder() { g_clear_error(&e); }
-    GError** out() {
-        g_clear_error(&e);
-        return &e;
-    }
-};
-
 // Checks the fixed header at the start of a cabinet of `size` bytes (at least kHeaderSize of
 // them in `head`) before anything else is read: the signature, a total length the file can
 // hold, the format version and the counts. Ok, NotCabinet or NoMember.
@@ -205,46 +188,6 @@ CabinetStatus CheckHeader(const std::uint8_t* head, std::uint64_t size) {
     if (files == 0) return CabinetStatus::NoMember;
     if (folders == 0 || files_offset >= total) return CabinetStatus::NotCabinet;
     return CabinetStatus::Ok;
-}
-
-// A memory input stream that reports how far its reader has come: libgcab reads the cabinet
-// through it, so a long extraction can show progress.
-struct TessaroProgressStream {
-    GMemoryInputStream parent;
-    const CabinetProgress* progress;
-    std::uint64_t total;
-};
-struct TessaroProgressStreamClass {
-    GMemoryInputStreamClass parent_class;
-};
-
-GType tessaro_progress_stream_get_type();
-G_DEFINE_TYPE(TessaroProgressStream, tessaro_progress_stream, G_TYPE_MEMORY_INPUT_STREAM)
-
-gssize ProgressStreamRead(GInputStream* stream, void* buffer, gsize count, GCancellable* cancellable, GError** error) {
-    const gssize n = G_INPUT_STREAM_CLASS(tessaro_progress_stream_parent_class)->read_fn(stream, buffer, count, cancellable, error);
-    auto* self = reinterpret_cast<TessaroProgressStream*>(stream);
-    if (n > 0 && self->progress != nullptr && *self->progress)
-        (*self->progress)(static_cast<std::uint64_t>(g_seekable_tell(G_SEEKABLE(stream))), self->total);
-    return n;
-}
-
-void tessaro_progress_stream_class_init(TessaroProgressStreamClass* klass) {
-    G_INPUT_STREAM_CLASS(klass)->read_fn = ProgressStreamRead;
-}
-void tessaro_progress_stream_init(TessaroProgressStream* self) {
-    self->progress = nullptr;
-    self->total = 0;
-}
-
-// A new stream over `bytes` (not copied; they must outlive it).
-GInputStream* NewProgressStream(std::span<const std::uint8_t> bytes, const CabinetProgress& progress) {
-    auto* stream = static_cast<TessaroProgressStream*>(g_object_new(tessaro_progress_stream_get_type(), nullptr));
-    stream->progress = &progress;
-    stream->total = bytes.size();
-    g_memory_input_stream_add_data(G_MEMORY_INPUT_STREAM(stream), bytes.data(), static_cast<gssize>(bytes.size()),
-                                   nullptr);
-    return G_INPUT_STREAM(stream);
 }
 
 // The data block checksum of the format: the XOR of the little-endian 32-bit words, and the
@@ -263,6 +206,139 @@ std::uint32_t CabChecksum(const std::uint8_t* p, std::size_t n, std::uint32_t se
     }
     return sum ^ tail;
 }
+
+// The data blocks of one folder, checked and inflated one at a time. An MSZIP block is "CK"
+// and a raw deflate stream of at most 32 KiB that may refer back into the block before it, so
+// the previous block's output is kept as the next one's dictionary; a stored folder's blocks
+// are their own output. Each block must carry the checksum of its data (or none, 0), inflate
+// to exactly the size its header declares and end where its data ends.
+class FolderInflater {
+public:
+    FolderInflater(std::span<const std::uint8_t> cabinet, const FolderEntry& folder, std::size_t data_reserve)
+        : cabinet_(cabinet), folder_(folder), reserve_(data_reserve) {
+        Restart();
+    }
+    ~FolderInflater() {
+        if (z_ready_) inflateEnd(&z_);
+    }
+    FolderInflater(const FolderInflater&) = delete;
+    FolderInflater& operator=(const FolderInflater&) = delete;
+
+    // Back to the folder's first block.
+    void Restart() {
+        next_ = folder_.data_offset;
+        index_ = 0;
+        out_size_ = 0;
+        previous_size_ = 0;
+    }
+    bool AtEnd() const { return index_ >= folder_.blocks; }
+    // Where the next block starts in the cabinet (how far the reading has come).
+    std::size_t Position() const { return next_; }
+
+    // Inflates the next block into Block(); false when there is none or it is damaged. The
+    // layout was checked before (ParseLayout): every header and its data lie in the cabinet.
+    bool Next() {
+        if (AtEnd()) return false;
+        const std::uint8_t* h = cabinet_.data() + next_;
+        const std::uint16_t in_bytes = LoadLe16(h + 4);
+        const std::uint16_t out_bytes = LoadLe16(h + 6);
+        const std::uint8_t* in = h + kDataHeaderSize + reserve_;
+        const std::uint32_t stored_sum = LoadLe32(h);
+        if (stored_sum != 0 && CabChecksum(h + 4, 4, CabChecksum(in, in_bytes, 0)) != stored_sum) return false;
+        // This block's output becomes the dictionary of the next one.
+        current_ ^= 1;
+        previous_size_ = out_size_;
+        out_size_ = 0;
+        if (folder_.compression == kCompressNone) {
+            std::memcpy(Out(), in, in_bytes);
+        } else {
+            if (in_bytes < 2 || in[0] != 'C' || in[1] != 'K' || !InflateBlock(in + 2, in_bytes - 2u, out_bytes))
+                return false;
+        }
+        out_size_ = out_bytes;
+        next_ = static_cast<std::size_t>(in - cabinet_.data()) + in_bytes;
+        ++index_;
+        return true;
+    }
+    std::span<const std::uint8_t> Block() const { return {buffers_.data() + current_ * kMaxBlockOut, out_size_}; }
+
+private:
+    std::uint8_t* Out() { return buffers_.data() + current_ * kMaxBlockOut; }
+    const std::uint8_t* Previous() const { return buffers_.data() + (current_ ^ 1) * kMaxBlockOut; }
+
+    bool InflateBlock(const std::uint8_t* in, std::size_t size, std::size_t out_bytes) {
+        if (!z_ready_) {
+            z_ = z_stream{};
+            if (inflateInit2(&z_, -MAX_WBITS) != Z_OK) return false;
+            z_ready_ = true;
+        } else if (inflateReset(&z_) != Z_OK) {
+            return false;
+        }
+        if (previous_size_ > 0 &&
+            inflateSetDictionary(&z_, Previous(), static_cast<uInt>(previous_size_)) != Z_OK)
+            return false;
+        z_.next_in = const_cast<Bytef*>(in);
+        z_.avail_in = static_cast<uInt>(size);
+        z_.next_out = Out();
+        z_.avail_out = static_cast<uInt>(out_bytes);
+        const int ret = inflate(&z_, Z_FINISH);
+        return ret == Z_STREAM_END && z_.avail_in == 0 && z_.avail_out == 0;
+    }
+
+    std::span<const std::uint8_t> cabinet_;
+    FolderEntry folder_;
+    std::size_t reserve_;
+    std::size_t next_ = 0;
+    std::uint32_t index_ = 0;
+    std::vector<std::uint8_t> buffers_ = std::vector<std::uint8_t>(2 * kMaxBlockOut);  // this block, the one before
+    std::size_t current_ = 0;
+    std::size_t out_size_ = 0;
+    std::size_t previous_size_ = 0;
+    z_stream z_{};
+    bool z_ready_ = false;
+};
+
+// Reads a member's bytes out of its folder's blocks as they are asked for: the cursor into
+// the folder's uncompressed data, and the part of the current block not handed out yet.
+class FolderCursor {
+public:
+    FolderCursor(std::span<const std::uint8_t> cabinet, const FolderEntry& folder, std::size_t data_reserve)
+        : blocks_(cabinet, folder, data_reserve) {}
+
+    std::uint64_t Offset() const { return offset_; }
+    std::size_t Position() const { return blocks_.Position(); }
+    void Restart() {
+        blocks_.Restart();
+        offset_ = 0;
+        pending_ = {};
+    }
+    // Copies the next `n` bytes to `out` (or passes over them when `out` is null); false when a
+    // block is damaged or the folder ends first.
+    bool Take(std::uint8_t* out, std::uint64_t n, const std::function<void()>& on_block) {
+        while (n > 0) {
+            if (pending_.empty()) {
+                if (!blocks_.Next()) return false;
+                pending_ = blocks_.Block();
+                if (on_block) on_block();
+                continue;
+            }
+            const std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(n, pending_.size()));
+            if (out != nullptr) {
+                std::memcpy(out, pending_.data(), k);
+                out += k;
+            }
+            pending_ = pending_.subspan(k);
+            offset_ += k;
+            n -= k;
+        }
+        return true;
+    }
+
+private:
+    FolderInflater blocks_;
+    std::uint64_t offset_ = 0;
+    std::span<const std::uint8_t> pending_;
+};
 
 // Member names as the format stores them: a path separator is a backslash.
 std::string StoredName(const std::string& name) {
@@ -472,6 +548,50 @@ private:
     std::array<std::uint8_t, kMaxBlockOut + 5> scratch_{};
 };
 
+// Reads the cabinet file at `path` into `out`: the fixed header first, from the file's first
+// bytes, so that a file that is not a cabinet (or declares more than it holds) is refused
+// before the rest of it is read; then the cabinet's own length (its header says it; the file
+// may carry more after it), once.
+CabinetStatus ReadCabinetFile(const std::string& path, std::vector<std::uint8_t>& out) {
+    // O_NONBLOCK keeps a FIFO from hanging the open; it is refused below as not a file.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return CabinetStatus::CannotOpen;
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return CabinetStatus::CannotOpen;
+    std::uint8_t head[kHeaderSize];
+    std::size_t got = 0;
+    while (got < kHeaderSize) {
+        const ssize_t n = pread(fd, head + got, kHeaderSize - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return CabinetStatus::CannotOpen;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    const CabinetStatus status = CheckHeader(head, got < kHeaderSize ? 0 : static_cast<std::uint64_t>(st.st_size));
+    if (status != CabinetStatus::Ok) return status;
+
+    const std::size_t length = LoadLe32(head + 8);
+    try {
+        out.resize(length);
+    } catch (const std::bad_alloc&) {
+        return CabinetStatus::TooLarge;
+    }
+    std::memcpy(out.data(), head, kHeaderSize);
+    got = kHeaderSize;
+    while (got < length) {
+        const ssize_t n = pread(fd, out.data() + got, length - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return CabinetStatus::CannotOpen;
+        if (n == 0) return CabinetStatus::NotCabinet;  // shrank while we read
+        got += static_cast<std::size_t>(n);
+    }
+    return CabinetStatus::Ok;
+}
+
 }  // namespace
 
 namespace cabinet {
@@ -629,62 +749,9 @@ CabinetStatus Write(const std::string& path, const std::vector<CabinetMember>& m
 
 CabinetReadResult Read(const std::string& path, std::uint64_t max_member_bytes, const CabinetProgress& progress) {
     CabinetReadResult result;
-    // O_NONBLOCK keeps a FIFO from hanging the open; it is refused below as not a file.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        result.status = CabinetStatus::CannotOpen;
-        return result;
-    }
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        result.status = CabinetStatus::CannotOpen;
-        return result;
-    }
-    // The header first, from the first bytes: a file that is not a cabinet (or declares more
-    // than it holds) is refused before the rest of it is read.
-    std::uint8_t head[kHeaderSize];
-    std::size_t got = 0;
-    while (got < kHeaderSize) {
-        const ssize_t n = pread(fd, head + got, kHeaderSize - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            result.status = CabinetStatus::CannotOpen;
-            return result;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    result.status = CheckHeader(head, got < kHeaderSize ? 0 : static_cast<std::uint64_t>(st.st_size));
-    if (result.status != CabinetStatus::Ok) return result;
-
-    // The cabinet's own length (its header says it; the file may carry more after it), read once.
-    const std::size_t length = LoadLe32(head + 8);
     std::vector<std::uint8_t> bytes;
-    try {
-        bytes.resize(length);
-    } catch (const std::bad_alloc&) {
-        result.status = CabinetStatus::TooLarge;
-        return result;
-    }
-    std::memcpy(bytes.data(), head, kHeaderSize);
-    got = kHeaderSize;
-    while (got < length) {
-        const ssize_t n = pread(fd, bytes.data() + got, length - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            result.status = CabinetStatus::CannotOpen;
-            return result;
-        }
-        if (n == 0) {  // shrank while we read
-            result.status = CabinetStatus::NotCabinet;
-            return result;
-        }
-        got += static_cast<std::size_t>(n);
-    }
+    result.status = ReadCabinetFile(path, bytes);
+    if (result.status != CabinetStatus::Ok) return result;
     return ReadBytes(bytes, max_member_bytes, progress);
 }
 
@@ -701,7 +768,7 @@ CabinetReadResult ReadBytes(std::span<const std::uint8_t> bytes, std::uint64_t m
         return result;
     }
     // Refuse before anything is decompressed: each member, all of them together and the
-    // data libgcab must inflate to reach them stay within the caller's limit.
+    // data to inflate to reach them stay within the caller's limit.
     std::uint64_t total = 0;
     for (const FileEntry& f : layout->files) {
         total += f.size;
@@ -715,44 +782,105 @@ CabinetReadResult ReadBytes(std::span<const std::uint8_t> bytes, std::uint64_t m
         return result;
     }
 
-    GObjectPtr<GInputStream> in(NewProgressStream(bytes, progress));
-    GObjectPtr<GCabCabinet> cab(gcab_cabinet_new());
-    ErrorHolder error;
-    if (!gcab_cabinet_load(cab.get(), in.get(), nullptr, error.out())) return result;
-    // No path: every member is inflated into memory and nothing touches the file system.
-    if (!gcab_cabinet_extract(cab.get(), nullptr, nullptr, nullptr, nullptr, nullptr, error.out()))
-        return result;
-
-    std::vector<CabinetReadMember> members;
-    GPtrArray* folders = gcab_cabinet_get_folders(cab.get());
-    for (guint i = 0; folders != nullptr && i < folders->len; ++i) {
-        auto* folder = static_cast<GCabFolder*>(g_ptr_array_index(folders, i));
-        GSList* files = gcab_folder_get_files(folder);
-        bool ok = true;
-        for (GSList* l = files; l != nullptr; l = l->next) {
-            auto* file = static_cast<GCabFile*>(l->data);
-            GBytes* data = gcab_file_get_bytes(file);
-            const char* name = gcab_file_get_name(file);
-            if (data == nullptr || name == nullptr || g_bytes_get_size(data) != gcab_file_get_size(file)) {
-                ok = false;
-                break;
-            }
-            gsize length = 0;
-            const auto* p = static_cast<const std::uint8_t*>(g_bytes_get_data(data, &length));
-            // The member stays in libgcab's buffer; the result shares it.
-            std::shared_ptr<const void> owner(g_bytes_ref(data), [](const void* b) {
-                g_bytes_unref(static_cast<GBytes*>(const_cast<void*>(b)));
-            });
-            members.push_back(CabinetReadMember{name, CabinetBytes(std::move(owner), p, length)});
+    // Each folder is inflated once, in the order of its members' offsets, and started again
+    // only for a member that begins before the last one ended (as ExtractionWork counts).
+    std::vector<CabinetReadMember> members(layout->files.size());
+    for (std::size_t folder = 0; folder < layout->folders.size(); ++folder) {
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < layout->files.size(); ++i)
+            if (layout->files[i].folder == folder) order.push_back(i);
+        if (order.empty()) continue;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return layout->files[a].folder_offset < layout->files[b].folder_offset;
+        });
+        FolderCursor cursor(bytes, layout->folders[folder], layout->data_reserve);
+        const std::function<void()> report = [&] {
+            if (progress) progress(cursor.Position(), bytes.size());
+        };
+        for (std::size_t i : order) {
+            const FileEntry& f = layout->files[i];
+            if (f.folder_offset < cursor.Offset()) cursor.Restart();
+            auto data = std::make_shared<std::vector<std::uint8_t>>(f.size);
+            if (!cursor.Take(nullptr, f.folder_offset - cursor.Offset(), report) ||
+                !cursor.Take(data->data(), f.size, report))
+                return result;
+            const std::uint8_t* p = data->data();
+            members[i] = CabinetReadMember{reinterpret_cast<const char*>(bytes.data() + f.name),
+                                           CabinetBytes(std::move(data), p, f.size)};
         }
-        g_slist_free(files);
-        if (!ok) return result;
     }
-    if (members.size() != layout->files.size()) return result;
     result.status = CabinetStatus::Ok;
     result.members = std::move(members);
     return result;
 }
 
 }  // namespace cabinet
+
+struct CabinetMemberStream::State {
+    std::vector<std::uint8_t> owned;  // the cabinet, when it was read from a file
+    std::span<const std::uint8_t> bytes;
+    std::optional<FolderCursor> cursor;
+    CabinetProgress progress;
+    std::string name;
+    std::uint64_t size = 0;
+    std::uint64_t read = 0;
+    bool damaged = false;
+};
+
+CabinetMemberStream::CabinetMemberStream() : state_(std::make_unique<State>()) {}
+CabinetMemberStream::~CabinetMemberStream() = default;
+
+CabinetStatus CabinetMemberStream::Open(const std::string& path, std::uint64_t max_member_bytes,
+                                        CabinetProgress progress) {
+    state_ = std::make_unique<State>();
+    const CabinetStatus status = ReadCabinetFile(path, state_->owned);
+    if (status != CabinetStatus::Ok) return status;
+    return OpenSpan(state_->owned, max_member_bytes, std::move(progress));
+}
+
+CabinetStatus CabinetMemberStream::OpenBytes(std::span<const std::uint8_t> bytes, std::uint64_t max_member_bytes,
+                                             CabinetProgress progress) {
+    state_ = std::make_unique<State>();
+    return OpenSpan(bytes, max_member_bytes, std::move(progress));
+}
+
+CabinetStatus CabinetMemberStream::OpenSpan(std::span<const std::uint8_t> bytes, std::uint64_t max_member_bytes,
+                                            CabinetProgress progress) {
+    const CabinetStatus status = CheckHeader(bytes.data(), bytes.size());
+    if (status != CabinetStatus::Ok) return status;
+    const auto layout = ParseLayout(bytes.data(), bytes.size());
+    if (!layout) return CabinetStatus::NotCabinet;
+    if (layout->files.empty()) return CabinetStatus::NoMember;
+    // The member, and the data in front of it that must be inflated to reach it, within the
+    // limit; nothing is inflated yet.
+    const FileEntry& f = layout->files.front();
+    if (static_cast<std::uint64_t>(f.folder_offset) + f.size > max_member_bytes) return CabinetStatus::TooLarge;
+    state_->bytes = bytes;
+    state_->progress = std::move(progress);
+    state_->name = reinterpret_cast<const char*>(bytes.data() + f.name);
+    state_->size = f.size;
+    state_->cursor.emplace(bytes, layout->folders[f.folder], layout->data_reserve);
+    if (f.folder_offset > 0 && !state_->cursor->Take(nullptr, f.folder_offset, {})) state_->damaged = true;
+    return CabinetStatus::Ok;
+}
+
+const std::string& CabinetMemberStream::Name() const { return state_->name; }
+std::uint64_t CabinetMemberStream::Size() const { return state_->size; }
+std::uint64_t CabinetMemberStream::Remaining() const { return state_->size - state_->read; }
+bool CabinetMemberStream::Damaged() const { return state_->damaged; }
+
+bool CabinetMemberStream::Read(std::uint8_t* out, std::size_t n) {
+    State& s = *state_;
+    if (s.damaged || !s.cursor || n > s.size - s.read) return false;
+    const std::function<void()> report = [&s] {
+        if (s.progress) s.progress(s.cursor->Position(), s.bytes.size());
+    };
+    if (!s.cursor->Take(out, n, report)) {
+        s.damaged = true;
+        return false;
+    }
+    s.read += n;
+    return true;
+}
+
 }  // namespace tessaro

@@ -1,7 +1,8 @@
 #pragma once
-// Cabinet files (MSZIP): the container of the document file. Reading goes through libgcab and
-// extracts into memory only, never to a path taken from the file; writing frames the cabinet
-// here and deflates each data block with libdeflate.
+// Cabinet files (MSZIP): the container of the document file. Reading extracts into memory
+// only, never to a path taken from the file: the cabinet's directory and every data block's
+// header are checked first, then the blocks are inflated (zlib) one at a time as the reading
+// reaches them. Writing frames the cabinet here and deflates each data block with libdeflate.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -95,4 +96,45 @@ CabinetReadResult ReadBytes(std::span<const std::uint8_t> bytes, std::uint64_t m
                             const CabinetProgress& progress = {});
 
 }  // namespace cabinet
+
+// The first member of a cabinet, read only as far as its reader asks: the data blocks of its
+// folder are inflated one at a time (32 KiB each) when the reading reaches them, so a reader
+// that stops early, or refuses what it has read so far, never inflates the rest, and memory
+// holds two blocks, not the member. The cabinet itself (what the file is, not what it inflates
+// to) is held in memory; its directory and the header of every data block are checked when it
+// is opened.
+class CabinetMemberStream {
+public:
+    CabinetMemberStream();
+    ~CabinetMemberStream();
+    CabinetMemberStream(const CabinetMemberStream&) = delete;
+    CabinetMemberStream& operator=(const CabinetMemberStream&) = delete;
+
+    // Opens the cabinet file at `path`: Ok, CannotOpen, NotCabinet (decided from the first
+    // bytes when the file is none; a damaged directory), NoMember, or TooLarge when the member
+    // (with the data before it in its folder) exceeds `max_member_bytes`. `progress` hears of
+    // the cabinet's bytes consumed as blocks are inflated.
+    CabinetStatus Open(const std::string& path, std::uint64_t max_member_bytes = cabinet::kMaxFolderBytes,
+                       CabinetProgress progress = {});
+    // The same over a cabinet in memory, which must outlive the stream.
+    CabinetStatus OpenBytes(std::span<const std::uint8_t> bytes, std::uint64_t max_member_bytes = cabinet::kMaxFolderBytes,
+                            CabinetProgress progress = {});
+
+    // The member's name bytes as stored, and the size its entry declares.
+    const std::string& Name() const;
+    std::uint64_t Size() const;
+    // Declared bytes not read yet.
+    std::uint64_t Remaining() const;
+    // Copies the next `n` bytes of the member to `out`. False when fewer than `n` remain
+    // (nothing is read then), or when a data block proves damaged on the way (Damaged()).
+    bool Read(std::uint8_t* out, std::size_t n);
+    bool Damaged() const;
+
+private:
+    CabinetStatus OpenSpan(std::span<const std::uint8_t> bytes, std::uint64_t max_member_bytes,
+                           CabinetProgress progress);
+
+    struct State;
+    std::unique_ptr<State> state_;
+};
 }  // namespace tessaro

@@ -13,7 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libwxgtk3.2-dev libgtk-3-dev
   libcairo2-dev libpango1.0-dev libglib2.0-dev
-  libgcab-dev gcab cabextract libdeflate-dev
+  libgcab-dev gcab cabextract libdeflate-dev zlib1g-dev
   libjpeg62-turbo-dev libpng-dev libgif-dev libtiff-dev
   libfreetype-dev libfontconfig-dev
   fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho

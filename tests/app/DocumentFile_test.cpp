@@ -368,28 +368,37 @@ TEST_F(DocumentFileTest, SaveRefusesTargetsThatAreNotRegularFiles) {
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
-// A cabinet of `blocks` MSZIP blocks of 32 KiB zeros each in one member "bomb.tqn": a few
-// dozen bytes of file for every 32 KiB it inflates to.
-Bytes ZeroBomb(std::size_t blocks) {
+// A cabinet of `blocks` MSZIP blocks of 32 KiB each in one member "bomb.tqn": the first holds
+// `head` followed by zeros, every other one zeros only; a few dozen bytes of file for every
+// 32 KiB it inflates to.
+Bytes Bomb(const Bytes& head, std::size_t blocks) {
     const std::string cab_path = ::testing::TempDir() + "/one-block.cab";
-    EXPECT_EQ(cabinet::Write(cab_path, {{"bomb.tqn", Bytes(32768, 0)}}), CabinetStatus::Ok);
-    const Bytes one = ReadFile(cab_path);
-    std::remove(cab_path.c_str());
+    auto one_block = [&](Bytes data) {
+        data.resize(32768, 0);
+        EXPECT_EQ(cabinet::Write(cab_path, {{"bomb.tqn", data}}), CabinetStatus::Ok);
+        const Bytes cab = ReadFile(cab_path);
+        std::remove(cab_path.c_str());
+        return cab;
+    };
+    const Bytes first = one_block(head);
+    const Bytes zeros = one_block({});
     auto le32 = [](const Bytes& b, std::size_t at) {
         return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24));
     };
     auto put32 = [](Bytes& b, std::size_t at, std::uint64_t v) {
         for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
     };
-    const std::size_t data_at = le32(one, 36);
-    Bytes bomb(one.begin(), one.begin() + static_cast<std::ptrdiff_t>(data_at));
-    for (std::size_t b = 0; b < blocks; ++b) bomb.insert(bomb.end(), one.begin() + static_cast<std::ptrdiff_t>(data_at), one.end());
+    const std::size_t data_at = le32(first, 36);
+    Bytes bomb = first;
+    bomb.reserve(first.size() + (blocks - 1) * (zeros.size() - data_at));
+    for (std::size_t b = 1; b < blocks; ++b) bomb.insert(bomb.end(), zeros.begin() + static_cast<std::ptrdiff_t>(data_at), zeros.end());
     put32(bomb, 8, bomb.size());
     bomb[40] = static_cast<std::uint8_t>(blocks);
     bomb[41] = static_cast<std::uint8_t>(blocks >> 8);
     put32(bomb, 44, blocks * 32768);  // the member's size
     return bomb;
 }
+Bytes ZeroBomb(std::size_t blocks) { return Bomb({}, blocks); }
 
 TEST_F(DocumentFileTest, OpenChecksTheCabinetHeaderBeforeReadingTheFile) {
     // 2 GB that are not a cabinet (a sparse file: no disk is used) are refused from their
@@ -439,7 +448,7 @@ TEST_F(DocumentFileTest, MemberBeyondTheCapIsRefusedBeforeItIsInflated) {
     ASSERT_EQ(sink.count(), 1u);
     EXPECT_EQ(sink.last().text, Path("bomb.tqn") + "\n" + MessageText(30013));
 
-    // Within the cap it is inflated, and then refused for what it holds: not a document.
+    // Within the cap it is refused for what it holds: not a document.
     sink.Clear();
     EXPECT_FALSE(OpenDocumentFile(Path("bomb.tqn"), *doc).ok);
     ASSERT_EQ(sink.count(), 1u);
@@ -447,6 +456,80 @@ TEST_F(DocumentFileTest, MemberBeyondTheCapIsRefusedBeforeItIsInflated) {
     EXPECT_EQ(StreamOf(*doc), before);
     // The cap is what one folder of a cabinet can hold.
     EXPECT_EQ(kMaxDocumentStreamBytes, 65535ull * 32768ull);
+}
+
+TEST_F(DocumentFileTest, ABombIsRefusedAtItsFirstBadBytesWithLittleMemory) {
+    // Each file claims the largest stream a cabinet holds, 2 GiB in 65,535 blocks, in 3.6 MB.
+    const Bytes good = StreamOf(*SampleDocument(2));
+    Bytes header_then_zeros(good.begin(), good.begin() + 10 + 684);
+    const Bytes count = {0, 0, 0x27, 0x10};  // 10,000 objects follow
+    header_then_zeros.insert(header_then_zeros.end(), count.begin(), count.end());
+    const struct {
+        const char* name;
+        Bytes head;
+        std::string refusal;  // empty: opens
+    } bombs[] = {
+        {"zeros", {}, MessageText(30019)},
+        {"a header, then records of zeros", header_then_zeros, "[Object 0: ObjectType]\n" + std::string(MessageText(30045))},
+        // Nothing after the plus objects is read, however much of it there is.
+        {"a document, then zeros", good, ""},
+    };
+    for (const auto& b : bombs) {
+        SCOPED_TRACE(b.name);
+        const Bytes bomb = Bomb(b.head, 65535);
+        ASSERT_LT(bomb.size(), 4000000u);
+        WriteFile(Path("bomb.tqn"), bomb);
+        auto doc = SampleDocument(3);
+        const Bytes before = StreamOf(*doc);
+        const long long grown = test::PeakMemoryGrowth([&] { OpenDocumentFile(Path("bomb.tqn"), *doc); });
+        EXPECT_GE(grown, 0);
+        EXPECT_LT(grown, 64ll << 20);
+        sink.Clear();
+        const bool opened = OpenDocumentFile(Path("bomb.tqn"), *doc).ok;
+        if (b.refusal.empty()) {
+            EXPECT_TRUE(opened);
+            EXPECT_TRUE(sink.empty());
+            EXPECT_EQ(StreamOf(*doc), good);
+            continue;
+        }
+        EXPECT_FALSE(opened);
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.last().text, b.refusal);
+        EXPECT_EQ(StreamOf(*doc), before);
+    }
+}
+
+TEST_F(DocumentFileTest, ABlockFoundDamagedOnTheWayIsTheCabinetsFault) {
+    // Text that does not compress: the stream spans many blocks.
+    auto doc = SampleDocument(1);
+    std::string text(1 << 20, 'a');
+    std::uint32_t noise = 99;
+    for (char& c : text) {
+        noise = noise * 1103515245u + 12345u;
+        c = static_cast<char>('a' + (noise >> 16) % 26);
+    }
+    doc->ObjectArray[0].Text = text;
+    ASSERT_TRUE(SaveDocumentFile(Path("long.tqn"), *doc));
+    const Bytes saved = ReadFile(Path("long.tqn"));
+    // Walk to the 20th data block and spoil a byte of its data; with its checksum cleared too,
+    // the damage reaches the inflater itself.
+    auto le16 = [&](std::size_t at) { return static_cast<std::size_t>(saved[at] | (saved[at + 1] << 8)); };
+    std::size_t block = saved[36] | (saved[37] << 8) | (saved[38] << 16);
+    for (int i = 0; i < 20; ++i) block += 8 + le16(block + 4);
+    for (const bool clear_checksum : {false, true}) {
+        SCOPED_TRACE(clear_checksum);
+        Bytes damaged = saved;
+        damaged[block + 8 + 2] ^= 0x5A;  // after "CK"
+        if (clear_checksum) std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(block), 4, 0);
+        WriteFile(Path("damaged.tqn"), damaged);
+        auto open = SampleDocument(2);
+        const Bytes before = StreamOf(*open);
+        sink.Clear();
+        EXPECT_FALSE(OpenDocumentFile(Path("damaged.tqn"), *open).ok);
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.last().text, std::string("[File Copy]\n") + MessageText(30036));
+        EXPECT_EQ(StreamOf(*open), before);
+    }
 }
 
 TEST_F(DocumentFileTest, LongOpenReportsRisingProgress) {

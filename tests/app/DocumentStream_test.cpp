@@ -390,6 +390,88 @@ TEST_F(RefusalTest, ValuesNoDocumentCanHave) {
     }
 }
 
+// A stream handed out as the reader asks for it, counting how far the reader went; it may
+// break (a damaged container) once `breakAt` bytes have been read.
+class CountingSource final : public StreamSource {
+public:
+    explicit CountingSource(const Bytes& bytes, std::size_t breakAt = SIZE_MAX) : bytes_(bytes), breakAt_(breakAt) {}
+    std::uint64_t Remaining() const override { return bytes_.size() - read_; }
+    bool Read(std::uint8_t* out, std::size_t n) override {
+        if (broken_ || n > Remaining()) return false;
+        if (read_ + n > breakAt_) {
+            broken_ = true;
+            return false;
+        }
+        std::memcpy(out, bytes_.data() + read_, n);
+        read_ += n;
+        return true;
+    }
+    bool Broken() const override { return broken_; }
+    std::size_t read() const { return read_; }
+
+private:
+    const Bytes& bytes_;
+    std::size_t breakAt_;
+    std::size_t read_ = 0;
+    bool broken_ = false;
+};
+
+TEST_F(RefusalTest, AStreamIsReadOnlyAsFarAsItsFirstBadPartAndNothingAfterItsEnd) {
+    const std::size_t records = kHead + 4;  // where the object records start
+    // A megabyte of picture behind record 0, so that reading it would show.
+    auto doc = RichDocument();
+    doc->ObjectArray[0].Picture = Picture::FromEncoded(Bytes(1 << 20, 0x55));
+    const Bytes good = Stream(*doc);
+    const std::size_t plusEnd = good.size();
+
+    struct Case {
+        const char* name;
+        std::function<void(DocumentData&)> spoil;
+        const char* refusal;   // null: read
+        std::size_t readUpTo;  // the reader stops here, or before
+    };
+    const Case cases[] = {
+        // Whatever follows the plus objects is never read.
+        {"junk after the end", nullptr, nullptr, plusEnd},
+        {"bad header", [](DocumentData& d) { d.DocumentHeader.PageCount = 0; }, "[Header: PageCount]\n", records},
+        // A bad record is refused before the picture it declares.
+        {"bad record", [](DocumentData& d) { d.ObjectArray[3].NodeKind = 0; }, "[Object 3: NodeKind]\n",
+         records + 4 * codec::kObjectRecordSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto spoilt = RichDocument();
+        spoilt->ObjectArray[0].Picture = doc->ObjectArray[0].Picture;
+        if (c.spoil) c.spoil(*spoilt);
+        Bytes s = Stream(*spoilt);
+        s.resize(s.size() + (4 << 20), 0);
+        CountingSource source(s);
+        sink.Clear();
+        const bool read = ReadDocumentData(source, *target);
+        EXPECT_LE(source.read(), c.readUpTo);
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(read);
+            EXPECT_TRUE(sink.empty());
+            EXPECT_EQ(Stream(*target), good);
+            target = RichDocument();
+            continue;
+        }
+        EXPECT_FALSE(read);
+        ASSERT_EQ(sink.count(), 1u);
+        EXPECT_EQ(sink.last().text, c.refusal + std::string(MessageText(30045)));
+        EXPECT_EQ(Stream(*target), before);
+    }
+
+    // A source that breaks part-way says so itself: the reader adds no message of its own.
+    for (const std::size_t at : {std::size_t{5}, records + 10, plusEnd - 3}) {
+        CountingSource broken(good, at);
+        sink.Clear();
+        EXPECT_FALSE(ReadDocumentData(broken, *target)) << at;
+        EXPECT_TRUE(sink.empty()) << at;
+        EXPECT_EQ(Stream(*target), before);
+    }
+}
+
 TEST_F(DocumentStreamTest, ValuesAtTheEdgesOfTheirRangesAreRead) {
     auto doc = RichDocument();
     doc->DocumentHeader.PageCount = 100;
