@@ -1,18 +1,17 @@
 #include "app/DocumentFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "app/DocumentStream.h"
+#include "platform/InputFile.h"
 #include "platform/Profile.h"
 #include "platform/SafeFile.h"
 #include "platform/ShiftJis.h"
@@ -36,31 +35,6 @@ void Report(const DocumentFileOptions& options, int percent) {
 std::string FileNameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    out.clear();
-    out.reserve(static_cast<std::size_t>(st.st_size));
-    std::uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out.insert(out.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    return true;
 }
 
 // Progress of an open: the blocks are inflated as the stream's reading reaches them, so the
@@ -202,9 +176,9 @@ bool SaveDocumentFile(const std::string& path, const DocumentData& doc, MessageO
     if (target.exists && AppProfile().GetInt("SYS", "MakeBackup", 1) == 1) {
         const std::string backup = BackupPathFor(target.path);
         std::vector<std::uint8_t> previous;
-        const SafeWriteStatus copied = backup.empty() || !ReadWholeFile(target.path, previous)
-                                           ? SafeWriteStatus::WriteFailed
-                                           : WriteFileSafely(backup, previous);
+        const bool read = !backup.empty() && ReadInputFile(target.path, previous,
+                                                           std::numeric_limits<std::size_t>::max()) == InputFileStatus::Ok;
+        const SafeWriteStatus copied = read ? WriteFileSafely(backup, previous) : SafeWriteStatus::WriteFailed;
         if (copied == SafeWriteStatus::DiskFull) {
             ShowMessage(kMsgDiskFull, owner, path + "\n", MB_ICONERROR);
             return false;

@@ -3,13 +3,8 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -20,6 +15,7 @@
 #include <thread>
 
 #include "platform/ByteOrder.h"
+#include "platform/InputFile.h"
 #include "platform/SafeFile.h"
 
 namespace tessaro {
@@ -553,25 +549,11 @@ private:
 // before the rest of it is read; then the cabinet's own length (its header says it; the file
 // may carry more after it), once.
 CabinetStatus ReadCabinetFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    // O_NONBLOCK keeps a FIFO from hanging the open; it is refused below as not a file.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return CabinetStatus::CannotOpen;
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return CabinetStatus::CannotOpen;
-    std::uint8_t head[kHeaderSize];
-    std::size_t got = 0;
-    while (got < kHeaderSize) {
-        const ssize_t n = pread(fd, head + got, kHeaderSize - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return CabinetStatus::CannotOpen;
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    const CabinetStatus status = CheckHeader(head, got < kHeaderSize ? 0 : static_cast<std::uint64_t>(st.st_size));
+    InputFile file;
+    if (InputFile::Open(path, LinkPolicy::Follow, file) != InputFileStatus::Ok) return CabinetStatus::CannotOpen;
+    std::uint8_t head[kHeaderSize] = {};
+    const bool headed = file.Size() >= kHeaderSize && file.ReadAt(0, head, kHeaderSize);
+    const CabinetStatus status = CheckHeader(head, headed ? file.Size() : 0);
     if (status != CabinetStatus::Ok) return status;
 
     const std::size_t length = LoadLe32(head + 8);
@@ -581,14 +563,8 @@ CabinetStatus ReadCabinetFile(const std::string& path, std::vector<std::uint8_t>
         return CabinetStatus::TooLarge;
     }
     std::memcpy(out.data(), head, kHeaderSize);
-    got = kHeaderSize;
-    while (got < length) {
-        const ssize_t n = pread(fd, out.data() + got, length - got, static_cast<off_t>(got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return CabinetStatus::CannotOpen;
-        if (n == 0) return CabinetStatus::NotCabinet;  // shrank while we read
-        got += static_cast<std::size_t>(n);
-    }
+    // A file that shrank while it was read is no cabinet any more.
+    if (!file.ReadAt(kHeaderSize, out.data() + kHeaderSize, length - kHeaderSize)) return CabinetStatus::NotCabinet;
     return CabinetStatus::Ok;
 }
 

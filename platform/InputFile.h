@@ -1,7 +1,8 @@
 #pragma once
 // The one way the program reads a file that a user names or that another program can put in
-// its place: pictures (inserted, dropped, tracing images, person icons), plus-object and block
-// files, gradation slots, dictionaries, show files, the page clipboard and the settings file.
+// its place: document files (and the copy a backup makes of one), pictures (inserted, dropped,
+// tracing images, person icons), plus-object and block files, gradation slots, dictionaries,
+// show files, the page clipboard and the settings file.
 //
 // The file is opened without waiting (a FIFO or a device never holds the program up), checked
 // on the open descriptor to be a regular file (so what was checked is what is read), and its
