@@ -1,6 +1,7 @@
 #pragma once
-// Scaffolding of the window tests: a wxApp started once for the whole test program, and a pump
-// that runs the event loop's work for a while. Include from *_wtest.cpp files only.
+// Scaffolding of the window tests: a wxApp started once for the whole test program (where a wx
+// assertion or a wx error log fails the running test), and a pump that runs the event loop's
+// work for a while. Include from *_wtest.cpp files only.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +15,25 @@
 
 namespace tessaro::test {
 
+// A wx assertion during a window test is a failure of that test: it means the program asked wx
+// for something wx refuses (a menu item id out of range, a bad index), which a user's build
+// would let pass silently.
+inline void FailOnWxAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                           const wxString& msg) {
+    ADD_FAILURE_AT(file.utf8_string().c_str(), line)
+        << "wx assertion in " << func.utf8_string() << ": " << cond.utf8_string() << " " << msg.utf8_string();
+}
+
+// An error that wx logs during a window test is a failure too; everything else wx logs goes to
+// standard error as before.
+class FailingErrorLog : public wxLogStderr {
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override {
+        if (level <= wxLOG_Error) ADD_FAILURE() << "wx error log: " << msg.utf8_string();
+        wxLogStderr::DoLogRecord(level, msg, info);
+    }
+};
+
 class WxEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -24,8 +44,12 @@ public:
         ASSERT_TRUE(wxEntryStart(argc, argv));
         ASSERT_TRUE(wxTheApp->CallOnInit());
         wxInitAllImageHandlers();
+        wxSetAssertHandler(FailOnWxAssert);
+        delete wxLog::SetActiveTarget(new FailingErrorLog);
     }
     void TearDown() override {
+        delete wxLog::SetActiveTarget(nullptr);
+        wxSetDefaultAssertHandler();
         wxTheApp->OnExit();
         wxEntryCleanup();
     }
