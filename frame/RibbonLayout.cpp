@@ -394,6 +394,16 @@ std::vector<MenuEntry> RibbonMenuEntries(const RibbonElement& element) {
     return entries;
 }
 
+Rect PlaceFoldedPanelPopup(const Rect& anchor, tessaro::Size size, const Rect& window, const Rect& screen) {
+    int left = anchor.left + ((anchor.right - anchor.left) - size.cx) / 2;
+    if (size.cx <= window.right - window.left) left = std::max(std::min(left, window.right - size.cx), window.left);
+    left = std::max(std::min(left, screen.right - size.cx), screen.left);
+    int top = anchor.bottom;
+    if (top + size.cy > screen.bottom && anchor.top - size.cy >= screen.top) top = anchor.top - size.cy;
+    top = std::max(std::min(top, screen.bottom - size.cy), screen.top);
+    return Rect{left, top, left + size.cx, top + size.cy};
+}
+
 std::string RibbonButtonLabel(std::string_view label) {
     std::string out;
     out.reserve(label.size());

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Geometry.h"
 #include "view/CommandIds.h"
 #include "view/MenuEntry.h"
 
@@ -75,6 +76,12 @@ std::vector<const RibbonElement*> FindRibbonElements(int id);
 // The drop-down menu of an element as the pop-up menus show it: its commands (check boxes where
 // the layout says so), its headings and separators.
 std::vector<MenuEntry> RibbonMenuEntries(const RibbonElement& element);
+
+// Where the pop-up of a folded panel opens, as a screen rectangle of `size`: centred under the
+// panel (`anchor`), moved sideways to lie within the main window (`window`) when it is wide
+// enough and on the screen (`screen`) whole in any case, above the panel when there is no room
+// below it. A pop-up larger than the screen keeps its top left corner on the screen.
+Rect PlaceFoldedPanelPopup(const Rect& anchor, Size size, const Rect& window, const Rect& screen);
 
 // "新規作成(&N)" -> "新規作成", "開く(&O)..." -> "開く...", "A&B" -> "AB": the text a ribbon
 // button shows (buttons have no mnemonics).

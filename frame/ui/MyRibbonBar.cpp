@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include <wx/display.h>
 #include <wx/listbox.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/buttonbar.h>
@@ -42,7 +43,10 @@ CMyRibbonBar::CMyRibbonBar(wxWindow* parent)
     Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &CMyRibbonBar::OnButtonClicked, this);
     Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &CMyRibbonBar::OnDropdownClicked, this);
     Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, &CMyRibbonBar::OnPageChanged, this);
-    Bind(wxEVT_RIBBONTOOLBAR_CLICKED, [this](wxRibbonToolBarEvent& e) { SendCommand(e.GetId()); });
+    Bind(wxEVT_RIBBONTOOLBAR_CLICKED, [this](wxRibbonToolBarEvent& e) {
+        SendCommand(e.GetId());
+        CloseFoldedPanelPopup(e.GetBar());
+    });
 }
 
 void CMyRibbonBar::Build(const RibbonLayout& layout, const CommandTable& commands) {
@@ -54,6 +58,12 @@ void CMyRibbonBar::Build(const RibbonLayout& layout, const CommandTable& command
         const int iconId = panel.elements.empty() ? 0 : panel.elements.front().id;
         auto* p = new wxRibbonPanel(page, wxID_ANY, U(panel.name), RibbonIcon(iconId, 16), wxDefaultPosition,
                                     wxDefaultSize, wxRIBBON_PANEL_DEFAULT_STYLE);
+        // A click on a folded panel opens its pop-up (wx does that); the pop-up is then sized
+        // to its buttons and placed on the screen whole.
+        p->Bind(wxEVT_LEFT_DOWN, [this, p](wxMouseEvent& e) {
+            e.Skip();
+            if (p->IsMinimised()) CallAfter([this, p] { FitFoldedPanelPopup(p); });
+        });
         // Groups separated in the layout become bars of their own, side by side.
         // One bar per panel. A bar stacks medium and small buttons three high when it has no
         // large button, but next to a large one it may put a fourth below the panel's edge
@@ -201,6 +211,7 @@ void CMyRibbonBar::OnButtonClicked(wxRibbonButtonBarEvent& event) {
         return;
     }
     SendCommand(event.GetId());
+    CloseFoldedPanelPopup(event.GetBar());
 }
 
 void CMyRibbonBar::OnDropdownClicked(wxRibbonButtonBarEvent& event) {
@@ -209,7 +220,35 @@ void CMyRibbonBar::OnDropdownClicked(wxRibbonButtonBarEvent& event) {
     if (!e || e->menu.empty() || !bar || !commands_) return;
     // The list opens below its button, its items in the state the command table reports.
     const wxRect button = bar->GetItemRect(e->id);
-    PopupCommandMenu(*bar, wxPoint(button.GetLeft(), button.GetBottom() + 1), RibbonMenuEntries(*e), *commands_);
+    if (PopupCommandMenu(*bar, wxPoint(button.GetLeft(), button.GetBottom() + 1), RibbonMenuEntries(*e), *commands_) != 0)
+        CloseFoldedPanelPopup(bar);
+}
+
+void CMyRibbonBar::FitFoldedPanelPopup(wxRibbonPanel* panel) {
+    wxRibbonPanel* shown = panel->GetExpandedPanel();
+    wxWindow* popup = shown ? shown->GetParent() : nullptr;
+    if (!popup) return;
+    // The size wx opened it with can be short of what the buttons' labels need.
+    const wxSize best = shown->GetBestSize();
+    const wxSize now = popup->GetClientSize();
+    const wxSize size(std::max(best.x, now.x), std::max(best.y, now.y));
+    const int display = wxDisplay::GetFromWindow(panel);
+    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry();
+    const wxWindow* top = wxGetTopLevelParent(this);
+    const wxRect window = top ? top->GetScreenRect() : screen;
+    const auto rect = [](const wxRect& r) { return Rect{r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1}; };
+    const Rect at = PlaceFoldedPanelPopup(rect(wxRect(panel->GetScreenPosition(), panel->GetSize())), Size{size.x, size.y},
+                                          rect(window), rect(screen));
+    popup->SetClientSize(size);
+    shown->SetSize(size);
+    popup->Move(at.left, at.top);
+}
+
+void CMyRibbonBar::CloseFoldedPanelPopup(wxWindow* control) {
+    auto* panel = control ? wxDynamicCast(control->GetParent(), wxRibbonPanel) : nullptr;
+    wxRibbonPanel* folded = panel ? panel->GetExpandedDummy() : nullptr;
+    // After the choice has run: the pop-up's windows are still in use until then.
+    if (folded) CallAfter([folded] { folded->HideExpanded(); });
 }
 
 void CMyRibbonBar::BindInsertDrag(wxRibbonButtonBar* bar) {
@@ -262,7 +301,9 @@ bool CMyRibbonBar::InsertButtonUp(wxRibbonButtonBar* bar, const wxPoint& at) {
     EndInsertDrag();
     // Released on the button itself, the bar treats it as a click.
     if (bar->GetItemRect(id).Contains(at)) return false;
-    return onDropInsertButton && onDropInsertButton(id, bar->ClientToScreen(at));
+    const bool dropped = onDropInsertButton && onDropInsertButton(id, bar->ClientToScreen(at));
+    if (dropped) CloseFoldedPanelPopup(bar);
+    return dropped;
 }
 
 void CMyRibbonBar::EndInsertDrag() {

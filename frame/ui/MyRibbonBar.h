@@ -22,6 +22,7 @@ class wxListBox;
 class wxMouseCaptureLostEvent;
 class wxRibbonButtonBar;
 class wxRibbonButtonBarEvent;
+class wxRibbonPanel;
 
 namespace tessaro::frame {
 
@@ -70,6 +71,10 @@ private:
     void OnPageChanged(wxRibbonBarEvent& event);
     const RibbonElement* ElementFor(wxObject* bar, int id) const;
     void SendCommand(int id);
+    // The pop-up of a folded panel: sized to its buttons and placed on the screen whole once it
+    // opens; closed once one of its controls was used.
+    void FitFoldedPanelPopup(wxRibbonPanel* panel);
+    void CloseFoldedPanelPopup(wxWindow* control);
     void BindInsertDrag(wxRibbonButtonBar* bar);
     void EndInsertDrag();
 

@@ -109,6 +109,32 @@ TEST(RibbonLayout, QuickAccessAndTabSideCommands) {
     EXPECT_EQ(l.recentFilesWidth, 300);
 }
 
+TEST(RibbonLayout, FoldedPanelPopupLiesUnderItsPanelWithinTheWindowAndOnTheScreen) {
+    const Rect screen{0, 0, 1600, 1000};
+    const Rect window{0, 0, 1280, 860};
+    struct Case {
+        Rect anchor;
+        Size size;
+        Rect window;
+        Rect expected;
+    };
+    const Case cases[] = {
+        // Room everywhere: centred under the panel.
+        {{500, 60, 540, 160}, {200, 80}, window, {420, 160, 620, 240}},
+        // Near the window's right edge: moved left to end with the window.
+        {{1200, 60, 1240, 160}, {200, 80}, window, {1080, 160, 1280, 240}},
+        // Near its left edge: starts with it.
+        {{10, 60, 50, 160}, {200, 80}, window, {0, 160, 200, 240}},
+        // Wider than the window: the screen alone keeps it.
+        {{1200, 60, 1240, 160}, {1400, 80}, window, {200, 160, 1600, 240}},
+        // A window reaching past the screen: the screen wins.
+        {{1560, 60, 1600, 160}, {200, 80}, Rect{800, 0, 2000, 860}, {1400, 160, 1600, 240}},
+        // No room below the panel: above it.
+        {{500, 940, 540, 990}, {200, 80}, window, {420, 860, 620, 940}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlaceFoldedPanelPopup(c.anchor, c.size, c.window, screen), c.expected) << c.anchor.left;
+}
+
 TEST(RibbonLayout, ButtonLabelsDropMnemonics) {
     EXPECT_EQ(RibbonButtonLabel("新規作成(&N)"), "新規作成");
     EXPECT_EQ(RibbonButtonLabel("開く(&O)..."), "開く...");

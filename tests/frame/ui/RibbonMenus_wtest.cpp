@@ -9,6 +9,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/display.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/panel.h>
 #include <wx/wx.h>
 
 #include "app/CZ90417App.h"
@@ -44,6 +45,15 @@ wxRect ToolOnScreen(wxToolBar* bar, int id) {
     gint x = 0, y = 0;
     gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(item)), &x, &y);
     return wxRect(x + a.x, y + a.y, a.width, a.height);
+}
+
+// The ribbon panel labelled `label` under `root`, or null.
+wxRibbonPanel* FindPanel(wxWindow* root, const std::string& label) {
+    for (wxWindow* child : root->GetChildren()) {
+        if (auto* panel = dynamic_cast<wxRibbonPanel*>(child); panel && panel->GetLabel().utf8_string() == label) return panel;
+        if (wxRibbonPanel* found = FindPanel(child, label)) return found;
+    }
+    return nullptr;
 }
 
 // The first layout element with a drop-down list and this id.
@@ -252,6 +262,39 @@ TEST_F(RibbonMenusTest, QuickAccessPrintButtonAndStyleListWork) {
         }
         EXPECT_EQ(theApp.AppLook, kCmdLookBlack);
     }
+    EXPECT_TRUE(sink_.empty());
+}
+
+TEST_F(RibbonMenusTest, FoldedTablePanelOpensWholeOnTheScreenAndClosesAfterAChoice) {
+    frame_->Ribbon()->SetActivePage(static_cast<size_t>(3));  // 基本
+    test::Pump(300);
+    wxRibbonPanel* panel = FindPanel(frame_->Ribbon(), "表");
+    ASSERT_NE(panel, nullptr);
+    // The main window is too narrow for every panel of 基本: 表 is folded into one button.
+    ASSERT_TRUE(panel->IsMinimised());
+    ClickOn(panel);
+    ASSERT_TRUE(PumpUntil([&] { return panel->GetExpandedPanel() != nullptr; }));
+    test::Pump(300);
+    wxWindow* popup = panel->GetExpandedPanel()->GetParent();
+    wxRibbonButtonBar* bar = test::FindButtonBar(popup, 1679);
+    ASSERT_NE(bar, nullptr);
+    // The pop-up lies on the screen whole, inside the main window, and so does every button
+    // with its label.
+    const wxRect onScreen = popup->GetScreenRect();
+    EXPECT_TRUE(wxDisplay(0u).GetGeometry().Contains(onScreen)) << onScreen.x << "," << onScreen.y << " " << onScreen.width;
+    EXPECT_TRUE(frame_->GetScreenRect().Contains(onScreen)) << onScreen.x << "," << onScreen.y << " " << onScreen.width;
+    const wxSize need = bar->GetBestSize();
+    EXPECT_GE(bar->GetSize().x, need.x);
+    EXPECT_GE(bar->GetSize().y, need.y);
+    for (int id : {1676, 1677, 1678, 1679}) {
+        const wxRect button(bar->ClientToScreen(bar->GetItemRect(id).GetTopLeft()), bar->GetItemRect(id).GetSize());
+        EXPECT_TRUE(onScreen.Contains(button)) << id;
+    }
+    // 上左見出し表 chosen with the pointer: its insert mode, and the pop-up closes.
+    const wxRect last = bar->GetItemRect(1679);
+    ClickAtScreen(bar->ClientToScreen(wxPoint(last.x + last.width / 2, last.y + last.height / 2)));
+    EXPECT_TRUE(PumpUntil([&] { return panel->GetExpandedPanel() == nullptr; }));
+    EXPECT_EQ(theApp.InsertKind, 69);
     EXPECT_TRUE(sink_.empty());
 }
 
