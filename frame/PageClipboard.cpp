@@ -100,6 +100,7 @@ void RemapPastedIds(std::vector<ObjectRecord>& records, std::int32_t firstId) {
 
 void ClearPageClipboard(PageListController& list) {
     list.Core().ObjectClipboard.clear();
+    list.Core().TableClipboard.clear();
     list.EmptyPageCopied = false;
     RemoveQuietly(list.Core().App().PageClipboardPath);
 }

@@ -53,14 +53,21 @@ bool EqualShares(EditorCore& core, bool rows) {
 }
 
 // Removes the selected tables, keeping the others in their order (their work entries move
-// with them).
+// with them), and empties the table clipboard. The focus stays where it is; only a focus on a
+// table that went is cleared (it would name another table, or none), and a focused table that
+// stays keeps the focus at its new place.
 bool RemoveSelectedTables(EditorCore& core) {
     DocumentData& doc = core.Document();
     TableWorkArray& work = core.Canvas().Renderer().TableWorks();
+    core.TableClipboard.clear();
     const int n = doc.TablesInUse();
+    std::int32_t& focus = doc.DocumentHeader.FocusedObject;
+    const int focusedTable = focus >= kFocusedTableBase ? focus - kFocusedTableBase : -1;
     int kept = 0;
+    int focusAfter = -1;
     for (int t = 0; t < n; ++t) {
         if (work[static_cast<std::size_t>(t)].Selected != 0) continue;
+        if (t == focusedTable) focusAfter = kept;
         if (kept != t) {
             doc.TableArray[static_cast<std::size_t>(kept)] = doc.TableArray[static_cast<std::size_t>(t)];
             work[static_cast<std::size_t>(kept)] = work[static_cast<std::size_t>(t)];
@@ -73,8 +80,8 @@ bool RemoveSelectedTables(EditorCore& core) {
         work[static_cast<std::size_t>(t)] = TableWork{};
     }
     doc.DocumentHeader.TableCount = kept;
-    // Nothing may stay focused on, or select cells of, a table that went.
-    if (doc.DocumentHeader.FocusedObject >= kFocusedTableBase) doc.DocumentHeader.FocusedObject = -1;
+    if (focusedTable >= 0) focus = focusAfter >= 0 ? kFocusedTableBase + focusAfter : -1;
+    // No cells of a table that went stay selected.
     CTableSub& tables = TableEngine(core);
     tables.ClearRange();
     tables.EditColumn = tables.EditRow = -1;

@@ -67,8 +67,13 @@ protected:
 
 TEST_F(PageClipboardTest, CopyAndPasteBringTheWholePageBackWithNewIds) {
     FillTwoPages();
+    // Objects and tables copied on the canvas before cannot be pasted after a page copy.
+    Core().ObjectClipboard.push_back(Object(1));
+    Core().TableClipboard.push_back(Doc().TableArray[0]);
     App().Doc().SetModifiedFlag(false);
     ASSERT_EQ(CopyPageToFile(List()), 0);
+    EXPECT_TRUE(Core().ObjectClipboard.empty());
+    EXPECT_TRUE(Core().TableClipboard.empty());
     // The copy changes nothing: no undo step, not modified.
     EXPECT_EQ(Core().Undo().UndoCount(), 0);
     EXPECT_FALSE(App().Doc().IsModified());

@@ -234,11 +234,20 @@ TEST_F(TableEditingTest, RangeMenusAndCellCommands) {
     ASSERT_TRUE(commands_.Execute(kCmdTableEqualWidths));
     EXPECT_EQ(Table(b).ColumnWidths[0], 250);
     EXPECT_TRUE(App().Doc().IsModified());
+    Core().TableClipboard.push_back(Table(a));  // copied earlier
     ASSERT_TRUE(commands_.Execute(kCmdTableDelete));
     EXPECT_EQ(Header().TableCount, 1);
+    // The table clipboard is emptied; the focus was on the table that went and goes with it.
+    EXPECT_TRUE(Core().TableClipboard.empty());
     EXPECT_EQ(Header().FocusedObject, -1);
     ASSERT_TRUE(Core().UndoRedo(true));
     EXPECT_EQ(Header().TableCount, 2);
+    // A focus on a table that stays is left on it.
+    Work(b).Selected = 1;
+    Header().FocusedObject = kFocusedTableBase + a;
+    ASSERT_TRUE(commands_.Execute(kCmdTableDelete));
+    EXPECT_EQ(Header().FocusedObject, kFocusedTableBase + a);
+    ASSERT_TRUE(Core().UndoRedo(true));
 
     // Select all cells of the focused table.
     Header().FocusedObject = kFocusedTableBase + a;
