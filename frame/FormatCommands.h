@@ -12,9 +12,6 @@ class EditTransaction;
 
 namespace tessaro::frame {
 
-// The page menu's "オブジェクトの位置調整" (the view menu names it by this number too).
-inline constexpr int kCmdFitObjectsIntoPage = 466;
-
 void RegisterFormatCommands(CommandTable& table, EditorCore& core);
 
 // Shifts every node whose turned box (with its line) reaches out of the page, and every line

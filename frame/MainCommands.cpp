@@ -13,6 +13,7 @@
 #include "search/SearchCommands.h"
 #include "view/ArrangeCommands.h"
 #include "view/CommandIds.h"
+#include "view/ContextMenus.h"
 #include "view/EditorCore.h"
 #include "view/InPlaceEditing.h"
 #include "view/ArcEndCommands.h"
@@ -86,6 +87,7 @@ void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& 
     RegisterEditorCommands(table, core, [&frame](EditorCore&) { return frame.RunPlusLibrary(); });
     RegisterArrangeCommands(table, core);
     RegisterFrameCommands(table, core, frame);
+    RegisterContextMenus(table, core, clipboard);
     editors::RegisterObjectDialogCommands(
         table, core, [&frame](const std::string& text) { return frame.RunTextDialog(text); },
         [&frame](int index) { frame.RunNodeDialog(index); }, nullptr);

@@ -9,8 +9,6 @@
 namespace tessaro::frame {
 namespace {
 
-using Kind = PageMenuItem::Kind;
-
 // `snapshot`: the command changes the document as one undo step of its own (the operation
 // opens its transaction itself, once it knows it changes something).
 void Add(CommandTable& table, int id, std::function<void()> run, std::function<bool()> enabled = {},
@@ -24,12 +22,20 @@ void RegisterPageListCommands(CommandTable& table, EditorCore& core, PageListCon
     auto belowLimit = [&core] { return core.Header().PageCount < kMaxPages; };
     auto canPaste = [&list] { return CanPastePage(list); };
 
+    auto morePages = [&core] { return core.Header().PageCount > 1; };
+
     Add(table, kCmdPagePaste, [&list] { OnPastePage(list); }, canPaste, true);
     Add(table, kCmdPagePasteBefore, [&list] { OnPastePageKey(list); }, canPaste, true);
     Add(table, kCmdPageAppend, [&list] { InsertPage(list, kInsertAtEnd); }, belowLimit, true);
     Add(table, kCmdPageAddHere, [&list] { InsertPage(list, kInsertAtLastClick); }, belowLimit, true);
     Add(table, kCmdPageCopy, [&list] { OnCopyPage(list); }, belowLimit);
-    Add(table, kCmdPageDelete, [&list] { DeletePage(list); }, [&core] { return core.Header().PageCount > 1; }, true);
+    Add(table, kCmdPageDelete, [&list] { DeletePage(list); }, morePages, true);
+    for (PageListPopup popup : {PageListPopup::View, PageListPopup::Page, PageListPopup::Between}) {
+        const MenuId menu = PageListMenuId(popup);
+        table.SetMenuRule(menu, kCmdPagePaste, canPaste);
+        for (int id : {kCmdPageAppend, kCmdPageAddHere, kCmdPageCopy}) table.SetMenuRule(menu, id, belowLimit);
+        table.SetMenuRule(menu, kCmdPageDelete, morePages);
+    }
     Add(
         table, kCmdPageMoveHere,
         [&list] {
@@ -56,35 +62,35 @@ void RegisterPageListCommands(CommandTable& table, EditorCore& core, PageListCon
     }
 }
 
-const std::vector<PageMenuItem>& PageListMenuItems(PageListPopup popup) {
-    static const std::vector<PageMenuItem> none;
-    static const std::vector<PageMenuItem> view = {
-        {Kind::Command, kCmdPagePaste, "貼り付け(&P)\tCtrl+V"},
-        {Kind::Separator},
-        {Kind::Command, kCmdPageAppend, "新しいページを追加(&A)"},
-        {Kind::Separator},
-        {Kind::Command, kCmdPageListBackColor, "背景色の変更(&B)"},
+const std::vector<MenuEntry>& PageListMenuEntries(PageListPopup popup) {
+    static const std::vector<MenuEntry> none;
+    static const std::vector<MenuEntry> view = {
+        MenuCommand(kCmdPagePaste, "貼り付け(&P)\tCtrl+V"),
+        MenuSeparator(),
+        MenuCommand(kCmdPageAppend, "新しいページを追加(&A)"),
+        MenuSeparator(),
+        MenuCommand(kCmdPageListBackColor, "背景色の変更(&B)"),
     };
-    static const std::vector<PageMenuItem> page = [] {
-        std::vector<PageMenuItem> items = {
-            {Kind::Command, kCmdPageCopy, "コピー(&C)\tCtrl+C"},
-            {Kind::Command, kCmdPageDelete, "削除(&D)\tDelete"},
-            {Kind::Separator},
-            {Kind::Command, kCmdPageCentreHere, "ここを中央に表示(&O)\tWClick"},
-            {Kind::Separator},
-            {Kind::Title, 0, "【スライド表示パターン】"},
+    static const std::vector<MenuEntry> page = [] {
+        std::vector<MenuEntry> items = {
+            MenuCommand(kCmdPageCopy, "コピー(&C)\tCtrl+C"),
+            MenuCommand(kCmdPageDelete, "削除(&D)\tDelete"),
+            MenuSeparator(),
+            MenuCommand(kCmdPageCentreHere, "ここを中央に表示(&O)\tWClick"),
+            MenuSeparator(),
+            MenuHeading("【スライド表示パターン】"),
         };
-        for (const TransitionCommand& t : kTransitionCommands) items.push_back({Kind::Check, t.command, t.text});
+        for (const TransitionCommand& t : kTransitionCommands) items.push_back(MenuCheck(t.command, t.text));
         return items;
     }();
-    static const std::vector<PageMenuItem> between = {
-        {Kind::Command, kCmdPageMoveHere, "現在のページをここへ移動(&N)"},
-        {Kind::Command, kCmdPagePaste, "貼り付け(&P)\tCtrl+V"},
-        {Kind::Separator},
-        {Kind::Command, kCmdPageAddHere, "新しいページを追加(&A)"},
-        {Kind::Separator},
-        {Kind::Command, kCmdPageListBackColor, "背景色の変更(&B)"},
-        {Kind::Command, kCmdPageListFrameColor, "選択枠線色の変更(&L)"},
+    static const std::vector<MenuEntry> between = {
+        MenuCommand(kCmdPageMoveHere, "現在のページをここへ移動(&N)"),
+        MenuCommand(kCmdPagePaste, "貼り付け(&P)\tCtrl+V"),
+        MenuSeparator(),
+        MenuCommand(kCmdPageAddHere, "新しいページを追加(&A)"),
+        MenuSeparator(),
+        MenuCommand(kCmdPageListBackColor, "背景色の変更(&B)"),
+        MenuCommand(kCmdPageListFrameColor, "選択枠線色の変更(&L)"),
     };
     switch (popup) {
         case PageListPopup::View: return view;
@@ -93,6 +99,8 @@ const std::vector<PageMenuItem>& PageListMenuItems(PageListPopup popup) {
         default: return none;
     }
 }
+
+MenuId PageListMenuId(PageListPopup popup) { return 200 + static_cast<int>(popup); }
 
 const std::vector<PageListKey>& PageListKeys() {
     static const std::vector<PageListKey> keys = {

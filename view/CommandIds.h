@@ -115,6 +115,8 @@ enum CommandId : int {
     kCmdSaveObjectDefaults = 368,  // node and arc menus: "初期値にする"
     kCmdSaveTextDefaults = 460,    // text menu: "初期値にする"
     kCmdRotationCircle = 715,      // the menus' switch of the rotation circles (as 550)
+    kCmdFitObjectsIntoPage = 466,  // view menu: objects reaching out of the page moved back in
+    kCmdViewProperties = 340,      // view menu "プロパティ": the property pane shows the view
 
     // ---- texts of the selection ------------------------------------------------------------------
     kCmdBold = 315,                // Ctrl+B: bold on or off (objects, or the cell range)

@@ -37,6 +37,26 @@ bool CommandTable::Execute(int id) const {
     return true;
 }
 
+void CommandTable::SetMenuRule(MenuId menu, int id, std::function<bool()> enabled) {
+    menuRules_[{menu, id}] = std::move(enabled);
+}
+
+bool CommandTable::IsEnabled(int id, MenuId menu) const {
+    if (menu == kMainMenus) return IsEnabled(id);
+    const Command* c = Find(id);
+    if (c == nullptr || !c->execute) return false;
+    const auto rule = menuRules_.find({menu, id});
+    return rule == menuRules_.end() || !rule->second || rule->second();
+}
+
+bool CommandTable::Execute(int id, MenuId menu) const {
+    if (!IsEnabled(id, menu)) return false;
+    if (before_ && (!before_(id) || !IsEnabled(id, menu))) return false;
+    const std::function<void()> run = Find(id)->execute;
+    run();
+    return true;
+}
+
 std::vector<int> CommandTable::Ids() const {
     std::vector<int> ids;
     ids.reserve(entries_.size());

@@ -11,6 +11,13 @@
 // table and reserves every id that has no handler yet, so such a command is present and shown
 // disabled.
 //
+// A pop-up menu can have rules of its own: the canvas's context menus and the page list's grey
+// some items by what was right-clicked, and show every other item as it was loaded, enabled
+// whenever its command is built. Such a menu is named by a MenuId, and its items are asked with
+// IsEnabled(id, menu) and run with Execute(id, menu); kMainMenus are the main window's own
+// menus (the ribbon, its drop-downs, the quick-access bar) and the keys, which follow each
+// command's own rule.
+//
 // A command that changes the document is registered through RegisterEdit
 // (view/EditTransaction.h), which runs it inside an edit transaction: the snapshot flag of the
 // entry is the one the transaction obeys.
@@ -18,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tessaro {
@@ -33,6 +41,11 @@ struct Command {
     // True when the command changes the document and takes an undo snapshot first.
     bool takesSnapshot = false;
 };
+
+// A pop-up menu with rules of its own (see above); the numbers are given where the menus are
+// defined (view/ContextMenus.h, frame/PageListCommands.h, editors/ObjectEditorMenus.h).
+using MenuId = int;
+inline constexpr MenuId kMainMenus = 0;
 
 class CommandTable {
 public:
@@ -54,12 +67,23 @@ public:
     // there); the command runs only when it returns true and the command is still enabled.
     void SetBeforeExecute(std::function<bool(int id)> before) { before_ = std::move(before); }
 
+    // The rule of the item `id` in `menu` (not kMainMenus): enabled while `enabled` holds and
+    // the command is built. Replaces an earlier rule of the same item.
+    void SetMenuRule(MenuId menu, int id, std::function<bool()> enabled);
+    // Whether the item `id` of `menu` can be chosen: by its rule in that menu, else whenever the
+    // command is built; in kMainMenus by the command's own rule.
+    bool IsEnabled(int id, MenuId menu) const;
+    // Runs the item `id` chosen in `menu` when that menu offers it; false (nothing done)
+    // otherwise.
+    bool Execute(int id, MenuId menu) const;
+
     std::size_t Size() const { return entries_.size(); }
     std::vector<int> Ids() const;
 
 private:
     std::map<int, Command> entries_;
     std::function<bool(int)> before_;
+    std::map<std::pair<MenuId, int>, std::function<bool()>> menuRules_;
 };
 
 }  // namespace tessaro

@@ -1,23 +1,21 @@
 #include "view/ContextMenus.h"
 
+#include "diagram/ArcKinds.h"
+#include "view/ArcEndCommands.h"
+#include "view/ArrangeCommands.h"
 #include "view/CommandIds.h"
 #include "view/EditorCore.h"
+#include "view/clipboard/ObjectClipboard.h"
 #include "view/interaction/CanvasInteraction.h"
 #include "view/interaction/HitTests.h"
 
 namespace tessaro {
 namespace {
 
-// Commands of the menus that other parts of the program build; named here only for the menus.
-enum : int {
-    kMenuFitIntoPage = 466,
-    kMenuViewProperties = 340,
-};
-
-MenuEntry Item(int id, const char* label) { return MenuEntry{id, label, {}, false}; }
-MenuEntry Check(int id, const char* label) { return MenuEntry{id, label, {}, true}; }
-MenuEntry Sep() { return MenuEntry{}; }
-MenuEntry Sub(const char* label, std::vector<MenuEntry> items) { return MenuEntry{0, label, std::move(items), false}; }
+MenuEntry Item(int id, const char* label) { return MenuCommand(id, label); }
+MenuEntry Check(int id, const char* label) { return MenuCheck(id, label); }
+MenuEntry Sep() { return MenuSeparator(); }
+MenuEntry Sub(const char* label, std::vector<MenuEntry> items) { return MenuSubmenu(label, std::move(items)); }
 
 std::vector<MenuEntry> ZOrderSub() {
     return {Sub("位置(&Z)", {Item(kCmdToFront, "最前面に表示(&T)"), Item(kCmdSwapPair, "位置交換(&C)"),
@@ -101,7 +99,7 @@ const std::vector<MenuEntry>& ContextMenuEntries(ContextMenu menu) {
         Sep(),
         Item(kCmdPasteHere, "貼り付け(&V)\tCtrl+V"),
         Sep(),
-        Item(kMenuFitIntoPage, "オブジェクトの位置調整(&M)"),
+        Item(kCmdFitObjectsIntoPage, "オブジェクトの位置調整(&M)"),
         Check(kCmdTablesInFront, "表をオブジェクトの前面に表示する(&T)"),
         Sep(),
         Item(kCmdSelectAll, "すべて選択(&A)\tCtrl+A"),
@@ -111,7 +109,7 @@ const std::vector<MenuEntry>& ContextMenuEntries(ContextMenu menu) {
              Item(kCmdSelectAllTables, "すべての表を選択(&G)\tCtrl+G"),
              Item(kCmdSelectAllTextRects, "すべてのテキスト矩形を選択(&H)\tCtrl+H")}),
         Sep(),
-        Item(kMenuViewProperties, "プロパティ(&P)\tWClick"),
+        Item(kCmdViewProperties, "プロパティ(&P)\tWClick"),
     };
     static const std::vector<MenuEntry> node = Join({
         {Sub("他の選択ノードに適用(&M)",
@@ -186,6 +184,91 @@ const std::vector<MenuEntry>& ContextMenuEntries(ContextMenu menu) {
         case ContextMenu::None: break;
     }
     return none;
+}
+
+}  // namespace tessaro
+
+namespace tessaro {
+namespace {
+
+// The focused object, or null (nothing or a table focused).
+const ObjectRecord* FocusedRecord(EditorCore& core) {
+    const int f = core.Header().FocusedObject;
+    return f >= 0 && f < core.Document().ObjectsInUse() ? &core.Document().ObjectArray[static_cast<std::size_t>(f)] : nullptr;
+}
+
+bool PageHoldsObjectOfType(EditorCore& core, int type) {
+    const DocumentData& doc = core.Document();
+    for (int i = 0; i < doc.ObjectsInUse(); ++i) {
+        const ObjectRecord& r = doc.ObjectArray[static_cast<std::size_t>(i)];
+        if (r.Page == doc.DocumentHeader.CurrentPage && r.ObjectType == type) return true;
+    }
+    return false;
+}
+
+bool PageHoldsTable(EditorCore& core) {
+    const DocumentData& doc = core.Document();
+    for (int t = 0; t < doc.TablesInUse(); ++t)
+        if (doc.TableArray[static_cast<std::size_t>(t)].Page == doc.DocumentHeader.CurrentPage) return true;
+    return false;
+}
+
+// Selected nodes over all pages.
+int SelectedNodes(EditorCore& core) {
+    const DocumentData& doc = core.Document();
+    int n = 0;
+    for (int i = 0; i < doc.ObjectsInUse(); ++i)
+        n += core.Work()[static_cast<std::size_t>(i)].Selected != 0 && doc.ObjectArray[static_cast<std::size_t>(i)].IsNode();
+    return n;
+}
+
+}  // namespace
+
+MenuId ContextMenuId(ContextMenu menu) { return 100 + static_cast<int>(menu); }
+
+void RegisterContextMenus(CommandTable& table, EditorCore& core, DesktopClipboard* desktop) {
+    table.Register(Command{kCmdViewProperties, [&core] { core.ShowPropertiesFor(1); }, {}, {}, false});
+
+    const MenuId view = ContextMenuId(ContextMenu::View);
+    auto notFirst = [&core] { return core.Header().CurrentPage > 0; };
+    auto notLast = [&core] { return core.Header().CurrentPage < core.Header().PageCount - 1; };
+    table.SetMenuRule(view, kCmdPageFirst, notFirst);
+    table.SetMenuRule(view, kCmdPagePrevious, notFirst);
+    table.SetMenuRule(view, kCmdPageNext, notLast);
+    table.SetMenuRule(view, kCmdPageLast, notLast);
+    table.SetMenuRule(view, kCmdPasteHere, [&core, desktop] { return ClipboardContentKind(core, desktop) != -1; });
+    table.SetMenuRule(view, kCmdSelectAll, [&core] { return core.Header().ObjectCount > 0; });
+    table.SetMenuRule(view, kCmdSelectAllNodes, [&core] { return PageHoldsObjectOfType(core, kObjectTypeNode); });
+    table.SetMenuRule(view, kCmdSelectAllArcs, [&core] { return PageHoldsObjectOfType(core, kObjectTypeArc); });
+    table.SetMenuRule(view, kCmdSelectAllTables, [&core] { return PageHoldsTable(core); });
+
+    // The object menus are adjusted only while something is focused (they open on it).
+    auto ofFocus = [&core](bool (*rule)(EditorCore&, const ObjectRecord&)) {
+        return [&core, rule] {
+            const ObjectRecord* r = FocusedRecord(core);
+            return r == nullptr || rule(core, *r);
+        };
+    };
+    const auto separatedText = ofFocus([](EditorCore&, const ObjectRecord& r) { return r.HasText() && r.TextSeparated != 0; });
+    const auto twoItems = ofFocus([](EditorCore& c, const ObjectRecord&) { return CountSelectedItems(c) == 2; });
+    const MenuId node = ContextMenuId(ContextMenu::Node);
+    for (int id : {kCmdApplyKind, kCmdApplyFill, kCmdApplyLine, kCmdApplyTextAttributes})
+        table.SetMenuRule(node, id, ofFocus([](EditorCore& c, const ObjectRecord&) { return SelectedNodes(c) >= 2; }));
+    table.SetMenuRule(node, kCmdSwapPair, twoItems);
+    table.SetMenuRule(node, kCmdTextCentre, separatedText);
+
+    const MenuId image = ContextMenuId(ContextMenu::Image);
+    table.SetMenuRule(image, kCmdClearTransparent,
+                      ofFocus([](EditorCore&, const ObjectRecord& r) { return r.PictureTransparentColor != -1; }));
+    table.SetMenuRule(image, kCmdTextCentre, separatedText);
+
+    const MenuId arc = ContextMenuId(ContextMenu::Arc);
+    table.SetMenuRule(arc, kCmdArcEndsApply, ofFocus([](EditorCore& c, const ObjectRecord&) { return CanApplyArcEnds(c); }));
+    table.SetMenuRule(arc, kCmdSwapPair, twoItems);
+    table.SetMenuRule(arc, kCmdMakeArcStraight, ofFocus([](EditorCore&, const ObjectRecord& r) {
+                          return r.IsArc() && (r.ArcKind == 13 || IsMultiPointCurveKind(r.ArcKind));
+                      }));
+    table.SetMenuRule(arc, kCmdTextCentre, separatedText);
 }
 
 }  // namespace tessaro

@@ -6,7 +6,6 @@
 #include <wx/clrpicker.h>
 #include <wx/dcbuffer.h>
 #include <wx/filedlg.h>
-#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -20,6 +19,7 @@
 #include "editors/ui/CSizeChangeDlg.h"
 #include "editors/ui/SurfaceBitmap.h"
 #include "platform/ShiftJis.h"
+#include "view/ui/PopupMenu.h"
 
 namespace tessaro::editors {
 namespace {
@@ -58,6 +58,7 @@ CObjEditDlg::CObjEditDlg(wxWindow* parent)
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX),
       timer_(this) {
     editor_.Owner = this;
+    RegisterObjectEditorMenus(menus_, canvas_, [this](int id) { RunCommand(id); });
     Build();
     Bind(wxEVT_TIMER, &CObjEditDlg::OnTimer, this);
 }
@@ -282,104 +283,13 @@ void CObjEditDlg::OnCanvasMouse(wxMouseEvent& event) {
 }
 
 void CObjEditDlg::ShowPopup(EditorPopup which, const wxPoint& at) {
-    const EditorMenuState m = canvas_.MenuState();
-    // The six steps of growing and shrinking every point.
-    const auto appendSteps = [](wxMenu* adjust) {
-        adjust->Append(kEdGrow, U("少し広げる(&W)"));
-        adjust->Append(kEdGrowWidth, U("幅を少し広げる(&X)"));
-        adjust->Append(kEdGrowHeight, U("高さを少し広げる(&Y)"));
-        adjust->AppendSeparator();
-        adjust->Append(kEdShrink, U("少し狭める(&D)"));
-        adjust->Append(kEdShrinkWidth, U("幅を少し狭める(&E)"));
-        adjust->Append(kEdShrinkHeight, U("高さを少し狭める(&J)"));
-    };
-    auto turns = [] {
-        auto* r = new wxMenu;
-        r->Append(kEdRotate90, U("右へ90度回転(&R)"));
-        r->Append(kEdRotate270, U("左へ90度回転(&L)"));
-        r->Append(kEdRotate180, U("180度回転(&U)"));
-        r->AppendSeparator();
-        r->Append(kEdFlipH, U("左右逆転(&H)"));
-        r->Append(kEdFlipV, U("上下逆転(&V)"));
-        return r;
-    };
-    wxMenu menu;
-    if (which == EditorPopup::View) {
-        menu.Append(kEdAlignVMenu, U("【タテ揃え】選択点の水平位置を主選択に合せる(&Y)"));
-        menu.Append(kEdAlignHMenu, U("【ヨコ揃え】選択点の垂直位置を主選択に合せる(&T)"));
-        menu.AppendSeparator();
-        menu.Append(kEdSelectAll, U("すべての点を選択(&A)\tCtrl+A"));
-        menu.Append(kEdPaste, U("ブロック貼り付け(&V)\tCtrl+V"));
-        auto* blocks = new wxMenu;
-        blocks->Append(kEdNextBlock, U("次のブロックを選択(&N)"));
-        blocks->Append(kEdPrevBlock, U("前のブロックを選択(&B)"));
-        menu.AppendSubMenu(blocks, U("ブロック選択(&B)"));
-        menu.AppendSeparator();
-        menu.AppendSubMenu(turns(), U("回転・逆転(&R)"));
-        auto* image = new wxMenu;
-        image->Append(kEdImageSet, U("背景イメージをセット(&S)\tDrag  & Drop"));
-        image->Append(kEdImageLast, U("最後にセットした背景イメージをセット(&O)"));
-        image->Append(kEdImageClear, U("背景イメージをクリア(&C)"));
-        image->AppendSeparator();
-        image->Append(kEdTrim, U("トリミング(&T)"));
-        image->AppendSeparator();
-        image->Append(kEdBrighten, U("明るくする(&B)\tBキー"));
-        image->Append(kEdDarken, U("暗くする(&D)\tDキー"));
-        image->AppendCheckItem(kEdInvert, U("反転(&R)"))->Check(m.inverted);
-        image->Append(kEdImageCheck, U("イメージ確認表示(&I)"));
-        for (int id : {kEdImageClear, kEdTrim, kEdBrighten, kEdDarken, kEdInvert, kEdImageCheck}) image->Enable(id, m.imageCommands);
-        menu.AppendSubMenu(image, U("背景イメージ(&P)"));
-        auto* adjust = new wxMenu;
-        adjust->Append(kEdFit, U("最大限に広げる(&F)"));
-        adjust->Append(kEdFitWidth, U("幅を最大限に広げる(&G)"));
-        adjust->Append(kEdFitHeight, U("高さを最大限に広げる(&H)"));
-        adjust->AppendSeparator();
-        appendSteps(adjust);
-        adjust->AppendSeparator();
-        adjust->Append(kEdRatio, U("率を指定して拡縮(&S)"));
-        for (int id : {kEdGrow, kEdGrowWidth, kEdGrowHeight, kEdShrink, kEdShrinkWidth, kEdShrinkHeight}) adjust->Enable(id, m.stepScaling);
-        menu.AppendSubMenu(adjust, U("全点位置調整(&M)"));
-        auto* sample = new wxMenu;
-        for (int k = 0; k < 7; ++k) sample->Append(kEdSample1 + k, U("パレット" + std::to_string(k + 1) + "へセット(&" + std::to_string(k + 1) + ")"));
-        menu.AppendSubMenu(sample, U("ここの色を(&C)"));
-        menu.AppendSeparator();
-        menu.AppendCheckItem(kEdGridFront, U("グリッドを手前に表示(&G)"))->Check(m.gridFront);
-        menu.AppendCheckItem(kEdGridPause, U("グリッド交点でカーソルを一時停止(&J)"))->Check(m.gridPause);
-    } else {
-        menu.Append(kEdCopy, U("ブロック・コピー(&C)\tCtrl+C"));
-        menu.Append(kEdDeleteBlock, U("ブロック削除(&D)\tDelete"));
-        menu.AppendSeparator();
-        menu.AppendSubMenu(turns(), U("回転・逆転(&R)"));
-        auto* order = new wxMenu;
-        order->Append(kEdFront, U("最前面に表示(&T)"))->Enable(m.reorder);
-        order->Append(kEdBack, U("最背面に表示(&B)"))->Enable(m.reorder);
-        menu.AppendSubMenu(order, U("位置(&Z)"));
-        auto* fill = new wxMenu;
-        for (int k = 0; k < 7; ++k)
-            fill->AppendCheckItem(kEdFill1 + k, U("パレット&" + std::to_string(k + 1)))->Check(m.fill == k + 1);
-        fill->AppendSeparator();
-        fill->AppendCheckItem(kEdFill0, U("内面色なし(&0)"))->Check(m.fill == 0);
-        menu.AppendSubMenu(fill, U("内面色(&B)"));
-        auto* adjust = new wxMenu;
-        appendSteps(adjust);
-        menu.AppendSubMenu(adjust, U("位置調整(&M)"));
-        menu.AppendSeparator();
-        menu.Append(kEdCircle, U("円周上に等間隔配置(&S)"));
-    }
-    canvasWindow_->PopupMenu(&menu, at);
+    PopupCommandMenu(*canvasWindow_, at, ObjectEditorMenuEntries(which), menus_, ObjectEditorMenuId(which));
 }
 
 void CObjEditDlg::ShowBlockMenu() {
-    wxMenu menu;
-    menu.Append(kEdAddMinimal, U("追加(最小ブロック)(&1)"));
-    menu.Append(kEdAddSquare, U("追加(四角形)(&2)"));
-    menu.Append(kEdAddEllipse, U("追加(円形)(&3)"));
-    menu.Append(kEdAddFromFile, U("追加(ファイルから)(&L)"));
-    menu.AppendSeparator();
-    menu.Append(kEdSaveBlock, U("ファイルに保存(&S)"))->Enable(canvas_.MenuState().copyBlock);
     wxWindow* button = FindWindow(kEdBlockMenu);
     const wxRect r = button ? button->GetRect() : wxRect();
-    PopupMenu(&menu, wxPoint(r.x + r.width / 2, r.GetBottom()));
+    PopupCommandMenu(*this, wxPoint(r.x + r.width / 2, r.GetBottom()), AddBlockMenuEntries(), menus_, kEditorAddBlockMenu);
 }
 
 bool CObjEditDlg::ChooseFile(bool save, const char* title, const char* filter, const char* defaultName, std::string& path) {

@@ -12,6 +12,8 @@
 
 #include "editors/EditorCanvas.h"
 #include "editors/ObjectEditor.h"
+#include "editors/ObjectEditorMenus.h"
+#include "view/CommandTable.h"
 
 class wxButton;
 class wxColourPickerCtrl;
@@ -23,27 +25,6 @@ class wxStaticText;
 class wxTextCtrl;
 
 namespace tessaro::editors {
-
-// Command ids of the editor's buttons, menus and keys.
-enum ObjEditCommand : int {
-    kEdInsertAfter = 1006, kEdDelete = 1007, kEdInsertBefore = 1009, kEdBlockMenu = 1010,
-    kEdUndo = 1013, kEdCheck = 1019, kEdRedo = 1020, kEdChars = 1023,
-    kEdAlignH = 1034, kEdAlignV = 1035, kEdStraight = 1036, kEdExpand = 1037, kEdContract = 1038,
-    kEdUndoKey = 336, kEdRedoKey = 337, kEdSelectAll = 347,
-    kEdFlipH = 415, kEdFlipV = 416, kEdKeyLeft = 451, kEdKeyRight = 452, kEdKeyUp = 453, kEdKeyDown = 454,
-    kEdAlignHMenu = 455, kEdAlignVMenu = 456, kEdFront = 558, kEdBack = 560,
-    kEdRotate90 = 562, kEdRotate180 = 563, kEdRotate270 = 564, kEdDeleteKey = 572, kEdFit = 573,
-    kEdImageSet = 574, kEdTrim = 575, kEdImageLast = 576, kEdBrighten = 577, kEdDarken = 578,
-    kEdInvert = 579, kEdTab = 584, kEdBackTab = 585, kEdImageClear = 586,
-    kEdPaste = 655, kEdCopy = 656, kEdDeleteBlock = 657, kEdFill1 = 658, kEdFill7 = 664,
-    kEdShrink = 665, kEdGrow = 666, kEdNextBlock = 668, kEdPrevBlock = 669, kEdFill0 = 670,
-    kEdRatio = 671, kEdGridFront = 705, kEdFitWidth = 706, kEdFitHeight = 707,
-    kEdGrowWidth = 708, kEdGrowHeight = 709, kEdShrinkWidth = 710, kEdShrinkHeight = 711,
-    kEdCircle = 712, kEdImageCheck = 717,
-    kEdSample1 = 32945, kEdSample7 = 32951, kEdGridPause = 32952,
-    kEdAddMinimal = 33110, kEdAddSquare = 33111, kEdAddEllipse = 33112, kEdAddFromFile = 33113,
-    kEdSaveBlock = 33114,
-};
 
 class CObjEditDlg : public wxDialog {
 public:
@@ -80,6 +61,8 @@ private:
 
     ObjectEditor editor_;
     EditorCanvas canvas_{editor_};
+    // The menus' commands and rules (editors/ObjectEditorMenus.h).
+    CommandTable menus_;
     ImageSurface rendered_;
     wxPanel* canvasWindow_ = nullptr;
     wxTextCtrl* name_ = nullptr;

@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/dcbuffer.h>
 #include <wx/filedlg.h>
-#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -12,17 +11,12 @@
 #include "editors/ui/CObjEditDlg.h"
 #include "editors/ui/SurfaceBitmap.h"
 #include "platform/ShiftJis.h"
+#include "view/ui/PopupMenu.h"
 
 namespace tessaro::editors {
 namespace {
 
 wxString U(const std::string& s) { return wxString::FromUTF8(s); }
-
-// The accelerator texts of the 30 entries of a catalogue popup: 1-9, A-E, G-V (no F).
-std::string EntryKey(int j) {
-    static const char kKeys[] = "123456789ABCDEGHIJKLMNOPQRSTUV";
-    return std::string("(&") + kKeys[j] + ")";
-}
 
 }  // namespace
 
@@ -37,6 +31,7 @@ CPlusDlg::CPlusDlg(wxWindow* parent, DocumentData& doc)
         if (AfterChange) AfterChange(changed);
     };
     RunEditor = [](CObjEditDlg& dlg) { return dlg.ShowModal(); };
+    RegisterPlusImportMenu(importMenu_, [this](int id) { RunCommand(id); });
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
@@ -122,19 +117,8 @@ void CPlusDlg::OnCharHook(wxKeyEvent& event) {
 }
 
 void CPlusDlg::ShowImportMenu() {
-    wxMenu menu;
-    menu.Append(kPlusImportFile, U("ファイルからインポート(&F)"));
-    menu.AppendSeparator();
-    for (int c = 0; c < kCatalogCategories; ++c) {
-        auto* popup = new wxMenu;
-        popup->Append(PlusCatalogCategoryCommand(c), U("一括インポート(&0)"));
-        popup->AppendSeparator();
-        for (int j = 0; j < CatalogEntryCount(c); ++j)
-            popup->Append(PlusCatalogCommand(c, j), U(CatalogDisplayName(CatalogEntry(c, j)) + EntryKey(j)));
-        menu.AppendSubMenu(popup, U(CatalogMenuText(c)));
-    }
     const wxRect r = buttons_[5]->GetRect();
-    PopupMenu(&menu, wxPoint(r.x + r.width / 2, r.GetBottom()));
+    PopupCommandMenu(*this, wxPoint(r.x + r.width / 2, r.GetBottom()), PlusImportMenuEntries(), importMenu_);
 }
 
 void CPlusDlg::NewDefinition() {

@@ -9,7 +9,9 @@
 
 #include <wx/dialog.h>
 
+#include "editors/PlusImportMenu.h"
 #include "editors/PlusLibrary.h"
+#include "view/CommandTable.h"
 
 class wxButton;
 class wxPanel;
@@ -18,16 +20,6 @@ class wxStaticText;
 namespace tessaro::editors {
 
 class CObjEditDlg;
-
-enum PlusDlgCommand : int {
-    kPlusImport = 1007, kPlusExport = 1009, kPlusNew = 1004, kPlusModify = 1006, kPlusDelete = 1005,
-    kPlusDeleteAll = 1010, kPlusImportFile = 32953,
-    // First command of each catalogue popup: "一括インポート", then 30 entries.
-    kPlusCatalogFirst = 32954,
-};
-// The command of catalogue entry j of category c, and of the whole category.
-constexpr int PlusCatalogCommand(int category, int entry) { return kPlusCatalogFirst + 31 * category + 1 + entry; }
-constexpr int PlusCatalogCategoryCommand(int category) { return kPlusCatalogFirst + 31 * category; }
 
 class CPlusDlg : public wxDialog {
 public:
@@ -57,6 +49,8 @@ private:
     void ModifyDefinition();
 
     PlusLibrary library_;
+    // The import menu's commands (editors/PlusImportMenu.h).
+    CommandTable importMenu_;
     wxPanel* grid_ = nullptr;
     wxStaticText* countLabel_ = nullptr;
     wxButton* buttons_[6] = {};  // export, new, modify, delete, delete all, import

@@ -268,8 +268,8 @@ bool CMainFrame::OnCreateClient() {
     splitter_ = new CMySplitterWnd(dockHost_, wxID_ANY);
     // No initial sizes: a window's initial size is also its minimum, and the splitter honours
     // minimums, which would keep the page list from collapsing.
-    wxWindow* canvas = CreateCanvasView(splitter_, *core_);
-    auto* pageList = new CPageView(splitter_, *pageList_, canvas);
+    wxWindow* canvas = CreateCanvasView(splitter_, *core_, &commands_);
+    auto* pageList = new CPageView(splitter_, *pageList_, canvas, commands_);
     splitter_->SplitRowsWith(canvas, pageList, cyCur);
     splitter_->InitSplitterTooltip();
     dock_.AddPane(splitter_, wxAuiPaneInfo().Name("client").CenterPane().PaneBorder(false));

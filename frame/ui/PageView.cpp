@@ -8,7 +8,6 @@
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
-#include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
 
@@ -16,6 +15,7 @@
 #include "frame/PageListCommands.h"
 #include "frame/ui/MySplitterWnd.h"
 #include "view/EditorCore.h"
+#include "view/ui/PopupMenu.h"
 
 namespace tessaro::frame {
 namespace {
@@ -42,10 +42,11 @@ wxColour ToWx(std::int32_t c) {
 
 }  // namespace
 
-CPageView::CPageView(wxWindow* parent, PageListController& list, wxWindow* canvas)
+CPageView::CPageView(wxWindow* parent, PageListController& list, wxWindow* canvas, const CommandTable& commands)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHSCROLL | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
       list_(list),
       canvas_(canvas),
+      commands_(commands),
       slot_(list.Core().App().ThePageList, &list),
       settleTimer_(this),
       waitTimer_(this) {
@@ -249,22 +250,10 @@ void CPageView::OnMouse(wxMouseEvent& event) {
 
 void CPageView::OnRightUp(wxMouseEvent& event) {
     const PageListPopup popup = list_.OnRightUp({event.GetX(), event.GetY()});
-    const std::vector<PageMenuItem>& items = PageListMenuItems(popup);
-    if (items.empty()) return;
+    if (PageListMenuEntries(popup).empty()) return;
     // The insertion line would otherwise stay while the menu is open and after it.
     list_.EraseInsertionMarker();
-    wxMenu menu;
-    for (const PageMenuItem& item : items) {
-        switch (item.kind) {
-            case PageMenuItem::Kind::Separator: menu.AppendSeparator(); break;
-            case PageMenuItem::Kind::Title: menu.Append(wxID_ANY, wxString::FromUTF8(item.text))->Enable(false); break;
-            case PageMenuItem::Kind::Check: menu.AppendCheckItem(item.id, wxString::FromUTF8(item.text)); break;
-            case PageMenuItem::Kind::Command: menu.Append(item.id, wxString::FromUTF8(item.text)); break;
-        }
-    }
-    // The chosen command reaches the main window, which runs it through its command table
-    // (that table also says which items are enabled and checked).
-    PopupMenu(&menu, event.GetPosition());
+    PopupCommandMenu(*this, event.GetPosition(), PageListMenuEntries(popup), commands_, PageListMenuId(popup));
 }
 
 void CPageView::OnCaptureLost(wxMouseCaptureLostEvent&) { list_.CancelDrag(); }

@@ -3,7 +3,8 @@
 // (frame/PageListController.h); this window forwards its size, scroll, mouse, key and paint
 // events to it, does for it what only a window can (cursor, capture, tooltip, timers, the
 // colour dialog, the pop-up menus), and while it exists it is the page list the editing core
-// knows. Its pop-ups and keys send command ids that the main window runs through its table.
+// knows. Its pop-ups open through the pop-up helper and its keys send command ids; both run
+// through the main window's table.
 #include <array>
 #include <memory>
 
@@ -12,12 +13,15 @@
 #include <wx/window.h>
 
 #include "frame/PageListController.h"
+#include "view/CommandTable.h"
 
 namespace tessaro::frame {
 
 class CPageView : public wxWindow, public PageListHost {
 public:
-    CPageView(wxWindow* parent, PageListController& list, wxWindow* canvas);
+    // `commands`: the main window's table, whose rules the pop-ups show and through which their
+    // commands run.
+    CPageView(wxWindow* parent, PageListController& list, wxWindow* canvas, const CommandTable& commands);
     ~CPageView() override;
 
     PageListController& List() { return list_; }
@@ -54,6 +58,7 @@ private:
 
     PageListController& list_;
     wxWindow* canvas_;
+    const CommandTable& commands_;
     WindowSlot<PageListWindow> slot_;
     wxTimer settleTimer_;
     wxTimer waitTimer_;

@@ -4,9 +4,9 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/display.h>
-#include <wx/menu.h>
 
 #include "platform/Profile.h"
+#include "view/ui/PopupMenu.h"
 
 namespace tessaro {
 namespace {
@@ -49,6 +49,11 @@ CTimeDlg::CTimeDlg(wxWindow* parent, int notation, std::function<void(bool)> pau
     for (const wxEventTypeTag<wxMouseEvent>& t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION,
                                                   wxEVT_RIGHT_UP, wxEVT_LEAVE_WINDOW})
         Bind(t, &CTimeDlg::OnMouse, this);
+    menu_.Register(tessaro::Command{kIdPause, [this] { TogglePause(); }, {}, [this] { return state_.paused; }, false});
+    for (int n = 1; n <= 4; ++n)
+        menu_.Register(tessaro::Command{kIdFirstNotation + n - 1, [this, n] { SetNotation(n); }, {},
+                               [this, n] { return (state_.notation >= 2 && state_.notation <= 4 ? state_.notation : 1) == n; },
+                               false});
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { TogglePause(); }, kIdPause);
     Bind(wxEVT_MENU, [this](wxCommandEvent& e) { SetNotation(e.GetId() - kIdFirstNotation + 1); }, kIdFirstNotation,
          kIdFirstNotation + 3);
@@ -125,17 +130,13 @@ void CTimeDlg::OnMouse(wxMouseEvent& event) {
     } else if (t == wxEVT_LEFT_DCLICK) {
         TogglePause();
     } else if (t == wxEVT_RIGHT_UP) {
-        wxMenu menu;
-        menu.AppendCheckItem(kIdPause, wxString::FromUTF8("一時停止/再進行(&P)\tWClick"));
-        menu.AppendSeparator();
-        auto* notation = new wxMenu;
-        const char* names[] = {"時:分:秒(&1)", "分:秒(&2)", "分(&3)", "秒(&4)"};
-        for (int k = 0; k < 4; ++k) notation->AppendCheckItem(kIdFirstNotation + k, wxString::FromUTF8(names[k]));
-        menu.AppendSubMenu(notation, wxString::FromUTF8("時間の表記法(&D)"));
-        menu.Check(kIdPause, state_.paused);
-        const int n = state_.notation >= 2 && state_.notation <= 4 ? state_.notation : 1;
-        menu.Check(kIdFirstNotation + n - 1, true);
-        PopupMenu(&menu, event.GetPosition());
+        static const std::vector<MenuEntry> entries = {
+            MenuCheck(kIdPause, "一時停止/再進行(&P)\tWClick"),
+            MenuSeparator(),
+            MenuSubmenu("時間の表記法(&D)", {MenuCheck(kIdFirstNotation, "時:分:秒(&1)"), MenuCheck(kIdFirstNotation + 1, "分:秒(&2)"),
+                                             MenuCheck(kIdFirstNotation + 2, "分(&3)"), MenuCheck(kIdFirstNotation + 3, "秒(&4)")}),
+        };
+        PopupCommandMenu(*this, event.GetPosition(), entries, menu_);
     }
 }
 

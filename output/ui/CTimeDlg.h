@@ -8,6 +8,7 @@
 #include <wx/dialog.h>
 
 #include "show/SlideTimes.h"
+#include "view/CommandTable.h"
 
 namespace tessaro {
 
@@ -36,6 +37,8 @@ private:
     std::function<void(int)> notationChosen_;
     bool dragging_ = false;
     wxPoint grip_;
+    // The right-button menu's commands: pause and the four notations.
+    CommandTable menu_;
 };
 
 }  // namespace tessaro

@@ -1,6 +1,6 @@
 #include "search/ui/CResultList.h"
 
-#include <wx/menu.h>
+#include "view/ui/PopupMenu.h"
 
 namespace tessaro {
 
@@ -24,7 +24,8 @@ CResultList::CResultList(wxWindow* parent, int index, SearchController& controll
     Bind(wxEVT_LISTBOX, &CResultList::OnSelect, this);
     Bind(wxEVT_LISTBOX_DCLICK, &CResultList::OnDoubleClick, this);
     Bind(wxEVT_RIGHT_UP, &CResultList::OnRightUp, this);
-    Bind(wxEVT_MENU, &CResultList::OnMenu, this, kCmdShowCurrentHit, kCmdClearList);
+    for (int id : {kCmdShowCurrentHit, kCmdShowHitInFront, kCmdClearList})
+        menu_.Register(tessaro::Command{id, [this, id] { controller_.OnListCommand(index_, id); }, {}, {}, false});
 }
 
 void CResultList::Refill() {
@@ -53,15 +54,12 @@ void CResultList::OnRightUp(wxMouseEvent& event) {
     const int line = HitTest(event.GetPosition());
     if (!controller_.List(index_).SelectForContextMenu(line)) return;
     SetSelection(line);
-    wxMenu menu;
-    menu.Append(kCmdShowCurrentHit, wxString::FromUTF8("選択行表示(&N)"));
-    menu.AppendSeparator();
-    menu.Append(kCmdShowHitInFront, wxString::FromUTF8("最前面に表示(&T)"));
-    menu.AppendSeparator();
-    menu.Append(kCmdClearList, wxString::FromUTF8("クリア(&C)"));
-    PopupMenu(&menu, event.GetPosition());
+    static const std::vector<MenuEntry> entries = {
+        MenuCommand(kCmdShowCurrentHit, "選択行表示(&N)"), MenuSeparator(),
+        MenuCommand(kCmdShowHitInFront, "最前面に表示(&T)"), MenuSeparator(),
+        MenuCommand(kCmdClearList, "クリア(&C)"),
+    };
+    PopupCommandMenu(*this, event.GetPosition(), entries, menu_);
 }
-
-void CResultList::OnMenu(wxCommandEvent& event) { controller_.OnListCommand(index_, event.GetId()); }
 
 }  // namespace tessaro

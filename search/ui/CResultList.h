@@ -4,6 +4,7 @@
 #include <wx/listbox.h>
 
 #include "search/SearchController.h"
+#include "view/CommandTable.h"
 
 namespace tessaro {
 
@@ -20,10 +21,11 @@ private:
     void OnSelect(wxCommandEvent& event);
     void OnDoubleClick(wxCommandEvent& event);
     void OnRightUp(wxMouseEvent& event);
-    void OnMenu(wxCommandEvent& event);
 
     int index_;
     SearchController& controller_;
+    // The context menu's commands, run on this list.
+    CommandTable menu_;
 };
 
 }  // namespace tessaro

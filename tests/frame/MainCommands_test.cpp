@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "frame/PageListCommands.h"
 #include "frame/PageListController.h"
 #include "frame/RibbonLayout.h"
+#include "view/ContextMenus.h"
 #include "view/CommandIds.h"
 #include "view/FakeInPlaceEditor.h"
 #include "view/InPlaceEditing.h"
@@ -337,6 +339,113 @@ TEST_F(MainCommandsTest, DisplaySwitchesChangeTheProgramsSettingsNotTheDocument)
         EXPECT_TRUE(table_.Execute(id));
     EXPECT_THAT(frame_.calls,
                 ::testing::ElementsAre("search left", "search right", "properties left", "properties right"));
+}
+
+// Each menu greys its items by its own rules; the ribbon and the keys keep each command's rule.
+TEST_F(MainCommandsTest, EachMenuGreysItsItemsByItsOwnRules) {
+    PageListController pageList(Core());
+    CommandTable table;
+    BuildMainCommandTable(table, Core(), frame_, nullptr, &pageList);
+    const MenuId view = ContextMenuId(ContextMenu::View), node = ContextMenuId(ContextMenu::Node),
+                 image = ContextMenuId(ContextMenu::Image), arc = ContextMenuId(ContextMenu::Arc),
+                 cell = ContextMenuId(ContextMenu::Cell), page = PageListMenuId(PageListPopup::Page);
+    // Page 1 of 3 holds a node with a text, a plain node, an image node and a straight line;
+    // page 2 a node; page 3 nothing.
+    int a = 0, b = 0, picture = 0, line = 0;
+    auto build = [&] {
+        App().Doc().OnNewDocument();
+        Core().OnDocumentLoaded(false);
+        Core().ObjectClipboard.clear();
+        Core().TableClipboard.clear();
+        Core().HeldArcEnds.reset();
+        Core().Canvas().TextMode = false;
+        a = AddNode({200, 150});
+        Rec(a).Text = "a";
+        b = AddNode({500, 150});
+        picture = AddNode({200, 400});
+        Rec(picture).NodeKind = 1;
+        Rec(picture).PictureTransparentColor = -1;
+        line = AddArc({400, 400}, {600, 450}, -1, -1, 1);
+        Rec(AddNode({300, 300})).Page = 1;
+        Header().PageCount = 3;
+        Header().CurrentPage = 0;
+    };
+    auto select = [&](std::vector<int> objects) {
+        for (int i : objects) Core().Work()[static_cast<std::size_t>(i)].Selected = 1;
+        Header().FocusedObject = objects.front();
+    };
+    struct Row {
+        const char* situation;
+        int id;
+        MenuId menu;
+        std::function<void()> arrange;
+        bool enabled;
+    };
+    const std::vector<Row> rows = {
+        {"copy the kind to others, one node selected", kCmdApplyKind, node, [&] { select({a}); }, false},
+        {"copy the kind to others, two nodes selected", kCmdApplyKind, node, [&] { select({a, b}); }, true},
+        {"copy text attributes, one node selected", kCmdApplyTextAttributes, node, [&] { select({a}); }, false},
+        {"centre a text that is not separated", kCmdTextCentre, node, [&] { select({a}); }, false},
+        {"centre a separated text", kCmdTextCentre, node, [&] { select({a}), Rec(a).TextSeparated = 1; }, true},
+        {"centre a text from the ribbon", kCmdTextCentre, kMainMenus, [&] { select({a}); }, true},
+        {"centre the text of a line", kCmdTextCentre, arc, [&] { select({line}); }, false},
+        {"swap with three selected", kCmdSwapPair, node, [&] { select({a, b, picture}); }, false},
+        {"swap with two selected", kCmdSwapPair, node, [&] { select({a, b}); }, true},
+        {"first page on page 1", kCmdPageFirst, view, [] {}, false},
+        {"previous page on page 1", kCmdPagePrevious, view, [] {}, false},
+        {"next page on page 1", kCmdPageNext, view, [] {}, true},
+        {"next page on the last page", kCmdPageNext, view, [&] { Header().CurrentPage = 2; }, false},
+        {"last page on the last page", kCmdPageLast, view, [&] { Header().CurrentPage = 2; }, false},
+        {"first page on the last page", kCmdPageFirst, view, [&] { Header().CurrentPage = 2; }, true},
+        {"clear a see-through colour there is not", kCmdClearTransparent, image, [&] { select({picture}); }, false},
+        {"clear a see-through colour", kCmdClearTransparent, image,
+         [&] { select({picture}), Rec(picture).PictureTransparentColor = 0xFFFFFF; }, true},
+        {"paste here with nothing held", kCmdPasteHere, view, [] {}, false},
+        {"paste here with objects held", kCmdPasteHere, view, [&] { Core().ObjectClipboard.push_back(Rec(a)); }, true},
+        {"select all without objects", kCmdSelectAll, view, [&] { Header().ObjectCount = 0; }, false},
+        {"select all with objects", kCmdSelectAll, view, [] {}, true},
+        {"select the nodes of an empty page", kCmdSelectAllNodes, view, [&] { Header().CurrentPage = 2; }, false},
+        {"select the lines of a page without lines", kCmdSelectAllArcs, view, [&] { Header().CurrentPage = 1; }, false},
+        {"select the lines of a page with a line", kCmdSelectAllArcs, view, [] {}, true},
+        {"select the tables of a page without tables", kCmdSelectAllTables, view, [] {}, false},
+        {"select the tables of a page with a table", kCmdSelectAllTables, view,
+         [&] { Header().TableCount = 1, Doc().TableArray[0].Page = 0; }, true},
+        {"flip while the text rectangle is selected", kCmdFlipH, kMainMenus,
+         [&] { select({a}), Core().Canvas().TextMode = true; }, false},
+        {"flip an image node", kCmdFlipV, kMainMenus, [&] { select({picture}); }, false},
+        {"flip a rectangle", kCmdFlipV, kMainMenus, [&] { select({a}); }, true},
+        {"apply end shapes when none are held", kCmdArcEndsApply, arc, [&] { select({line}); }, false},
+        {"apply held end shapes", kCmdArcEndsApply, arc,
+         [&] { select({line}), Core().HeldArcEnds = EditorCore::HeldEnds{}; }, true},
+        {"make a straight line straight", kCmdMakeArcStraight, arc, [&] { select({line}); }, false},
+        {"make a curve straight", kCmdMakeArcStraight, arc, [&] { select({line}), Rec(line).ArcKind = 13; }, true},
+        // The cell menu shows its items as loaded; the key and the ribbon keep the command's rule.
+        {"merge cells from the cell menu", kCmdCellMerge, cell, [] {}, true},
+        {"merge cells by their command", kCmdCellMerge, kMainMenus, [] {}, false},
+        {"delete the only page", kCmdPageDelete, page, [&] { Header().PageCount = 1; }, false},
+        {"delete one of three pages", kCmdPageDelete, page, [] {}, true},
+        {"the view's properties", kCmdViewProperties, view, [] {}, true},
+    };
+    for (const Row& row : rows) {
+        build();
+        row.arrange();
+        EXPECT_EQ(table.IsEnabled(row.id, row.menu), row.enabled) << row.situation;
+        // A menu runs an item only while it offers it.
+        if (!row.enabled) {
+            EXPECT_FALSE(table.Execute(row.id, row.menu)) << row.situation;
+        }
+    }
+}
+
+TEST_F(MainCommandsTest, ViewMenuPropertiesShowTheViewInThePane) {
+    struct Pane : PropertyPane {
+        std::vector<int> shown;
+        void ShowPropertiesFor(int what) override { shown.push_back(what); }
+    } pane;
+    App().ThePropertiesPane = &pane;
+    EXPECT_TRUE(table_.Execute(kCmdViewProperties, ContextMenuId(ContextMenu::View)));
+    App().ThePropertiesPane = nullptr;
+    EXPECT_THAT(pane.shown, ::testing::ElementsAre(1));
 }
 
 }  // namespace

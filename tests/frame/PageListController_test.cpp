@@ -186,8 +186,8 @@ TEST_F(PageListControllerTest, RightClicksChooseThePageAndThePopup) {
 
     // Every item of the pop-ups is a command of the table; paste is greyed until a copy.
     for (PageListPopup popup : {PageListPopup::View, PageListPopup::Page, PageListPopup::Between})
-        for (const PageMenuItem& item : PageListMenuItems(popup))
-            if (item.id != 0) EXPECT_TRUE(table.Contains(item.id)) << item.id;
+        for (const MenuEntry& item : PageListMenuEntries(popup))
+            if (item.IsCommand()) EXPECT_TRUE(table.Contains(item.id)) << item.id;
     for (const PageListKey& key : PageListKeys()) EXPECT_TRUE(table.Contains(key.command)) << key.command;
     EXPECT_FALSE(table.IsEnabled(kCmdPagePaste));
     SetPages(1);

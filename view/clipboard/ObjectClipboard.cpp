@@ -458,6 +458,19 @@ bool PasteFromClipboard(EditorCore& core, DesktopClipboard* desktop, int dx, int
     return false;
 }
 
+int ClipboardContentKind(EditorCore& core, DesktopClipboard* desktop) {
+    if (desktop == nullptr || !desktop->get) {
+        if (!core.ObjectClipboard.empty()) return 1;
+        return core.TableClipboard.empty() ? -1 : 2;
+    }
+    std::vector<std::uint8_t> payload;
+    const std::string text = desktop->get(payload);
+    if (text == kObjectMarker) return 1;
+    if (text == kTableMarker) return 2;
+    if (!text.empty()) return 3;
+    return desktop->getImage && !desktop->getImage().empty() ? 4 : -1;
+}
+
 void RegisterClipboardCommands(CommandTable& table, EditorCore& core, DesktopClipboard* desktop) {
     // A selected range of cells takes the three keys for its texts (the CELL menu's commands).
     auto copy = [&core, desktop] {

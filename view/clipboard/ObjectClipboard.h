@@ -97,6 +97,11 @@ struct DesktopClipboard {
 // node. Offsets as PasteObjects and PasteTables take them.
 bool PasteFromClipboard(EditorCore& core, DesktopClipboard* desktop, int dx, int dy);
 
+// What a paste would take: 1 the object marker "[OBJ]", 2 the table marker "[TABLE]", 3 any
+// other text, 4 a picture and no text, -1 nothing that can be pasted. Without a desktop
+// clipboard (headless) the buffers alone: 1 when objects are held, 2 when tables are.
+int ClipboardContentKind(EditorCore& core, DesktopClipboard* desktop);
+
 // Copy (Ctrl+C), cut (Ctrl+X), paste (Ctrl+V) and paste here, and the table menu's copy and cut.
 void RegisterClipboardCommands(CommandTable& table, EditorCore& core, DesktopClipboard* desktop);
 

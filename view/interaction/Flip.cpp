@@ -69,9 +69,13 @@ bool FlipSelection(EditorCore& core, bool vertical) {
 }
 
 void RegisterFlipCommands(CommandTable& table, EditorCore& core) {
+    // Offered for a focused object, not while its separated text rectangle is the selected
+    // part, and not for an image node: the node kind field holding 1 (a straight line keeps its
+    // kind in that field as well, so it is not offered either).
     auto enabled = [&core] {
         const int f = core.Header().FocusedObject;
-        return f >= 0 && f < kFocusedTableBase;
+        if (f < 0 || f >= core.Document().ObjectsInUse() || core.Canvas().TextMode) return false;
+        return core.Document().ObjectArray[static_cast<std::size_t>(f)].NodeKind != 1;
     };
     table.Register(Command{kCmdFlipH, [&core] { FlipSelection(core, false); }, enabled, {}, true});
     table.Register(Command{kCmdFlipV, [&core] { FlipSelection(core, true); }, enabled, {}, true});

@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include <wx/app.h>
-#include <wx/menu.h>
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
@@ -15,6 +14,7 @@
 #include "view/TableCommands.h"
 #include "view/ui/CMyEdit.h"
 #include "view/ui/CanvasDropTarget.h"
+#include "view/ui/PopupMenu.h"
 #include "view/SelectionCommands.h"
 #include "view/TextCommands.h"
 #include "view/interaction/CanvasInteraction.h"
@@ -44,10 +44,11 @@ wxImage ToWxImage(const ImageSurface& surface) {
 
 }  // namespace
 
-CZ90417View::CZ90417View(wxWindow* parent, EditorCore& core)
+CZ90417View::CZ90417View(wxWindow* parent, EditorCore& core, const CommandTable* commands)
     : wxScrolledCanvas(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxHSCROLL | wxVSCROLL | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
       core_(core),
+      commands_(commands),
       slot_(core.App().TheView, this),
       hover_(core),
       hoverTimer_(this) {
@@ -276,64 +277,16 @@ void CZ90417View::SyncHoverTimer() {
 // Another window took the mouse: the drag ends as Esc would end it, nothing committed.
 void CZ90417View::OnCaptureLost(wxMouseCaptureLostEvent&) { core_.Interaction().Cancel(); }
 
-// Context menu entries as wx menus: separators, submenus, check items. A menu item's id must
-// stay below 0x7FFF; the few commands numbered above that get a stand-in id for the menu,
-// translated back when chosen, and their state is asked of the main window's table directly.
-namespace {
-
-void AppendEntries(wxWindow& owner, wxMenu& menu, const std::vector<MenuEntry>& entries,
-                   std::vector<std::pair<int, int>>& standIns) {
-    for (const MenuEntry& e : entries) {
-        if (e.id == 0 && e.label.empty()) {
-            menu.AppendSeparator();
-            continue;
-        }
-        if (e.id == 0) {
-            auto* sub = new wxMenu;
-            AppendEntries(owner, *sub, e.items, standIns);
-            menu.AppendSubMenu(sub, wxString::FromUTF8(e.label));
-            continue;
-        }
-        int id = e.id;
-        if (id > 0x7FFE) {
-            id = wxWindow::NewControlId();
-            standIns.emplace_back(id, e.id);
-        }
-        wxMenuItem* item = e.check ? menu.AppendCheckItem(id, wxString::FromUTF8(e.label))
-                                   : menu.Append(id, wxString::FromUTF8(e.label));
-        if (id == e.id) continue;
-        wxUpdateUIEvent state(e.id);
-        state.SetEventObject(&owner);
-        owner.GetEventHandler()->ProcessEvent(state);
-        item->Enable(state.GetSetEnabled() && state.GetEnabled());  // no entry in the table: grey
-        if (e.check && state.GetSetChecked()) item->Check(state.GetChecked());
-    }
-}
-
-}  // namespace
-
 void CZ90417View::OnRightUp(wxMouseEvent& event) {
     hover_.Stop();
     SyncHoverTimer();
+    if (commands_ == nullptr) return;
     // The menu that fits what lies under the pointer, chosen (and selected) by the core; its
-    // items' grey and check states and their commands come from the main window's table.
+    // items' grey and check states, by that menu's rules, and their commands come from the main
+    // window's table.
     const ContextMenu choice = ChooseContextMenu(core_, {event.GetX(), event.GetY()});
     if (choice == ContextMenu::None) return;
-    wxMenu menu;
-    std::vector<std::pair<int, int>> standIns;
-    AppendEntries(*this, menu, ContextMenuEntries(choice), standIns);
-    menu.Bind(wxEVT_MENU, [this, &standIns](wxCommandEvent& chosen) {
-        for (const auto& [standIn, command] : standIns) {
-            if (chosen.GetId() != standIn) continue;
-            wxCommandEvent real(wxEVT_MENU, command);
-            real.SetEventObject(this);
-            GetEventHandler()->ProcessEvent(real);
-            return;
-        }
-        chosen.Skip();
-    });
-    PopupMenu(&menu, event.GetPosition());
-    for (const auto& standIn : standIns) wxWindow::UnreserveControlId(standIn.first);
+    PopupCommandMenu(*this, event.GetPosition(), ContextMenuEntries(choice), *commands_, ContextMenuId(choice));
 }
 
 void CZ90417View::OnCharHook(wxKeyEvent& event) {
@@ -409,6 +362,8 @@ const wxCursor& CZ90417View::CursorFor(int cursor) {
     return *slot;
 }
 
-wxWindow* CreateCanvasView(wxWindow* parent, EditorCore& core) { return new CZ90417View(parent, core); }
+wxWindow* CreateCanvasView(wxWindow* parent, EditorCore& core, const CommandTable* commands) {
+    return new CZ90417View(parent, core, commands);
+}
 
 }  // namespace tessaro

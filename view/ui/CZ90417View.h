@@ -12,6 +12,7 @@
 #include <wx/timer.h>
 
 #include "app/WindowInterfaces.h"
+#include "view/CommandTable.h"
 #include "view/EditorCore.h"
 #include "view/HoverAnimator.h"
 #include "view/TableEditing.h"
@@ -23,7 +24,9 @@ class CMyEdit;
 
 class CZ90417View : public wxScrolledCanvas, public CanvasWindow, public InPlaceEditorWindow {
 public:
-    CZ90417View(wxWindow* parent, EditorCore& core);
+    // `commands`: the main window's table, whose rules the context menus show and through which
+    // their commands run (null: no context menus).
+    CZ90417View(wxWindow* parent, EditorCore& core, const CommandTable* commands = nullptr);
     ~CZ90417View() override;
 
     EditorCore& Core() { return core_; }
@@ -68,6 +71,7 @@ private:
     const wxCursor& CursorFor(int cursor);
 
     EditorCore& core_;
+    const CommandTable* commands_;
     WindowSlot<CanvasWindow> slot_;
     std::array<std::unique_ptr<wxCursor>, 28> cursors_{};
     bool syncingScroll_ = false;
@@ -78,6 +82,6 @@ private:
 };
 
 // Makes the canvas window for the main frame's splitter.
-wxWindow* CreateCanvasView(wxWindow* parent, EditorCore& core);
+wxWindow* CreateCanvasView(wxWindow* parent, EditorCore& core, const CommandTable* commands = nullptr);
 
 }  // namespace tessaro

@@ -30,7 +30,8 @@ std::string LiteralAmpersands(const std::string& hint) {
 
 class MenuBuilder {
 public:
-    MenuBuilder(const CommandTable& commands, wxWindowID first) : commands_(commands), next_(first), first_(first) {}
+    MenuBuilder(const CommandTable& commands, MenuId menu, wxWindowID first)
+        : commands_(commands), menu_(menu), next_(first), first_(first) {}
 
     void Append(wxMenu& menu, const std::vector<MenuEntry>& entries) {
         for (const MenuEntry& e : entries) {
@@ -47,7 +48,7 @@ public:
                 menu.Append(id, MenuItemText(e.label))->Enable(false);
             } else {
                 wxMenuItem* item = menu.Append(id, MenuItemText(e.label), wxEmptyString, e.check ? wxITEM_CHECK : wxITEM_NORMAL);
-                item->Enable(commands_.IsEnabled(e.id));
+                item->Enable(commands_.IsEnabled(e.id, menu_));
                 if (e.check) item->Check(commands_.Checked(e.id).value_or(false));
             }
         }
@@ -66,6 +67,7 @@ private:
     }
 
     const CommandTable& commands_;
+    const MenuId menu_;
     wxWindowID next_;
     const wxWindowID first_;
     std::vector<int> commandOf_;
@@ -82,7 +84,7 @@ wxString MenuItemText(const std::string& label) {
 }
 
 int PopupCommandMenu(wxWindow& owner, const wxPoint& at, const std::vector<MenuEntry>& entries,
-                     const CommandTable& commands) {
+                     const CommandTable& commands, MenuId menu) {
     const int ids = CountIds(entries);
     if (ids == 0) return 0;
     // A block of wx's own ids (negative, never a command's), given back when the menu is gone.
@@ -90,13 +92,13 @@ int PopupCommandMenu(wxWindow& owner, const wxPoint& at, const std::vector<MenuE
     if (first == wxID_NONE) return 0;
     int command = 0;
     {
-        wxMenu menu;
-        MenuBuilder builder(commands, first);
-        builder.Append(menu, entries);
-        command = builder.CommandOf(owner.GetPopupMenuSelectionFromUser(menu, at));
+        wxMenu popup;
+        MenuBuilder builder(commands, menu, first);
+        builder.Append(popup, entries);
+        command = builder.CommandOf(owner.GetPopupMenuSelectionFromUser(popup, at));
     }
     wxWindow::UnreserveControlId(first, ids);
-    if (command != 0) commands.Execute(command);
+    if (command != 0) commands.Execute(command, menu);
     return command;
 }
 

@@ -18,10 +18,11 @@
 namespace tessaro {
 
 // Shows the menu at `at` (a client point of `owner`; wxDefaultPosition: at the pointer) until
-// the user chooses or dismisses it, then runs the chosen command. Returns the command chosen
-// (0 when none; a chosen command runs only while the table still reports it enabled).
+// the user chooses or dismisses it, then runs the chosen command. The items follow the rules
+// of `menu` in the table (CommandTable::IsEnabled(id, menu)). Returns the command chosen (0
+// when none; a chosen command runs only while the menu still offers it).
 int PopupCommandMenu(wxWindow& owner, const wxPoint& at, const std::vector<MenuEntry>& entries,
-                     const CommandTable& commands);
+                     const CommandTable& commands, MenuId menu = kMainMenus);
 
 // The text a menu item shows for `label`: the text with its mnemonic, a key after a tab (shown
 // in the menu's key column), a hint after a few blanks (never given to wx as a key).
