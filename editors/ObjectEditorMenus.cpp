@@ -76,13 +76,6 @@ std::vector<MenuEntry> BlockEntries() {
     };
 }
 
-void CollectIds(const std::vector<MenuEntry>& entries, std::vector<int>& ids) {
-    for (const MenuEntry& e : entries) {
-        if (e.IsCommand()) ids.push_back(e.id);
-        if (e.IsSubmenu()) CollectIds(e.items, ids);
-    }
-}
-
 }  // namespace
 
 const std::vector<MenuEntry>& ObjectEditorMenuEntries(EditorPopup which) {
@@ -101,10 +94,9 @@ const std::vector<MenuEntry>& AddBlockMenuEntries() {
 }
 
 void RegisterObjectEditorMenus(CommandTable& table, const EditorCanvas& canvas, std::function<void(int)> run) {
-    std::vector<int> ids;
-    CollectIds(ObjectEditorMenuEntries(EditorPopup::View), ids);
-    CollectIds(ObjectEditorMenuEntries(EditorPopup::Block), ids);
-    CollectIds(AddBlockMenuEntries(), ids);
+    std::vector<int> ids = MenuCommandIds(ObjectEditorMenuEntries(EditorPopup::View));
+    for (const std::vector<MenuEntry>* menu : {&ObjectEditorMenuEntries(EditorPopup::Block), &AddBlockMenuEntries()})
+        for (int id : MenuCommandIds(*menu)) ids.push_back(id);
     const auto state = [&canvas] { return canvas.MenuState(); };
     for (int id : ids) {
         std::function<bool()> checked;

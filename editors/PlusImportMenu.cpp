@@ -22,13 +22,6 @@ std::vector<MenuEntry> MakeEntries() {
     return menu;
 }
 
-void Collect(const std::vector<MenuEntry>& entries, std::vector<int>& ids) {
-    for (const MenuEntry& e : entries) {
-        if (e.IsCommand()) ids.push_back(e.id);
-        if (e.IsSubmenu()) Collect(e.items, ids);
-    }
-}
-
 }  // namespace
 
 const std::vector<MenuEntry>& PlusImportMenuEntries() {
@@ -37,9 +30,7 @@ const std::vector<MenuEntry>& PlusImportMenuEntries() {
 }
 
 void RegisterPlusImportMenu(CommandTable& table, std::function<void(int)> run) {
-    std::vector<int> ids;
-    Collect(PlusImportMenuEntries(), ids);
-    for (int id : ids) table.Register(Command{id, [run, id] { run(id); }, {}, {}, false});
+    for (int id : MenuCommandIds(PlusImportMenuEntries())) table.Register(Command{id, [run, id] { run(id); }, {}, {}, false});
 }
 
 }  // namespace tessaro::editors

@@ -43,6 +43,16 @@ MenuEntry MenuSubmenu(std::string label, std::vector<MenuEntry> items) {
     return MenuEntry{0, std::move(label), std::move(items), false, false};
 }
 
+std::vector<int> MenuCommandIds(const std::vector<MenuEntry>& entries) {
+    std::vector<int> ids;
+    for (const MenuEntry& e : entries) {
+        if (e.IsCommand()) ids.push_back(e.id);
+        if (e.IsSubmenu())
+            for (int id : MenuCommandIds(e.items)) ids.push_back(id);
+    }
+    return ids;
+}
+
 MenuLabel SplitMenuLabel(std::string_view label) {
     MenuLabel out;
     const std::size_t tab = label.find('\t');

@@ -35,6 +35,9 @@ MenuEntry MenuSeparator();
 MenuEntry MenuHeading(std::string label);
 MenuEntry MenuSubmenu(std::string label, std::vector<MenuEntry> items);
 
+// The commands of a menu and of its submenus, in menu order.
+std::vector<int> MenuCommandIds(const std::vector<MenuEntry>& entries);
+
 // A label split at its tab. What follows the tab is either a key of the command ("Ctrl+C",
 // "Delete", "Ctrl+Home", "F2"), which menus show in their key column, or a hint in words or
 // signs ("WClick", "【等倍】", "Drag&&Drop"), which is shown beside the text and is never a key.
