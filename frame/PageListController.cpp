@@ -129,17 +129,24 @@ bool PageListController::EnsureThumbnails() {
         made.push_back(std::move(s));
     }
     thumbnails_ = std::move(made);
+    // A page is rendered when its thumbnail first comes into view: a strip of a hundred large
+    // pages shows a handful of them, and the window must not wait for the others.
+    rendered_.assign(static_cast<std::size_t>(pages), 0);
     rebuildThumbnails_ = false;
     resizing_ = false;
     ++buildCount_;
-    for (int i = 0; i < pages; ++i) RenderThumbnail(i);
     return true;
+}
+
+bool PageListController::ThumbnailRendered(int page) const {
+    return page >= 0 && page < static_cast<int>(rendered_.size()) && rendered_[static_cast<std::size_t>(page)] != 0;
 }
 
 void PageListController::RenderThumbnail(int page) {
     if (page < 0 || page >= static_cast<int>(thumbnails_.size())) return;
     ImageSurface& surface = thumbnails_[static_cast<std::size_t>(page)];
     if (!surface.IsValid()) return;
+    if (static_cast<std::size_t>(page) < rendered_.size()) rendered_[static_cast<std::size_t>(page)] = 1;
     const DocumentHeader& h = core_.Header();
     Painter p(surface);
     // The page border disappears into the page: the list draws frames of its own.
@@ -158,8 +165,9 @@ void PageListController::RefreshThumbnail(int page) {
 }
 
 ImageSurface* PageListController::ThumbnailSurface(int page) {
-    // Thumbnails about to be made again are not worth rendering into.
-    if (rebuildThumbnails_ || page < 0 || page >= static_cast<int>(thumbnails_.size())) return nullptr;
+    // Thumbnails about to be made again, or not yet shown (they are rendered from the document
+    // as it is then), are not worth rendering into.
+    if (rebuildThumbnails_ || !ThumbnailRendered(page)) return nullptr;
     return &thumbnails_[static_cast<std::size_t>(page)];
 }
 
@@ -211,7 +219,8 @@ void PageListController::Paint(Painter& p) {
         // Only what can be seen, markers included.
         if (r.right + 16 < 0) continue;
         if (r.left - 14 > client_.cx) break;
-        if (i < static_cast<int>(thumbnails_.size()) && thumbnails_[static_cast<std::size_t>(i)].IsValid()) {
+        if (!stretched && !ThumbnailRendered(i)) RenderThumbnail(i);
+        if (ThumbnailRendered(i) && thumbnails_[static_cast<std::size_t>(i)].IsValid()) {
             const ImageSurface& t = thumbnails_[static_cast<std::size_t>(i)];
             // The last pixel row is left out: it would touch the frame below.
             if (stretched)

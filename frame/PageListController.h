@@ -125,10 +125,14 @@ public:
     // ---- thumbnails and painting ---------------------------------------------------------
     // Renders every page again at the next paint.
     void InvalidateThumbnails();
-    // Builds the thumbnails when a layout asked for it; false when they cannot be made.
+    // Makes the thumbnails' pictures when a layout asked for it (each page is rendered into
+    // its picture when the picture is first painted); false when they cannot be made.
     bool EnsureThumbnails();
     // Renders page i into its thumbnail.
     void RenderThumbnail(int page);
+    // True once page i was rendered into the thumbnails made last (they may be waiting to be
+    // made again).
+    bool ThumbnailRendered(int page) const;
     // How many times the whole strip was rendered (the resize rule is tested and measured
     // by it).
     long ThumbnailBuildCount() const { return buildCount_; }
@@ -195,6 +199,7 @@ private:
     int paneHeight_ = 0;
     int scrollX_ = 0;
     std::vector<ImageSurface> thumbnails_;
+    std::vector<char> rendered_;  // per thumbnail: rendered since it was made
     bool rebuildThumbnails_ = true;
     bool resizing_ = false;
     long buildCount_ = 0;

@@ -72,6 +72,32 @@ TEST_F(PageListControllerTest, ThumbnailsShowThePagesAndTheCurrentPageIsFramed) 
     EXPECT_EQ(PaintList().GetPixel(128, 50), 0x808080u);
 }
 
+// A strip longer than the list renders the pages whose thumbnails it shows; the others are
+// rendered, as the document is then, when they are scrolled into view.
+TEST_F(PageListControllerTest, OnlyThumbnailsInViewAreRendered) {
+    SetPages(30);
+    test::AddNode(Doc(), 29, 2, {500, 500}, {100, 100}, 0x0000C0);
+    const long drawn = Core().Canvas().Renderer().DrawPageCount();
+    PaintList();
+    // 800 pixels show thumbnails 0 to 7 (110 pixels apart from x = 18).
+    EXPECT_EQ(Core().Canvas().Renderer().DrawPageCount() - drawn, 8);
+    EXPECT_TRUE(List().ThumbnailRendered(7));
+    EXPECT_FALSE(List().ThumbnailRendered(8));
+    // Nothing renders into a thumbnail that was never shown (an edit of several pages).
+    EXPECT_EQ(List().ThumbnailSurface(20), nullptr);
+    EXPECT_NE(List().ThumbnailSurface(0), nullptr);
+
+    // A node added to the last page before it is shown appears when the strip gets there.
+    test::AddNode(Doc(), 29, 2, {200, 200}, {100, 100}, 0xC00000);
+    List().ScrollTo(List().Layout().stripWidth);
+    const ImageSurface s = PaintList();
+    EXPECT_TRUE(List().ThumbnailRendered(29));
+    const Point c = ThumbnailCentre(29);
+    EXPECT_EQ(s.GetPixel(c.x, c.y), 0x0000C0u);
+    EXPECT_EQ(s.GetPixel(c.x - 28, c.y - 28), 0xC00000u);
+    EXPECT_EQ(List().ThumbnailBuildCount(), 1);
+}
+
 TEST_F(PageListControllerTest, ALowPaneRendersNothingAndCollapsesOnceTheDocumentHasObjects) {
     List().SetSize(800, 40, 40);
     PaintList();
