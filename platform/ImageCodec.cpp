@@ -6,13 +6,16 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <span>
 
 #include <gif_lib.h>
 #include <jpeglib.h>
 #include <jerror.h>
 #include <png.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 #include "platform/BmpCodec.h"
 #include "platform/ByteOrder.h"
@@ -547,7 +550,6 @@ CodecStatus DecodePng(const std::uint8_t* data, std::size_t size, DecodedImage& 
 // filters, for files up to an eighth larger; photographs are larger by a few percent. Without
 // filtering, photographs would double in size.
 constexpr int kPngCompressionLevel = 2;
-constexpr int kPngRowFilters = PNG_FILTER_UP;
 
 // The fourth byte of a row's pixels as an encoder with alpha takes it: 255 for opaque rows, the
 // pixel's own alpha otherwise, 0 wherever the colour is the transparent colour.
@@ -563,97 +565,259 @@ void RowWithAlpha(const std::uint8_t* src, int width, RowAlpha alpha, bool keyed
     }
 }
 
+// The PNG writer cuts the image into pieces of PngPieceRows rows and deflates each on its own:
+// every piece starts a fresh deflate run (its first row filtered "sub", since the row above it
+// may not be there yet) and ends with a flush to a byte boundary, so the pieces joined one
+// after another are one valid zlib stream, whose Adler-32 is combined from theirs. A piece is
+// compressed by whichever thread hands in its last row, so rows drawn on several threads are
+// compressed there as well; the file is the same whatever the order and the threads.
 class PngRowWriter final : public ImageRowWriter {
 public:
-    ~PngRowWriter() override {
-        if (png_) png_destroy_write_struct(&png_, info_ ? &info_ : nullptr);
-    }
-
     CodecStatus Start(int width, int height, RowAlpha alpha, bool alphaOut, bool keyed, std::uint32_t key) {
         width_ = width;
         height_ = height;
         alpha_ = alpha;
         keyed_ = keyed;
         key_ = key;
-        // Every row is put in the file's byte order (R, G, B and, with alpha, A) in one pass:
-        // cheaper than libpng's own swapping and stripping, which take a pass each.
         alphaOut_ = alphaOut;
-        row_.resize(static_cast<std::size_t>(width) * (alphaOut ? 4 : 3));
-        png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngErrorFn, PngSilentWarning);
-        if (!png_) return Fail(CodecStatus::NoMemory);
-        info_ = png_create_info_struct(png_);
-        if (!info_) return Fail(CodecStatus::NoMemory);
-        if (setjmp(png_jmpbuf(png_))) return Fail(CodecStatus::NoMemory);
-        png_set_write_fn(png_, this, Write, Flush);
-        png_set_IHDR(png_, info_, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                     alphaOut ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_set_pHYs(png_, info_, 3780, 3780, PNG_RESOLUTION_METER);  // 96 dpi
-        png_set_compression_level(png_, kPngCompressionLevel);
-        png_set_filter(png_, PNG_FILTER_TYPE_BASE, kPngRowFilters);
-        png_write_info(png_, info_);
+        rowBytes_ = static_cast<std::size_t>(width) * (alphaOut ? 4 : 3) + 1;
+        pieceRows_ = PngPieceRows(width);
+        pieces_.resize(static_cast<std::size_t>((height + pieceRows_ - 1) / pieceRows_));
         return CodecStatus::Ok;
     }
 
     CodecStatus WriteRows(const std::uint8_t* rows, std::size_t stride, int count) override {
-        if (status_ != CodecStatus::Ok) return status_;
-        if (count < 0 || rows == nullptr || count > height_ - next_) return Fail(CodecStatus::BadArgument);
-        if (setjmp(png_jmpbuf(png_))) return Fail(noMemory_ ? CodecStatus::NoMemory : CodecStatus::Damaged);
-        for (done_ = 0; done_ < count; ++done_) {
-            const std::uint8_t* src = rows + static_cast<std::size_t>(done_) * stride;
-            std::uint8_t* d = row_.data();
-            if (!alphaOut_) {
-                for (int x = 0; x < width_; ++x, src += 4, d += 3) {
-                    d[0] = src[2];
-                    d[1] = src[1];
-                    d[2] = src[0];
-                }
-            } else {
-                for (int x = 0; x < width_; ++x, src += 4, d += 4) {
-                    std::uint32_t p;
-                    std::memcpy(&p, src, 4);
-                    std::uint32_t a = alpha_ == RowAlpha::Opaque ? 255u : p >> 24;
-                    if (keyed_ && (p & 0x00FFFFFFu) == key_) a = 0;
-                    d[0] = static_cast<std::uint8_t>(p >> 16);
-                    d[1] = static_cast<std::uint8_t>(p >> 8);
-                    d[2] = static_cast<std::uint8_t>(p);
-                    d[3] = static_cast<std::uint8_t>(a);
-                }
-            }
-            png_write_row(png_, row_.data());
-            ++next_;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (status_ != CodecStatus::Ok) return status_;
+            if (count < 0 || rows == nullptr || count > height_ - next_) return FailLocked(CodecStatus::BadArgument);
         }
-        return CodecStatus::Ok;
+        const int top = next_;
+        next_ += count;
+        return WriteRowsAt(top, rows, stride, count);
+    }
+
+    bool TakesRowsInAnyOrder() const override { return true; }
+
+    CodecStatus WriteRowsAt(int top, const std::uint8_t* rows, std::size_t stride, int count) override {
+        if (count == 0) return Status();
+        if (rows == nullptr || top < 0 || count < 0 || count > height_ - top) return Fail(CodecStatus::BadArgument);
+        for (int done = 0; done < count;) {
+            const int y = top + done;
+            const std::size_t p = static_cast<std::size_t>(y / pieceRows_);
+            const int pieceTop = static_cast<int>(p) * pieceRows_;
+            const int n = std::min(count - done, pieceTop + PieceHeight(p) - y);
+            std::uint8_t* raw = nullptr;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (status_ != CodecStatus::Ok) return status_;
+                Piece& piece = pieces_[p];
+                if (piece.done) return FailLocked(CodecStatus::BadArgument);
+                if (!piece.raw && !(piece.raw = NewBytes(rowBytes_ * static_cast<std::size_t>(PieceHeight(p)))))
+                    return FailLocked(CodecStatus::NoMemory);
+                raw = piece.raw.get();
+            }
+            for (int k = 0; k < n; ++k)
+                PackRow(rows + static_cast<std::size_t>(done + k) * stride,
+                        raw + static_cast<std::size_t>(y - pieceTop + k) * rowBytes_);
+            bool complete = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                Piece& piece = pieces_[p];
+                piece.rowsIn += n;
+                if (piece.rowsIn > PieceHeight(p)) return FailLocked(CodecStatus::BadArgument);
+                complete = piece.rowsIn == PieceHeight(p);
+            }
+            if (complete) {
+                const CodecStatus st = Compress(p);
+                if (st != CodecStatus::Ok) return Fail(st);
+            }
+            done += n;
+        }
+        return Status();
     }
 
     CodecStatus Finish(std::vector<std::uint8_t>& out) override {
+        std::lock_guard<std::mutex> lock(mutex_);
         if (status_ != CodecStatus::Ok) return status_;
-        if (next_ != height_) return Fail(CodecStatus::BadArgument);
-        if (setjmp(png_jmpbuf(png_))) return Fail(noMemory_ ? CodecStatus::NoMemory : CodecStatus::Damaged);
-        png_write_end(png_, nullptr);
-        out = std::move(bytes_);
+        std::size_t total = 8 + 25 + 21 + 12 + 6;
+        for (const Piece& piece : pieces_) {
+            if (!piece.done) return FailLocked(CodecStatus::BadArgument);
+            total += piece.deflated.size() + 12;
+        }
+        std::vector<std::uint8_t> file;
+        if (!Reserve(file, total)) return FailLocked(CodecStatus::NoMemory);
+        file.clear();
+        static const std::uint8_t kSignature[8] = {137, 'P', 'N', 'G', 13, 10, 26, 10};
+        file.insert(file.end(), kSignature, kSignature + 8);
+        std::uint8_t ihdr[13];
+        StoreBe32(ihdr, static_cast<std::uint32_t>(width_));
+        StoreBe32(ihdr + 4, static_cast<std::uint32_t>(height_));
+        ihdr[8] = 8;                   // bits per channel
+        ihdr[9] = alphaOut_ ? 6 : 2;   // RGBA : RGB
+        ihdr[10] = ihdr[11] = ihdr[12] = 0;  // deflate, adaptive filtering, no interlace
+        AppendChunk(file, "IHDR", {ihdr, 13}, {}, 0, 0, {});
+        std::uint8_t phys[9];
+        StoreBe32(phys, 3780);  // 96 dots per inch
+        StoreBe32(phys + 4, 3780);
+        phys[8] = 1;            // per metre
+        AppendChunk(file, "pHYs", {phys, 9}, {}, 0, 0, {});
+        // The zlib stream: a header for a 32 KiB window at a fast level, the pieces, the Adler-32
+        // of all the filtered rows.
+        static const std::uint8_t kZlibHeader[2] = {0x78, 0x5E};
+        uLong adler = adler32(0L, Z_NULL, 0);
+        for (std::size_t p = 0; p < pieces_.size(); ++p) {
+            const Piece& piece = pieces_[p];
+            adler = adler32_combine(adler, piece.adler, static_cast<z_off_t>(piece.rawBytes));
+            std::uint8_t trailer[4];
+            StoreBe32(trailer, static_cast<std::uint32_t>(adler));
+            const bool first = p == 0, last = p + 1 == pieces_.size();
+            AppendChunk(file, "IDAT", first ? std::span<const std::uint8_t>(kZlibHeader, 2) : std::span<const std::uint8_t>(),
+                        piece.deflated, piece.crc, piece.deflated.size(),
+                        last ? std::span<const std::uint8_t>(trailer, 4) : std::span<const std::uint8_t>());
+        }
+        AppendChunk(file, "IEND", {}, {}, 0, 0, {});
+        out = std::move(file);
         return CodecStatus::Ok;
     }
 
 private:
-    static void Write(png_structp png, png_bytep data, png_size_t length) {
-        auto* w = static_cast<PngRowWriter*>(png_get_io_ptr(png));
-        if (!AppendNoThrow(w->bytes_, data, length)) {
-            w->noMemory_ = true;
-            png_error(png, "no memory");
+    // Scratch bytes left uninitialised: every byte is written before it is read, and pages of
+    // a large block that are never written cost nothing.
+    using Bytes = std::unique_ptr<std::uint8_t[]>;
+    static Bytes NewBytes(std::size_t n) { return Bytes(new (std::nothrow) std::uint8_t[n]); }
+
+    struct Piece {
+        Bytes raw;  // the filter byte and the bytes of each row
+        int rowsIn = 0;
+        bool done = false;
+        std::vector<std::uint8_t> deflated;
+        uLong adler = 0;
+        uLong crc = 0;  // of the deflated bytes
+        std::size_t rawBytes = 0;
+    };
+
+    int PieceHeight(std::size_t p) const {
+        return std::min(pieceRows_, height_ - static_cast<int>(p) * pieceRows_);
+    }
+
+    static bool Reserve(std::vector<std::uint8_t>& v, std::size_t bytes) {
+        try {
+            v.resize(bytes);
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
         }
     }
-    static void Flush(png_structp) {}
-    CodecStatus Fail(CodecStatus st) { return status_ = st; }
 
-    png_structp png_ = nullptr;
-    png_infop info_ = nullptr;
-    std::vector<std::uint8_t> bytes_;
-    std::vector<std::uint8_t> row_;
+    // A row in the file's byte order (R, G, B and, with alpha, A) after its filter byte.
+    void PackRow(const std::uint8_t* src, std::uint8_t* d) const {
+        ++d;
+        if (!alphaOut_) {
+            for (int x = 0; x < width_; ++x, src += 4, d += 3) {
+                d[0] = src[2];
+                d[1] = src[1];
+                d[2] = src[0];
+            }
+            return;
+        }
+        RowWithAlpha(src, width_, alpha_, keyed_, key_, d);
+        for (int x = 0; x < width_; ++x, d += 4) std::swap(d[0], d[2]);  // B, G, R, A to R, G, B, A
+    }
+
+    // Filters a whole piece in place (bottom row first, each row minus the one above; the first
+    // row minus its left neighbour) and deflates it.
+    CodecStatus Compress(std::size_t p) {
+        Piece& piece = pieces_[p];  // this thread alone touches a piece from its last row on
+        const int rows = PieceHeight(p);
+        const std::size_t bpp = alphaOut_ ? 4 : 3;
+        std::uint8_t* raw = piece.raw.get();
+        for (int r = rows - 1; r >= 1; --r) {
+            std::uint8_t* row = raw + static_cast<std::size_t>(r) * rowBytes_;
+            const std::uint8_t* above = row - rowBytes_;
+            row[0] = 2;  // up
+            for (std::size_t i = 1; i < rowBytes_; ++i) row[i] = static_cast<std::uint8_t>(row[i] - above[i]);
+        }
+        raw[0] = 1;  // sub
+        for (std::size_t i = rowBytes_ - 1; i > bpp; --i) raw[i] = static_cast<std::uint8_t>(raw[i] - raw[i - bpp]);
+
+        const std::size_t bytes = rowBytes_ * static_cast<std::size_t>(rows);
+        z_stream z{};
+        if (deflateInit2(&z, kPngCompressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            return CodecStatus::NoMemory;
+        const std::size_t bound = deflateBound(&z, static_cast<uLong>(bytes)) + 16;
+        Bytes out = NewBytes(bound);
+        if (!out) {
+            deflateEnd(&z);
+            return CodecStatus::NoMemory;
+        }
+        z.next_in = raw;
+        z.avail_in = static_cast<uInt>(bytes);
+        z.next_out = out.get();
+        z.avail_out = static_cast<uInt>(bound);
+        const bool last = p + 1 == pieces_.size();
+        const int rc = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+        const std::size_t produced = bound - z.avail_out;
+        deflateEnd(&z);
+        if (rc != (last ? Z_STREAM_END : Z_OK) || z.avail_in != 0) return CodecStatus::Damaged;
+        std::vector<std::uint8_t> deflated;
+        if (!Reserve(deflated, produced)) return CodecStatus::NoMemory;
+        std::memcpy(deflated.data(), out.get(), produced);
+        const uLong adler = adler32(adler32(0L, Z_NULL, 0), raw, static_cast<uInt>(bytes));
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0), deflated.data(), static_cast<uInt>(produced));
+        Bytes filtered;
+        std::lock_guard<std::mutex> lock(mutex_);
+        filtered.swap(piece.raw);  // given back when this returns
+        piece.deflated = std::move(deflated);
+        piece.adler = adler;
+        piece.crc = crc;
+        piece.rawBytes = bytes;
+        piece.done = true;
+        return CodecStatus::Ok;
+    }
+
+    // A chunk of `prefix`, a body whose CRC-32 is known and `suffix`.
+    static void AppendChunk(std::vector<std::uint8_t>& file, const char* type, std::span<const std::uint8_t> prefix,
+                            std::span<const std::uint8_t> body, uLong bodyCrc, std::size_t bodyBytes,
+                            std::span<const std::uint8_t> suffix) {
+        std::uint8_t head[8];
+        StoreBe32(head, static_cast<std::uint32_t>(prefix.size() + bodyBytes + suffix.size()));
+        std::memcpy(head + 4, type, 4);
+        file.insert(file.end(), head, head + 8);
+        // (crc32 of a null buffer is its start value, whatever came before: empty parts are left out.)
+        uLong crc = crc32(crc32(0L, Z_NULL, 0), head + 4, 4);
+        if (!prefix.empty()) crc = crc32(crc, prefix.data(), static_cast<uInt>(prefix.size()));
+        if (bodyBytes > 0) crc = crc32_combine(crc, bodyCrc, static_cast<z_off_t>(bodyBytes));
+        if (!suffix.empty()) crc = crc32(crc, suffix.data(), static_cast<uInt>(suffix.size()));
+        file.insert(file.end(), prefix.begin(), prefix.end());
+        file.insert(file.end(), body.begin(), body.end());
+        file.insert(file.end(), suffix.begin(), suffix.end());
+        std::uint8_t tail[4];
+        StoreBe32(tail, static_cast<std::uint32_t>(crc));
+        file.insert(file.end(), tail, tail + 4);
+    }
+
+    CodecStatus Status() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return status_;
+    }
+    CodecStatus Fail(CodecStatus st) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return FailLocked(st);
+    }
+    CodecStatus FailLocked(CodecStatus st) {
+        if (status_ == CodecStatus::Ok) status_ = st;
+        return status_;
+    }
+
+    std::mutex mutex_;
+    std::vector<Piece> pieces_;
+    std::size_t rowBytes_ = 0;
+    int pieceRows_ = 1;
     int width_ = 0, height_ = 0;
-    int next_ = 0, done_ = 0;  // members: they keep their values across a longjmp
+    int next_ = 0;  // the next row WriteRows takes
     RowAlpha alpha_ = RowAlpha::Opaque;
-    bool keyed_ = false, alphaOut_ = false, noMemory_ = false;
+    bool keyed_ = false, alphaOut_ = false;
     std::uint32_t key_ = 0;
     CodecStatus status_ = CodecStatus::Ok;
 };
@@ -1155,6 +1319,11 @@ CodecStatus DecodeImageReduced(const std::uint8_t* data, std::size_t size, int m
         if (st == CodecStatus::Ok) out = std::move(staged);
         return st;
     });
+}
+
+int PngPieceRows(int width) {
+    const std::size_t rowBytes = static_cast<std::size_t>(std::max(width, 1)) * 4;
+    return static_cast<int>(std::clamp<std::size_t>(kPngPieceBytes / rowBytes, 16, kPngPieceBytes));
 }
 
 bool CanWriteRows(ImageFormat format) {

@@ -157,7 +157,20 @@ public:
     virtual CodecStatus WriteRows(const std::uint8_t* rows, std::size_t stride, int count) = 0;
     // After the last row: the file's bytes.
     virtual CodecStatus Finish(std::vector<std::uint8_t>& out) = 0;
+
+    // Writers that take rows in any order, from several threads at once (PNG): the rows
+    // [top, top + count), each row exactly once. Not to be mixed with WriteRows.
+    virtual bool TakesRowsInAnyOrder() const { return false; }
+    virtual CodecStatus WriteRowsAt(int top, const std::uint8_t* rows, std::size_t stride, int count) {
+        return CodecStatus::BadArgument;
+    }
 };
+
+// The PNG writer deflates its rows in pieces of this many rows (about kPngPieceBytes of
+// pixels; at least 16 rows); a piece is compressed as soon as its last row is in. Callers that
+// make an image in bands of the same rows keep at most a band in flight per thread.
+inline constexpr std::size_t kPngPieceBytes = std::size_t{4} << 20;
+int PngPieceRows(int width);
 
 // True for the formats written row by row.
 bool CanWriteRows(ImageFormat format);

@@ -3,12 +3,15 @@
 // layout facts, the colour reduction, and hostile input refused without a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/BmpCodec.h"
@@ -301,6 +304,58 @@ TEST(PngWriter, AlphaChannelCanBeForcedOnAnOpaqueImage) {
     const std::string path = dir.File("a.png");
     ASSERT_EQ(EncodeImageFile(Gradient(8, 8), ImageFormat::Png, path, o), CodecStatus::Ok);
     EXPECT_EQ(Oracle::Of(path).channels, "srgba");
+}
+
+// An image of several pieces, its rows handed in out of order by four threads in bands that
+// cross the pieces' edges, is the very file the rows in order give, and another reader sees
+// every pixel (keyed transparency included) of every piece.
+TEST(PngWriter, RowsFromSeveralThreadsInAnyOrderGiveTheSameFile) {
+    constexpr int kWidth = 1500;
+    const int pieceRows = PngPieceRows(kWidth);
+    const int height = 2 * pieceRows + 40;
+    Raster r = Gradient(kWidth, height);
+    for (int x = 0; x < kWidth; x += 3) r.At(x, pieceRows) = 0xFFFFFFFFu;  // keyed out below
+    const auto* pixels = reinterpret_cast<const std::uint8_t*>(r.argb.data());
+    const std::size_t stride = static_cast<std::size_t>(kWidth) * 4;
+    auto writer = [&] {
+        std::unique_ptr<ImageRowWriter> w;
+        EXPECT_EQ(MakeImageRowWriter(ImageFormat::Png, kWidth, height, RowAlpha::Opaque, {}, 0xFFFFFF, w), CodecStatus::Ok);
+        return w;
+    };
+    std::vector<std::uint8_t> inOrder, anyOrder;
+    {
+        auto w = writer();
+        ASSERT_TRUE(w->TakesRowsInAnyOrder());
+        ASSERT_EQ(w->WriteRows(pixels, stride, height), CodecStatus::Ok);
+        ASSERT_EQ(w->Finish(inOrder), CodecStatus::Ok);
+    }
+    {
+        auto w = writer();
+        constexpr int kBand = 97;
+        std::vector<int> tops;
+        for (int top = 0; top < height; top += kBand) tops.push_back(top);
+        std::reverse(tops.begin(), tops.end());
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&] {
+                for (std::size_t i; (i = next++) < tops.size();) {
+                    const int top = tops[i];
+                    EXPECT_EQ(w->WriteRowsAt(top, pixels + static_cast<std::size_t>(top) * stride, stride,
+                                             std::min(kBand, height - top)),
+                              CodecStatus::Ok);
+                }
+            });
+        for (std::thread& t : threads) t.join();
+        ASSERT_EQ(w->Finish(anyOrder), CodecStatus::Ok);
+    }
+    EXPECT_EQ(anyOrder, inOrder);
+
+    TempDir dir;
+    const std::string path = dir.File("pieces.png");
+    WriteBytes(path, inOrder);
+    for (int x = 0; x < kWidth; x += 3) r.At(x, pieceRows) = 0x00FFFFFFu;
+    EXPECT_EQ(MaxDifference(Oracle::Of(path), r), 0);
 }
 
 // ---- BMP layout ----------------------------------------------------------------------------
