@@ -586,9 +586,11 @@ void CArcSub::DrawArc(ArcDocument& doc, int arcIndex, Painter& painter, int targ
             const bool mountain = kind == arc_kind::kMountain || kind == arc_kind::kJaggedMountain;
             const WavePieces wave = mountain ? DrawMountainLine(painter, arc, zoom, drawnEnds[0], drawnEnds[1])
                                              : DrawWaveLine(painter, arc, zoom, drawnEnds[0], drawnEnds[1]);
-            // The handle editing reads the wave's first peak and flat run back from here.
-            if (wave.firstPeak) work.ArcHandles[ts][0] = *wave.firstPeak;
-            if (wave.firstFlat) work.ArcHandles[ts][1] = *wave.firstFlat;
+            // The handle editing reads the wave's first peak and flat run back from here. Only a
+            // change is written: a page drawn in bands on several threads draws it repeatedly.
+            auto& handles = work.ArcHandles[ts];
+            if (wave.firstPeak && !(handles[0] == *wave.firstPeak)) handles[0] = *wave.firstPeak;
+            if (wave.firstFlat && !(handles[1] == *wave.firstFlat)) handles[1] = *wave.firstFlat;
             break;
         }
         case arc_kind::kTrain:

@@ -427,9 +427,12 @@ int DrawObjectText(Painter& painter, const ObjectRecord& record, ObjectWork& wor
     }
     const ObjectTextPlan plan = PlanObjectText(record, work, params, view);
     if (!plan.drawable) return 0;
-    for (std::size_t k = 0; k < 4; ++k) work.TextRectCorners[t][k] = plan.area[k];
+    // A page drawn in bands on several threads draws an object once per band it reaches, each
+    // time with the same result: only a change is written, so the other times merely read.
+    for (std::size_t k = 0; k < 4; ++k)
+        if (!(work.TextRectCorners[t][k] == plan.area[k])) work.TextRectCorners[t][k] = plan.area[k];
     PaintObjectTextPlan(painter, plan, params.zoom);
-    work.TextExtent[t] = plan.text.extent;
+    if (!(work.TextExtent[t] == plan.text.extent)) work.TextExtent[t] = plan.text.extent;
 
     if (canvas && view.textMode && record.TextSeparated != 0 && work.Selected != 0) {
         DrawSelectionHandles(painter, record, work, index == view.focusedObject, view.textMode,

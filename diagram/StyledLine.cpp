@@ -163,7 +163,9 @@ StrokePlan PlanStyledLine(int shape, int style, int width, double zoom, ColorRef
 }
 
 MsvcRandom& SharedLineRandom() {
-    static MsvcRandom random(1);
+    // One per thread: a page drawn in bands on several threads sets each thread's generator
+    // to where the one paint of the page has it before each object.
+    thread_local MsvcRandom random(1);
     return random;
 }
 

@@ -57,7 +57,8 @@ StrokePlan PlanStyledLine(int shape, int style, int width, double zoom, ColorRef
                           ColorRef inner, MsvcRandom& random);
 
 // The generator behind the random-colour line styles when the caller brings none: one per
-// program, as the C runtime's was, so a caller that wants stable colours seeds it first.
+// program (per thread), as the C runtime's was, so a caller that wants stable colours seeds it
+// first.
 MsvcRandom& SharedLineRandom();
 
 // Paints one primitive in a line style. `points` holds the shape's points in device pixels;

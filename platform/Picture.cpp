@@ -25,16 +25,19 @@ void Probe(const std::vector<std::uint8_t>& bytes, bool& probed, int& width, int
 }  // namespace
 
 int Picture::Width() const {
+    std::lock_guard<std::mutex> lock(lock_);
     Probe(encoded_, probed_, width_, height_);
     return width_;
 }
 
 int Picture::Height() const {
+    std::lock_guard<std::mutex> lock(lock_);
     Probe(encoded_, probed_, width_, height_);
     return height_;
 }
 
 std::shared_ptr<const PixelImage> Picture::Pixels() const {
+    std::lock_guard<std::mutex> lock(lock_);
     if (decoded_) return pixels_;
     decoded_ = true;
     DecodedImage image;

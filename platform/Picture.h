@@ -5,6 +5,7 @@
 // round-trips unchanged.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace tessaro {
@@ -33,6 +34,8 @@ public:
 
 private:
     std::vector<std::uint8_t> encoded_;
+    // A page drawn on several threads asks for the same picture from each of them.
+    mutable std::mutex lock_;
     mutable bool probed_ = false;
     mutable int width_ = 0;
     mutable int height_ = 0;

@@ -824,7 +824,10 @@ void PageRenderer::DrawObjects(Painter& painter, const PageRenderParams& params)
 void PageRenderer::DrawLaidOutObjects(Painter& painter, const PageRenderParams& params, const Band* band) {
     NodeDocument nd = NodeDoc();
     const NodeRenderParams np = NodeParams(params);
-    nodes_.PreparePagePictures(nd, params.page, np);
+    // A band of another thread draws with its own engines and leaves the box corners alone.
+    const bool parallel = band != nullptr && band->nodes != nullptr;
+    CNodeSub& nodes = parallel ? *band->nodes : nodes_;
+    nodes.PreparePagePictures(nd, params.page, np);
     const int t = ClampTarget(params.target);
     const bool canvas = t == kTargetCanvas;
     const int n = static_cast<int>(nd.records.size());
@@ -844,12 +847,26 @@ void PageRenderer::DrawLaidOutObjects(Painter& painter, const PageRenderParams& 
         }
         ObjectWork& w = nd.work[static_cast<std::size_t>(i)];
         if (r.IsNode()) {
-            // Drawing leaves the box corners renumbered for the hit tests; drawn again in a
-            // band, the node gets the corners its layout made.
-            if (band != nullptr && bandDrawn_[k] != 0) UnmirrorBoxCorners(r, w, t);
-            nodes_.DrawNode(nd, i, painter, np);
-            UnmirrorBoxCorners(r, w, t);
-            if (band != nullptr) bandDrawn_[k] = 1;
+            if (parallel) {
+                nodes.DrawNode(nd, i, painter, np);
+            } else {
+                // Drawing leaves the box corners renumbered for the hit tests; drawn again in a
+                // band, the node gets the corners its layout made.
+                if (band != nullptr && bandDrawn_[k] != 0) UnmirrorBoxCorners(r, w, t);
+                nodes.DrawNode(nd, i, painter, np);
+                UnmirrorBoxCorners(r, w, t);
+                if (band != nullptr) bandDrawn_[k] = 1;
+            }
+        } else if (r.IsArc() && parallel) {
+            ArcDocument ad;
+            ad.records = nd.records;
+            ad.work = nd.work;
+            ad.plusObjects = nd.plusObjects;
+            ad.zoom = params.zoom;
+            ad.pageWidth = doc_.DocumentHeader.PageWidth;
+            ad.pageHeight = doc_.DocumentHeader.PageHeight;
+            ad.currentPage = params.page;
+            band->arcs->DrawArc(ad, i, painter, t);
         } else if (r.IsArc() && arcs_) {
             arcs_->DrawArc(doc_, nd.work, i, painter, params);
         }
@@ -863,6 +880,59 @@ void PageRenderer::DrawLaidOutObjects(Painter& painter, const PageRenderParams& 
     painter.SetInkRecorder(nullptr);
     // A band leaves the random colours where the one paint of the page leaves them.
     if (band != nullptr && !band->measure) SharedLineRandom() = bandRandomEnd_;
+}
+
+// ---- bands on several threads ---------------------------------------------------------------
+
+class PageRenderer::ParallelDrawer final : public PageRenderer::BandDrawer {
+public:
+    ParallelDrawer(PageRenderer& renderer, const PageRenderParams& params)
+        : renderer_(renderer), params_(params), arcs_(&nodes_) {
+        InstallNodeOutlines(nodes_);
+    }
+    void DrawBand(Painter& painter, int top, int bottom) override {
+        const Band band{top, bottom, false, &nodes_, &arcs_};
+        renderer_.DrawPageSteps(painter, params_, &band);
+    }
+
+private:
+    PageRenderer& renderer_;
+    const PageRenderParams params_;
+    CNodeSub nodes_;
+    CArcSub arcs_;
+};
+
+bool PageRenderer::BandsDrawInParallel(const PageRenderParams& params) const {
+    if (!bandsExact_ || ClampTarget(params.target) == kTargetCanvas) return false;
+    // Other engines than the renderer's own may keep state of their own; tables keep their
+    // cells' shaped texts and boundaries in one place.
+    if (arcs_ != ownArcs_.get() || text_ != ownText_.get()) return false;
+    const int tables = std::min(doc_.TablesInUse(), static_cast<int>(tableWork_.size()));
+    for (int i = 0; i < tables; ++i)
+        if (doc_.TableArray[static_cast<std::size_t>(i)].Page == params.page) return false;
+    return true;
+}
+
+void PageRenderer::SetDrawnBoxOrder(const PageRenderParams& params, bool screenOrder) {
+    const int t = ClampTarget(params.target);
+    const std::size_t n = std::min(bandDrawn_.size(), static_cast<std::size_t>(doc_.ObjectsInUse()));
+    for (std::size_t k = 0; k < n; ++k) {
+        const ObjectRecord& r = doc_.ObjectArray[k];
+        if (r.Page != params.page || !r.IsNode() || (bandDrawn_[k] != 0) == screenOrder) continue;
+        UnmirrorBoxCorners(r, work_[k], t);
+        bandDrawn_[k] = screenOrder ? 1 : 0;
+    }
+}
+
+void PageRenderer::StartParallelBands(const PageRenderParams& params) { SetDrawnBoxOrder(params, false); }
+
+std::unique_ptr<PageRenderer::BandDrawer> PageRenderer::MakeBandDrawer(const PageRenderParams& params) {
+    return std::make_unique<ParallelDrawer>(*this, params);
+}
+
+void PageRenderer::EndParallelBands(const PageRenderParams& params) {
+    SetDrawnBoxOrder(params, true);
+    SharedLineRandom() = bandRandomEnd_;
 }
 
 int PageRenderer::DetachCrossPageArcEnds() {

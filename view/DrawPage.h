@@ -12,6 +12,7 @@
 // Every coordinate drawn is a device pixel of the zoomed page with the page origin at (0, 0);
 // a scroll offset is the painter's transform, never applied here.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 
 #include "app/DocumentData.h"
 #include "app/Geometry.h"
+#include "diagram/CArcSub.h"
 #include "diagram/CNodeSub.h"
 #include "diagram/CTableSub.h"
 #include "diagram/ObjectWork.h"
@@ -163,6 +165,24 @@ public:
     void AbandonBands();
     // The height in rows of the tallest ink of an object of the banded page (0 for none).
     int TallestBandInk() const;
+
+    // Bands drawn on several threads at once. Each thread draws with a BandDrawer of its own
+    // (its own node and arc engines, their scratch surfaces and picture cache, and its own
+    // painter), while the document, the layout and the text layouts made by BeginBands are
+    // only read. BandsDrawInParallel tells whether the banded page allows it (no table on it,
+    // the renderer's own arc and text engines); StartParallelBands comes before the first
+    // drawer draws and EndParallelBands after the last band, on the thread that began, which
+    // then finds the geometry and the random colours as one paint of the page leaves them.
+    class BandDrawer {
+    public:
+        virtual ~BandDrawer() = default;
+        // The rows [top, bottom) into a painter on a page-sized target, as DrawBand.
+        virtual void DrawBand(Painter& painter, int top, int bottom) = 0;
+    };
+    bool BandsDrawInParallel(const PageRenderParams& params) const;
+    void StartParallelBands(const PageRenderParams& params);
+    std::unique_ptr<BandDrawer> MakeBandDrawer(const PageRenderParams& params);
+    void EndParallelBands(const PageRenderParams& params);
     // Lays out every object of the document for the target and draws those of the page.
     void DrawObjects(Painter& painter, const PageRenderParams& params);
     // Tables of the page through the table engine (on the canvas with their selection, and
@@ -212,15 +232,22 @@ private:
     };
     void LayoutNode(NodeDocument& nd, int index, const NodeRenderParams& np);
     // The rows of the band being drawn; `measure` for BeginBands' pass, which notes the ink and
-    // the random colours of every object.
+    // the random colours of every object. A band of a BandDrawer brings its own engines and
+    // leaves the box corners as they are (they are put in screen order once, at the end).
+    class ParallelDrawer;
     struct Band {
         int top = 0;
         int bottom = 0;
         bool measure = false;
+        CNodeSub* nodes = nullptr;
+        CArcSub* arcs = nullptr;
     };
     void DrawPageSteps(Painter& painter, const PageRenderParams& params, const Band* band);
     // Draws the objects of the page as laid out last (all of them, or those that ink the band).
     void DrawLaidOutObjects(Painter& painter, const PageRenderParams& params, const Band* band);
+    // Puts the box corners of the page's drawn nodes into screen order (after drawing) or back
+    // into the order their layout made (before drawing).
+    void SetDrawnBoxOrder(const PageRenderParams& params, bool screenOrder);
     // The tables of the page one by one, for an output: those whose ink reaches the band's rows
     // (BeginBands' pass: all, noting their ink).
     void DrawBandTables(Painter& painter, const PageRenderParams& params, const Band& band);
@@ -237,7 +264,7 @@ private:
     ArcPainter* arcs_ = nullptr;
     std::unique_ptr<TextPainter> ownText_;
     TextPainter* text_ = nullptr;
-    long drawPageCount_ = 0;
+    std::atomic<long> drawPageCount_{0};
     std::array<std::vector<CachedNodeLayout>, kRenderTargetCount> layoutCache_;
     // Per object of the banded page: where it inks, the random-colour line generator before
     // it, and whether it was drawn before (its box corners were renumbered then).

@@ -7,11 +7,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace tessaro {
 namespace {
@@ -31,8 +37,7 @@ struct Stopwatch {
 };
 
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
-// Rows drawn at a time: about this many bytes of pixels.
-constexpr std::size_t kBandBytes = std::size_t{4} << 20;
+constexpr int kMaxBandThreads = 8;
 // A page with an object whose ink is taller than this (and than four bands) is drawn whole.
 constexpr int kTallObjectRows = 1024;
 
@@ -162,6 +167,80 @@ CodecStatus Whole(PageRenderer& renderer, const PageRenderParams& params, int wi
     return st;
 }
 
+// Threads that draw bands at once: as many as the machine has cores, at most 8.
+int BandThreads(int bands) {
+    const unsigned cores = std::max(std::thread::hardware_concurrency(), 1u);
+    return std::clamp(std::min(static_cast<int>(cores), kMaxBandThreads), 1, std::max(bands, 1));
+}
+
+// The bands drawn on several threads, each with a band window and a drawer of its own. A
+// writer that takes rows in any order (PNG) gets each band as soon as it is drawn, and
+// compresses it on the same thread; any other gets the bands in order, each thread waiting
+// with its drawn band until the bands above it are written.
+CodecStatus InParallelBands(PageRenderer& renderer, const PageRenderParams& params, int width, int height, int rows,
+                            int threads, ImageRowWriter& writer) {
+    const int bands = (height + rows - 1) / rows;
+    std::atomic<int> nextBand{0};
+    std::mutex mutex;
+    std::condition_variable turn;
+    int written = 0;  // bands written so far (in-order writers)
+    CodecStatus status = CodecStatus::Ok;
+    const bool anyOrder = writer.TakesRowsInAnyOrder();
+    auto fail = [&](CodecStatus st) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (status == CodecStatus::Ok) status = st;
+        turn.notify_all();
+    };
+    auto failed = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return status != CodecStatus::Ok;
+    };
+    std::vector<std::unique_ptr<PageRenderer::BandDrawer>> drawers;
+    for (int k = 0; k < threads; ++k) drawers.push_back(renderer.MakeBandDrawer(params));
+    auto work = [&](PageRenderer::BandDrawer& drawer) {
+        BandedPixels pixels;
+        if (!pixels.Create(width, height)) return fail(CodecStatus::NoMemory);
+        for (int band; (band = nextBand++) < bands;) {
+            if (failed()) return;
+            const int top = band * rows, count = std::min(rows, height - top);
+            {
+                ImageSurface surface = pixels.SurfaceFor(top, count);
+                if (!surface.IsValid()) return fail(CodecStatus::NoMemory);
+                Painter painter(surface);
+                drawer.DrawBand(painter, top, top + count);
+                painter.Flush();
+            }
+            if (anyOrder) {
+                const CodecStatus st = writer.WriteRowsAt(top, pixels.BandRow(0), pixels.Stride(), count);
+                if (st != CodecStatus::Ok) return fail(st);
+                continue;
+            }
+            std::unique_lock<std::mutex> lock(mutex);
+            turn.wait(lock, [&] { return written == band || status != CodecStatus::Ok; });
+            if (status != CodecStatus::Ok) return;
+            lock.unlock();
+            // Alone here: the bands after this one wait for `written`.
+            const CodecStatus st = writer.WriteRows(pixels.BandRow(0), pixels.Stride(), count);
+            lock.lock();
+            if (st != CodecStatus::Ok && status == CodecStatus::Ok) status = st;
+            ++written;
+            turn.notify_all();
+            if (status != CodecStatus::Ok) return;
+        }
+    };
+    renderer.StartParallelBands(params);
+    std::vector<std::thread> pool;
+    try {
+        for (int k = 1; k < threads; ++k) pool.emplace_back(work, std::ref(*drawers[static_cast<std::size_t>(k)]));
+    } catch (const std::system_error&) {
+        // Fewer threads than asked for: the bands are shared among those there are.
+    }
+    work(*drawers[0]);
+    for (std::thread& t : pool) t.join();
+    renderer.EndParallelBands(params);
+    return status;
+}
+
 // The page band by band, each band's rows to the row writer as soon as they are drawn.
 CodecStatus InBands(PageRenderer& renderer, const PageRenderParams& params, int width, int height,
                     ImageFormat format, const PageImageOptions& options, std::vector<std::uint8_t>& out,
@@ -169,10 +248,9 @@ CodecStatus InBands(PageRenderer& renderer, const PageRenderParams& params, int 
     Stopwatch clock{times};
     renderer.BeginBands(params);
     // Objects much taller than a band would be drawn again in many bands and reach far beyond
-    // them; a page that reads back what it drew cannot be drawn in parts at all.
-    const int rows = options.bandRows > 0
-                         ? options.bandRows
-                         : static_cast<int>(std::max<std::size_t>(kBandBytes / (static_cast<std::size_t>(width) * 4), 16));
+    // them; a page that reads back what it drew cannot be drawn in parts at all. Bands of the
+    // PNG writer's pieces are compressed whole as soon as they are drawn.
+    const int rows = options.bandRows > 0 ? options.bandRows : PngPieceRows(width);
     if (!renderer.BandsDrawExactly() || renderer.TallestBandInk() > std::max(4 * rows, kTallObjectRows)) {
         renderer.AbandonBands();
         if (times) *times = {};
@@ -182,6 +260,21 @@ CodecStatus InBands(PageRenderer& renderer, const PageRenderParams& params, int 
     CodecStatus st = MakeImageRowWriter(format, width, height, RowAlpha::Opaque, options.encode,
                                         options.transparentColor, writer);
     if (st != CodecStatus::Ok) return st;
+    const int bands = (height + rows - 1) / rows;
+    const int threads = options.threads > 0 ? std::min(options.threads, kMaxBandThreads) : BandThreads(bands);
+    if (threads > 1 && bands > 1 && renderer.BandsDrawInParallel(params)) {
+        clock.Lap(&PageImageTimes::drawMs);
+        st = InParallelBands(renderer, params, width, height, rows, std::min(threads, bands), *writer);
+        clock.Lap(&PageImageTimes::drawMs);
+        if (st != CodecStatus::Ok) return st;
+        st = writer->Finish(out);
+        clock.Lap(&PageImageTimes::encodeMs);
+        if (times) {
+            times->bands = bands;
+            times->threads = std::min(threads, bands);
+        }
+        return st;
+    }
     BandedPixels pixels;
     if (!pixels.Create(width, height)) return CodecStatus::NoMemory;
     clock.Lap(&PageImageTimes::drawMs);

@@ -5,9 +5,10 @@
 // The encoder reads the pixels where the renderer drew them; no copy of the page is made on the
 // way. Formats written row by row (PNG, JPEG, TIFF) get the page in bands of rows, each band
 // encoded as soon as it is drawn and its memory given back soon after, so a large page never
-// holds all its pixels at once. The other formats (BMP, GIF: palettes and bottom-up rows want
-// the whole image), pages with a gradation behind them and pages whose drawing reads back
-// what it drew get the page drawn once, into the raster the encoder reads. Either way the
+// holds all its pixels at once. The bands are drawn on every core (at most 8 threads, each
+// with one band window); PNG bands are compressed on the thread that drew them. The other
+// formats (BMP, GIF: palettes and bottom-up rows want the whole image), pages with a
+// gradation behind them and pages whose drawing reads back what it drew get the page drawn once, into the raster the encoder reads. Either way the
 // pixels are exactly those DrawPage gives on an opaque surface of the image's size.
 #include <cstdint>
 #include <string>
@@ -23,15 +24,19 @@ struct PageImageOptions {
     // Pixels of exactly this colour (0x00BBGGRR) become transparent (the format gets an alpha
     // channel, GIF a transparent index); -1 for none.
     std::int32_t transparentColor = -1;
-    // Rows drawn at a time; 0 picks about 4 MB of pixels.
+    // Rows drawn at a time; 0 picks the rows of the PNG writer's pieces (about 4 MB of pixels).
     int bandRows = 0;
+    // Threads that draw bands at once; 0 as many as the machine has cores (at most 8), 1 none
+    // but the caller's.
+    int threads = 0;
 };
 
 // Where the time of one page image went (for the benchmark).
 struct PageImageTimes {
-    double drawMs = 0;    // laying out and drawing
-    double encodeMs = 0;  // the encoder
+    double drawMs = 0;    // laying out and drawing (bands on several threads: and compressing)
+    double encodeMs = 0;  // the encoder (bands on several threads: joining the file)
     int bands = 0;        // 1 when the page was drawn whole
+    int threads = 1;      // that drew bands
 };
 
 // The page of `params` (normally OutputRenderParams) drawn into a width x height image and

@@ -439,19 +439,25 @@ TEST(PageImageGolden, PagesDrawAsTheGoldenPictures) {
         EXPECT_EQ(DifferingPixels(s, expected), 0);
 
         // The page image writer, in bands of awkward heights (objects cross every band edge)
-        // and of the default height, encoded and decoded again.
+        // and of the default height, on four threads and on one, encoded and decoded again.
+        // Pages with tables draw their bands on one thread.
         PageRenderer renderer(doc);
         const DocumentHeader& h = doc.DocumentHeader;
-        for (const int rows : {7, 53, 0}) {
-            SCOPED_TRACE("in bands of " + std::to_string(rows));
+        bool tables = false;
+        for (int t = 0; t < doc.TablesInUse(); ++t) tables |= doc.TableArray[static_cast<std::size_t>(t)].Page == c.page;
+        for (const auto& [rows, threads] : {std::pair{7, 4}, {53, 4}, {0, 1}, {0, 0}}) {
+            SCOPED_TRACE("in bands of " + std::to_string(rows) + " on " + std::to_string(threads) + " threads");
             SharedLineRandom() = random;
             PageImageOptions options;
             options.bandRows = rows;
+            options.threads = threads;
             std::vector<std::uint8_t> png;
+            PageImageTimes times;
             ASSERT_EQ(EncodePageImage(renderer, OutputRenderParams(c.page, c.zoom, h.PageFrameColor),
                                       ZoomedSide(h.PageWidth, c.zoom), ZoomedSide(h.PageHeight, c.zoom),
-                                      ImageFormat::Png, options, png),
+                                      ImageFormat::Png, options, png, &times),
                       CodecStatus::Ok);
+            if (threads == 4 && times.bands > 4) EXPECT_EQ(times.threads, tables ? 1 : 4);
             // The writer leaves the random colours where the one paint of the page leaves them.
             MsvcRandom next = afterPaint;
             EXPECT_EQ(MsvcRandom(SharedLineRandom()).Next(), next.Next());
