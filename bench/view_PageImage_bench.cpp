@@ -11,6 +11,10 @@
 //                                                   the whole job once, as a program of its own:
 //                                                   prints the time of each phase from the
 //                                                   start of main and the peak memory
+//   bench_view_PageImage_bench --peers N DIR        writes the same diagram for two other
+//                                                   diagram programs, DIR/nN.dia (Dia, 20 pixels
+//                                                   a centimetre) and DIR/nN.dot (Graphviz,
+//                                                   neato -n2, 72 dpi), for scripts/bench-peers.sh
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -22,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -262,12 +267,96 @@ int RunJob(const std::string& path, const std::string& out) {
     if (!Write(job, out)) return 1;
     phase("file written");
     std::printf("  %-26s %8d\n", "bands", job.times.bands);
+    std::printf("  %-26s %8d\n", "threads", job.times.threads);
     std::printf("%-28s %8.1f ms %8.1f ms\n", "total since main",
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count(), CpuMs());
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%-28s %8.1f MB\n", "peak resident memory", usage.ru_maxrss / 1024.0);
     return 0;
+}
+
+// ---- the same diagram for other programs ----------------------------------------------------
+
+// Box i's top-left corner and the parent its connector comes from, as MakeDocument places them.
+int CellLeft(int i) { return (i % kColumns) * kCellWidth + kCellWidth / 2 - 40; }
+int CellTop(int i) { return (i / kColumns) * kCellHeight + kCellHeight / 2 - 15; }
+int Parent(int i) { return i >= kColumns ? i - kColumns : i - 1; }
+
+// Dia's units are centimetres; its PNG export draws 20 pixels a centimetre.
+bool WriteDia(int n, const std::string& path) {
+    std::ofstream f(path);
+    const auto cm = [](double px) { return std::to_string(px / 20.0); };
+    const auto point = [&](double x, double y) { return "<dia:point val=\"" + cm(x) + "," + cm(y) + "\"/>"; };
+    f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<dia:diagram xmlns:dia=\"http://www.lysator.liu.se/~alla/dia/\">\n"
+         "<dia:layer name=\"Background\" visible=\"true\" active=\"true\">\n";
+    // A white rectangle the size of the page, so the export has the page's size.
+    f << "<dia:object type=\"Standard - Box\" version=\"0\" id=\"page\">"
+         "<dia:attribute name=\"elem_corner\">" << point(0, 0) << "</dia:attribute>"
+         "<dia:attribute name=\"elem_width\"><dia:real val=\"" << cm(kPageWidth) << "\"/></dia:attribute>"
+         "<dia:attribute name=\"elem_height\"><dia:real val=\"" << cm(PageHeightFor(n)) << "\"/></dia:attribute>"
+         "<dia:attribute name=\"border_width\"><dia:real val=\"0\"/></dia:attribute>"
+         "<dia:attribute name=\"border_color\"><dia:color val=\"#ffffff\"/></dia:attribute>"
+         "<dia:attribute name=\"show_background\"><dia:boolean val=\"true\"/></dia:attribute>"
+         "</dia:object>\n";
+    for (int i = 0; i < n; ++i) {
+        const int x = CellLeft(i), y = CellTop(i);
+        f << "<dia:object type=\"Flowchart - Box\" version=\"0\" id=\"O" << i << "\">"
+          << "<dia:attribute name=\"elem_corner\">" << point(x, y) << "</dia:attribute>"
+          << "<dia:attribute name=\"elem_width\"><dia:real val=\"" << cm(80) << "\"/></dia:attribute>"
+          << "<dia:attribute name=\"elem_height\"><dia:real val=\"" << cm(30) << "\"/></dia:attribute>"
+          << "<dia:attribute name=\"border_width\"><dia:real val=\"0.05\"/></dia:attribute>"
+          << "<dia:attribute name=\"border_color\"><dia:color val=\"#404040\"/></dia:attribute>"
+          << "<dia:attribute name=\"inner_color\"><dia:color val=\"#c0e0f0\"/></dia:attribute>"
+          << "<dia:attribute name=\"show_background\"><dia:boolean val=\"true\"/></dia:attribute>"
+          << "<dia:attribute name=\"text\"><dia:composite type=\"text\">"
+          << "<dia:attribute name=\"string\"><dia:string>#Box " << i + 1 << "#</dia:string></dia:attribute>"
+          << "<dia:attribute name=\"font\"><dia:font family=\"sans\" style=\"0\" name=\"Helvetica\"/></dia:attribute>"
+          << "<dia:attribute name=\"height\"><dia:real val=\"" << cm(12) << "\"/></dia:attribute>"
+          << "<dia:attribute name=\"pos\">" << point(x + 40, y + 19) << "</dia:attribute>"
+          << "<dia:attribute name=\"color\"><dia:color val=\"#000000\"/></dia:attribute>"
+          << "<dia:attribute name=\"alignment\"><dia:enum val=\"1\"/></dia:attribute>"
+          << "</dia:composite></dia:attribute></dia:object>\n";
+    }
+    for (int i = 1; i < n; ++i) {
+        const int p = Parent(i);
+        const bool below = i >= kColumns;
+        // From the parent's bottom (first row: right) edge to the child's top (left) edge.
+        const double x0 = below ? CellLeft(p) + 40 : CellLeft(p) + 80, y0 = below ? CellTop(p) + 30 : CellTop(p) + 15;
+        const double x1 = below ? CellLeft(i) + 40 : CellLeft(i), y1 = below ? CellTop(i) : CellTop(i) + 15;
+        f << "<dia:object type=\"Standard - Line\" version=\"0\" id=\"L" << i << "\">"
+          << "<dia:attribute name=\"conn_endpoints\">" << point(x0, y0) << point(x1, y1) << "</dia:attribute>"
+          << "<dia:attribute name=\"line_color\"><dia:color val=\"#606060\"/></dia:attribute>"
+          << "<dia:attribute name=\"line_width\"><dia:real val=\"0.05\"/></dia:attribute>"
+          << "<dia:attribute name=\"end_arrow\"><dia:enum val=\"3\"/></dia:attribute>"
+          << "<dia:attribute name=\"end_arrow_length\"><dia:real val=\"" << cm(8) << "\"/></dia:attribute>"
+          << "<dia:attribute name=\"end_arrow_width\"><dia:real val=\"" << cm(6) << "\"/></dia:attribute>"
+          << "<dia:connections><dia:connection handle=\"0\" to=\"O" << p << "\" connection=\"16\"/>"
+          << "<dia:connection handle=\"1\" to=\"O" << i << "\" connection=\"16\"/></dia:connections>"
+          << "</dia:object>\n";
+    }
+    f << "</dia:layer>\n</dia:diagram>\n";
+    return static_cast<bool>(f);
+}
+
+// Graphviz with neato -n2 keeps the positions given (points, y upwards) and routes nothing.
+bool WriteDot(int n, const std::string& path) {
+    std::ofstream f(path);
+    const int height = PageHeightFor(n);
+    f << "digraph page {\n"
+      << "graph [dpi=72, pad=0, margin=0, splines=line, bb=\"0,0," << kPageWidth << "," << height << "\"];\n"
+      << "node [shape=box, fixedsize=true, width=" << 80 / 72.0 << ", height=" << 30 / 72.0
+      << ", style=filled, fillcolor=\"#c0e0f0\", color=\"#404040\", fontname=\"sans\", fontsize=9];\n"
+      << "edge [color=\"#606060\", arrowsize=0.6];\n";
+    for (int i = 0; i < n; ++i)
+        f << "n" << i << " [label=\"Box " << i + 1 << "\", pos=\"" << CellLeft(i) + 40 << "," << height - (CellTop(i) + 15)
+          << "\"];\n";
+    for (int i = 1; i < n; ++i) f << "n" << Parent(i) << " -> n" << i << ";\n";
+    // Two unseen points at the page's corners give the picture the page's size.
+    f << "c0 [shape=point, style=invis, width=0, height=0, pos=\"0,0\"];\n"
+      << "c1 [shape=point, style=invis, width=0, height=0, pos=\"" << kPageWidth << "," << height << "\"];\n}\n";
+    return static_cast<bool>(f);
 }
 
 }  // namespace
@@ -278,6 +367,12 @@ int main(int argc, char** argv) {
         const int n = std::atoi(argv[2]);
         if (n < 1 || n > 5000) return 2;
         return tessaro::SaveDocumentFile(argv[3], *tessaro::MakeDocument(n)) ? 0 : 1;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--peers") == 0) {
+        const int n = std::atoi(argv[2]);
+        if (n < 1 || n > 5000) return 2;
+        const std::string dir = argv[3], stem = dir + "/n" + std::to_string(n);
+        return tessaro::WriteDia(n, stem + ".dia") && tessaro::WriteDot(n, stem + ".dot") ? 0 : 1;
     }
     if (argc == 4 && std::strcmp(argv[1], "--job") == 0) return tessaro::RunJob(argv[2], argv[3]);
     benchmark::Initialize(&argc, argv);

@@ -3,6 +3,8 @@
 #   scripts/setup.sh run    build the editor (release) and start it
 #   scripts/setup.sh test   build with sanitizers and run every test
 #   scripts/setup.sh deps   only install the packages
+#   scripts/setup.sh bench  build the benchmarks (release) and time the page image against two
+#                           other diagram programs (installed for it, never for the build)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -23,9 +25,12 @@ PACKAGES=(
   poppler-utils libpoppler-glib-dev
 )
 
+# Programs the page image benchmark measures against (scripts/bench-peers.sh).
+PEERS=(dia graphviz)
+
 install_deps() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -51,6 +56,12 @@ case "${1:-test}" in
     shift || true
     exec ./build/bin/tessaro "$@"
     ;;
+  bench)
+    install_deps "${PEERS[@]}"
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build -j "$jobs" --target bench_view_PageImage_bench bench_frame_Startup_bench
+    exec scripts/bench-peers.sh build
+    ;;
   test)
     install_deps
     # The file readers' fuzz targets replay their committed corpora (each input once, no
@@ -71,7 +82,7 @@ case "${1:-test}" in
     ctest --output-on-failure -j "$jobs" -LE 'window|desktop'
     ;;
   *)
-    echo "usage: scripts/setup.sh [run|test|deps]" >&2
+    echo "usage: scripts/setup.sh [run|test|deps|bench]" >&2
     exit 2
     ;;
 esac
