@@ -82,7 +82,8 @@ public:
         if (reservation_ != nullptr) ::munmap(reservation_, reservationBytes_);
     }
 
-    bool Create(int width, int height) {
+    // `rows`: the tallest band drawn into the window.
+    bool Create(int width, int height, int rows) {
         width_ = width;
         height_ = height;
         stride_ = static_cast<std::size_t>(width) * 4;
@@ -92,10 +93,12 @@ public:
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (p == MAP_FAILED) return false;
         reservation_ = p;
-        AskForLargePages(p, reservationBytes_);
-        // The window in the middle, on a large-page boundary.
+        // The window in the middle, on a large-page boundary. Only the window asks for large
+        // pages: the rows around it are touched merely by objects crossing a band's edge, and
+        // a large page there would be cleared whole for a few rows (on every thread).
         window_ = reinterpret_cast<std::uint8_t*>(
             (reinterpret_cast<std::uintptr_t>(p) + pageBytes_ + kLargePage - 1) / kLargePage * kLargePage);
+        AskForLargePages(window_, std::min(static_cast<std::size_t>(std::max(rows, 0)), static_cast<std::size_t>(height)) * stride_);
         return true;
     }
 
@@ -199,7 +202,7 @@ CodecStatus InParallelBands(PageRenderer& renderer, const PageRenderParams& para
     for (int k = 0; k < threads; ++k) drawers.push_back(renderer.MakeBandDrawer(params));
     auto work = [&](PageRenderer::BandDrawer& drawer) {
         BandedPixels pixels;
-        if (!pixels.Create(width, height)) return fail(CodecStatus::NoMemory);
+        if (!pixels.Create(width, height, rows)) return fail(CodecStatus::NoMemory);
         for (int band; (band = nextBand++) < bands;) {
             if (failed()) return;
             const int top = band * rows, count = std::min(rows, height - top);
@@ -276,7 +279,7 @@ CodecStatus InBands(PageRenderer& renderer, const PageRenderParams& params, int 
         return st;
     }
     BandedPixels pixels;
-    if (!pixels.Create(width, height)) return CodecStatus::NoMemory;
+    if (!pixels.Create(width, height, rows)) return CodecStatus::NoMemory;
     clock.Lap(&PageImageTimes::drawMs);
     for (int top = 0; top < height; top += rows) {
         const int count = std::min(rows, height - top);
