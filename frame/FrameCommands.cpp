@@ -40,7 +40,8 @@ void RegisterFrameCommands(CommandTable& table, EditorCore& core, FrameActions& 
     RegisterEdit(table, core, kCmdGridMenu, S::None, toggle, {}, [&core] { return core.Header().GridMode > 0; });
     RegisterEdit(table, core, kCmdGridNone, S::None, toggle, {}, [&core] { return core.Header().GridMode < 0; });
     const std::pair<int, int> modes[] = {{kCmdGridCross, 5}, {kCmdGrid10, 1}, {kCmdGrid40, 2}, {kCmdGrid70, 3}, {kCmdGrid100, 4}};
-    for (const auto& [id, value] : modes) {
+    for (const auto& mode : modes) {
+        const int id = mode.first, value = mode.second;
         RegisterEdit(
             table, core, id, S::None,
             [&core, value](EditTransaction& tx) {

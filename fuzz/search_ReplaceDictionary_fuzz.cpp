@@ -34,10 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckRewrite(c);
     if (c.pairs.empty()) return 0;
 
-    // A pair of the input added again is a duplicate and changes nothing.
+    // A pair of the input added again is a duplicate (or finds the dictionary full) and changes
+    // nothing.
     const tessaro::PhrasePair first = c.pairs.front();
     const auto before = c.pairs;
-    Check(tessaro::InsertPair(c, first) == tessaro::PairWriteOutcome::Duplicate);
+    Check(tessaro::InsertPair(c, first) == (tessaro::DictionaryHasRoom(c) ? tessaro::PairWriteOutcome::Duplicate
+                                                                          : tessaro::PairWriteOutcome::Full));
     Check(c.pairs == before);
 
     // Modifying the first pair into a new one keeps the count and puts it where the rule says.
