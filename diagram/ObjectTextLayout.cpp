@@ -314,6 +314,11 @@ bool TextLayoutMemo::IsCurrent(int index, const ObjectRecord& record, const Obje
            key.printerFonts == params.printerFonts;
 }
 
+void TextLayoutMemo::Reserve(int count) {
+    const auto n = static_cast<std::size_t>(std::clamp(count, 0, kMemoIndexLimit));
+    if (keys_.size() < n) keys_.resize(n);
+}
+
 void TextLayoutMemo::Remember(int index, const ObjectRecord& record,
                               const TextRenderParams& params) {
     if (index < 0 || index >= kMemoIndexLimit) return;

@@ -112,6 +112,8 @@ public:
                    const TextRenderParams& params) const;
     void Remember(int index, const ObjectRecord& record, const TextRenderParams& params);
     void Clear() { keys_.clear(); }
+    // Room for objects 0..count-1: remembering them then never moves the memo.
+    void Reserve(int count);
 
 private:
     struct Key {

@@ -607,12 +607,28 @@ public:
             const std::size_t p = static_cast<std::size_t>(y / pieceRows_);
             const int pieceTop = static_cast<int>(p) * pieceRows_;
             const int n = std::min(count - done, pieceTop + PieceHeight(p) - y);
+            const std::uint8_t* src = rows + static_cast<std::size_t>(done) * stride;
+            if (y == pieceTop && n == PieceHeight(p)) {
+                // A whole piece at once (a band of its rows): filtered and deflated row by
+                // row as it is read, without a copy of the piece.
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    if (status_ != CodecStatus::Ok) return status_;
+                    Piece& piece = pieces_[p];
+                    if (piece.done || piece.rowsIn != 0 || piece.taken) return FailLocked(CodecStatus::BadArgument);
+                    piece.taken = true;
+                }
+                const CodecStatus st = CompressRows(p, src, stride);
+                if (st != CodecStatus::Ok) return Fail(st);
+                done += n;
+                continue;
+            }
             std::uint8_t* raw = nullptr;
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 if (status_ != CodecStatus::Ok) return status_;
                 Piece& piece = pieces_[p];
-                if (piece.done) return FailLocked(CodecStatus::BadArgument);
+                if (piece.done || piece.taken) return FailLocked(CodecStatus::BadArgument);
                 if (!piece.raw && !(piece.raw = NewBytes(rowBytes_ * static_cast<std::size_t>(PieceHeight(p)))))
                     return FailLocked(CodecStatus::NoMemory);
                 raw = piece.raw.get();
@@ -690,6 +706,7 @@ private:
     struct Piece {
         Bytes raw;  // the filter byte and the bytes of each row
         int rowsIn = 0;
+        bool taken = false;  // being compressed straight from the caller's rows
         bool done = false;
         std::vector<std::uint8_t> deflated;
         uLong adler = 0;
@@ -740,41 +757,107 @@ private:
         }
         raw[0] = 1;  // sub
         for (std::size_t i = rowBytes_ - 1; i > bpp; --i) raw[i] = static_cast<std::uint8_t>(raw[i] - raw[i - bpp]);
-
-        const std::size_t bytes = rowBytes_ * static_cast<std::size_t>(rows);
-        z_stream z{};
-        if (deflateInit2(&z, kPngCompressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            return CodecStatus::NoMemory;
-        const std::size_t bound = deflateBound(&z, static_cast<uLong>(bytes)) + 16;
-        Bytes out = NewBytes(bound);
-        if (!out) {
-            deflateEnd(&z);
-            return CodecStatus::NoMemory;
-        }
-        z.next_in = raw;
-        z.avail_in = static_cast<uInt>(bytes);
-        z.next_out = out.get();
-        z.avail_out = static_cast<uInt>(bound);
-        const bool last = p + 1 == pieces_.size();
-        const int rc = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-        const std::size_t produced = bound - z.avail_out;
-        deflateEnd(&z);
-        if (rc != (last ? Z_STREAM_END : Z_OK) || z.avail_in != 0) return CodecStatus::Damaged;
-        std::vector<std::uint8_t> deflated;
-        if (!Reserve(deflated, produced)) return CodecStatus::NoMemory;
-        std::memcpy(deflated.data(), out.get(), produced);
-        const uLong adler = adler32(adler32(0L, Z_NULL, 0), raw, static_cast<uInt>(bytes));
-        const uLong crc = crc32(crc32(0L, Z_NULL, 0), deflated.data(), static_cast<uInt>(produced));
+        Deflater deflater;
+        CodecStatus st = deflater.Start(p, *this);
+        for (int r = 0; r < rows && st == CodecStatus::Ok; ++r)
+            st = deflater.Add(raw + static_cast<std::size_t>(r) * rowBytes_, r + 1 == rows);
+        if (st != CodecStatus::Ok) return st;
         Bytes filtered;
-        std::lock_guard<std::mutex> lock(mutex_);
-        filtered.swap(piece.raw);  // given back when this returns
-        piece.deflated = std::move(deflated);
-        piece.adler = adler;
-        piece.crc = crc;
-        piece.rawBytes = bytes;
-        piece.done = true;
-        return CodecStatus::Ok;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            filtered.swap(piece.raw);  // given back when this returns
+        }
+        return deflater.Finish(p, *this);
     }
+
+    // The same for a piece whose rows are all at hand in the caller's pixels: each row packed
+    // and filtered into a row of scratch, deflated, then the next.
+    CodecStatus CompressRows(std::size_t p, const std::uint8_t* src, std::size_t stride) {
+        const int rows = PieceHeight(p);
+        const std::size_t bpp = alphaOut_ ? 4 : 3;
+        std::vector<std::uint8_t> scratch(3 * rowBytes_);
+        std::uint8_t* packed[2] = {scratch.data(), scratch.data() + rowBytes_};
+        std::uint8_t* filtered = scratch.data() + 2 * rowBytes_;
+        Deflater deflater;
+        CodecStatus st = deflater.Start(p, *this);
+        for (int r = 0; r < rows && st == CodecStatus::Ok; ++r) {
+            std::uint8_t* row = packed[r % 2];
+            const std::uint8_t* above = packed[(r + 1) % 2];
+            PackRow(src + static_cast<std::size_t>(r) * stride, row);
+            if (r == 0) {
+                filtered[0] = 1;  // sub
+                for (std::size_t i = 1; i <= bpp; ++i) filtered[i] = row[i];
+                for (std::size_t i = bpp + 1; i < rowBytes_; ++i)
+                    filtered[i] = static_cast<std::uint8_t>(row[i] - row[i - bpp]);
+            } else {
+                filtered[0] = 2;  // up
+                for (std::size_t i = 1; i < rowBytes_; ++i) filtered[i] = static_cast<std::uint8_t>(row[i] - above[i]);
+            }
+            st = deflater.Add(filtered, r + 1 == rows);
+        }
+        if (st != CodecStatus::Ok) return st;
+        return deflater.Finish(p, *this);
+    }
+
+    // One piece's deflate run, fed a filtered row at a time; the run ends with a flush to a
+    // byte boundary (the last piece: the end of the stream).
+    class Deflater {
+    public:
+        ~Deflater() {
+            if (open_) deflateEnd(&z_);
+        }
+        CodecStatus Start(std::size_t p, const PngRowWriter& w) {
+            rowBytes_ = w.rowBytes_;
+            last_ = p + 1 == w.pieces_.size();
+            bytes_ = rowBytes_ * static_cast<std::size_t>(w.PieceHeight(p));
+            if (deflateInit2(&z_, kPngCompressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+                return CodecStatus::NoMemory;
+            open_ = true;
+            // Room for the whole run: pages of it never written cost nothing.
+            bound_ = deflateBound(&z_, static_cast<uLong>(bytes_)) + 16;
+            out_ = NewBytes(bound_);
+            if (!out_) return CodecStatus::NoMemory;
+            z_.next_out = out_.get();
+            z_.avail_out = static_cast<uInt>(bound_);
+            adler_ = adler32(0L, Z_NULL, 0);
+            return CodecStatus::Ok;
+        }
+        CodecStatus Add(const std::uint8_t* row, bool lastRow) {
+            adler_ = adler32(adler_, row, static_cast<uInt>(rowBytes_));
+            z_.next_in = const_cast<std::uint8_t*>(row);
+            z_.avail_in = static_cast<uInt>(rowBytes_);
+            const int flush = !lastRow ? Z_NO_FLUSH : (last_ ? Z_FINISH : Z_SYNC_FLUSH);
+            const int rc = deflate(&z_, flush);
+            const int want = lastRow && last_ ? Z_STREAM_END : Z_OK;
+            if (rc != want || z_.avail_in != 0) return CodecStatus::Damaged;
+            return CodecStatus::Ok;
+        }
+        CodecStatus Finish(std::size_t p, PngRowWriter& w) {
+            const std::size_t produced = bound_ - z_.avail_out;
+            std::vector<std::uint8_t> deflated;
+            if (!Reserve(deflated, produced)) return CodecStatus::NoMemory;
+            std::memcpy(deflated.data(), out_.get(), produced);
+            const uLong crc = crc32(crc32(0L, Z_NULL, 0), deflated.data(), static_cast<uInt>(produced));
+            std::lock_guard<std::mutex> lock(w.mutex_);
+            Piece& piece = w.pieces_[p];
+            piece.deflated = std::move(deflated);
+            piece.adler = adler_;
+            piece.crc = crc;
+            piece.rawBytes = bytes_;
+            piece.done = true;
+            return CodecStatus::Ok;
+        }
+
+    private:
+        z_stream z_{};
+        bool open_ = false;
+        bool last_ = false;
+        std::size_t rowBytes_ = 0;
+        std::size_t bytes_ = 0;
+        std::size_t bound_ = 0;
+        Bytes out_;
+        uLong adler_ = 0;
+    };
 
     // A chunk of `prefix`, a body whose CRC-32 is known and `suffix`.
     static void AppendChunk(std::vector<std::uint8_t>& file, const char* type, std::span<const std::uint8_t> prefix,

@@ -16,6 +16,8 @@ public:
         return static_cast<int>((state_ >> 16) & 0x7FFF);
     }
 
+    friend bool operator==(const MsvcRandom&, const MsvcRandom&) = default;
+
 private:
     std::uint32_t state_;
 };

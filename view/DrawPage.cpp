@@ -88,6 +88,7 @@ public:
         return engine_.DrawObjectTextStep(painter, record, work[static_cast<std::size_t>(index)], index, tp, view);
     }
     void ResetLayouts() override { engine_.Memo().Clear(); }
+    void ReserveLayouts(int count) override { engine_.Memo().Reserve(count); }
 
 private:
     ObjectTextEngine engine_;
@@ -596,19 +597,25 @@ void PageRenderer::DrawPage(Painter& painter, const PageRenderParams& params) {
     DrawPageSteps(painter, params, nullptr);
 }
 
-void PageRenderer::BeginBands(const PageRenderParams& params) {
+void PageRenderer::StartMeasuring(const PageRenderParams& params) {
     LayoutAll(params);
     const auto n = static_cast<std::size_t>(doc_.ObjectsInUse());
     bandInk_.assign(n, PaintInk{});
     bandRandom_.assign(n, MsvcRandom{});
     bandDrawn_.assign(n, 0);
+    bandTakesRandom_.assign(n, 0);
+    bandTableInk_.assign(static_cast<std::size_t>(doc_.TablesInUse()), PaintInk{});
     bandRandomStart_ = SharedLineRandom();
+    if (text_) text_->ReserveLayouts(static_cast<int>(n));
+}
+
+void PageRenderer::BeginBands(const PageRenderParams& params) {
+    StartMeasuring(params);
     // Every object of the page drawn once where nothing shows (one pixel).
     ImageSurface scratch = ImageSurface::Create(1, 1, PixelFormat::Rgb24);
     Painter painter(scratch);
     const Band measure{0, 0, true};
     if (doc_.DocumentHeader.ObjectCount > 0) DrawLaidOutObjects(painter, params, &measure);
-    bandTableInk_.assign(static_cast<std::size_t>(doc_.TablesInUse()), PaintInk{});
     if (doc_.DocumentHeader.TableCount > 0 && ClampTarget(params.target) != kTargetCanvas)
         DrawBandTables(painter, params, measure);
     bandRandomEnd_ = SharedLineRandom();
@@ -827,18 +834,26 @@ void PageRenderer::DrawLaidOutObjects(Painter& painter, const PageRenderParams& 
     // A band of another thread draws with its own engines and leaves the box corners alone.
     const bool parallel = band != nullptr && band->nodes != nullptr;
     CNodeSub& nodes = parallel ? *band->nodes : nodes_;
-    nodes.PreparePagePictures(nd, params.page, np);
+    if (band == nullptr || band->preparePictures) nodes.PreparePagePictures(nd, params.page, np);
     const int t = ClampTarget(params.target);
     const bool canvas = t == kTargetCanvas;
+    // Measured on several threads, each object starts from the same generator: one that
+    // leaves it elsewhere takes random colours, and is measured again in order afterwards.
+    const MsvcRandom probe(0x5EED);
     const int n = static_cast<int>(nd.records.size());
-    for (int i = 0; i < n; ++i) {
+    const int first = band != nullptr ? std::max(band->first, 0) : 0;
+    const int last = band != nullptr ? std::min(band->last, n) : n;
+    for (int i = first; i < last; ++i) {
         ObjectRecord& r = nd.records[static_cast<std::size_t>(i)];
         if (r.Page != params.page) continue;
         const auto k = static_cast<std::size_t>(i);
         if (band != nullptr) {
             if (k >= bandInk_.size()) continue;  // not laid out by BeginBands
             if (band->measure) {
-                bandRandom_[k] = SharedLineRandom();
+                if (band->probeRandom)
+                    SharedLineRandom() = probe;
+                else
+                    bandRandom_[k] = SharedLineRandom();
                 painter.SetInkRecorder(&bandInk_[k]);
             } else {
                 if (!bandInk_[k].MeetsRows(band->top, band->bottom)) continue;
@@ -876,6 +891,7 @@ void PageRenderer::DrawLaidOutObjects(Painter& painter, const PageRenderParams& 
         if (canvas && r.IsNode() && w.Selected != 0 && params.showRotationCircle && r.Locked == 0 &&
             !params.textMode && params.editedObject < 0)
             DrawRotationCircle(painter, r, i == params.focusedObject, true, params.zoom);
+        if (band != nullptr && band->probeRandom) bandTakesRandom_[k] = SharedLineRandom() == probe ? 0 : 1;
     }
     painter.SetInkRecorder(nullptr);
     // A band leaves the random colours where the one paint of the page leaves them.
@@ -895,15 +911,39 @@ public:
         renderer_.DrawPageSteps(painter, params_, &band);
     }
 
+    void MeasureObjects(int first, int last) override { Measure(first, last, true); }
+
+    // Records [first, last) drawn where nothing shows, noting their ink; `probe`: each from
+    // the same random generator, noting which take random colours; otherwise from the
+    // thread's generator as it stands.
+    void Measure(int first, int last, bool probe) {
+        if (!measurePainter_) {
+            measureSurface_ = ImageSurface::Create(1, 1, PixelFormat::Rgb24);
+            measurePainter_ = std::make_unique<Painter>(measureSurface_);
+        }
+        Band band{0, 0, true, &nodes_, &arcs_};
+        band.first = first;
+        band.last = last;
+        band.probeRandom = probe;
+        band.preparePictures = !picturesPrepared_;
+        picturesPrepared_ = true;
+        renderer_.DrawLaidOutObjects(*measurePainter_, params_, &band);
+    }
+
+    int PixelReads() const { return measurePainter_ ? measurePainter_->PixelReads() : 0; }
+
 private:
     PageRenderer& renderer_;
     const PageRenderParams params_;
     CNodeSub nodes_;
     CArcSub arcs_;
+    ImageSurface measureSurface_;
+    std::unique_ptr<Painter> measurePainter_;
+    bool picturesPrepared_ = false;
 };
 
-bool PageRenderer::BandsDrawInParallel(const PageRenderParams& params) const {
-    if (!bandsExact_ || ClampTarget(params.target) == kTargetCanvas) return false;
+bool PageRenderer::MeasuresInParallel(const PageRenderParams& params) const {
+    if (ClampTarget(params.target) == kTargetCanvas) return false;
     // Other engines than the renderer's own may keep state of their own; tables keep their
     // cells' shaped texts and boundaries in one place.
     if (arcs_ != ownArcs_.get() || text_ != ownText_.get()) return false;
@@ -911,6 +951,34 @@ bool PageRenderer::BandsDrawInParallel(const PageRenderParams& params) const {
     for (int i = 0; i < tables; ++i)
         if (doc_.TableArray[static_cast<std::size_t>(i)].Page == params.page) return false;
     return true;
+}
+
+void PageRenderer::FinishMeasuring(const PageRenderParams& params,
+                                   std::span<const std::unique_ptr<BandDrawer>> drawers) {
+    MsvcRandom random = bandRandomStart_;
+    const std::size_t n = std::min(bandInk_.size(), static_cast<std::size_t>(doc_.ObjectsInUse()));
+    auto* again = drawers.empty() ? nullptr : static_cast<ParallelDrawer*>(drawers.front().get());
+    for (std::size_t k = 0; k < n; ++k) {
+        if (doc_.ObjectArray[k].Page != params.page) continue;
+        bandRandom_[k] = random;
+        if (bandTakesRandom_[k] == 0 || again == nullptr) continue;
+        // Its colours, and so perhaps its ink, depend on where the generator stands.
+        bandInk_[k] = PaintInk{};
+        SharedLineRandom() = random;
+        again->Measure(static_cast<int>(k), static_cast<int>(k) + 1, false);
+        random = SharedLineRandom();
+    }
+    SharedLineRandom() = random;
+    bandRandomEnd_ = random;
+    int reads = 0;
+    for (const auto& drawer : drawers) reads += static_cast<const ParallelDrawer&>(*drawer).PixelReads();
+    bandsExact_ = reads == 0;
+    // As one paint leaves them: every node of the page drawn, its box corners in screen order.
+    SetDrawnBoxOrder(params, true);
+}
+
+bool PageRenderer::BandsDrawInParallel(const PageRenderParams& params) const {
+    return bandsExact_ && MeasuresInParallel(params);
 }
 
 void PageRenderer::SetDrawnBoxOrder(const PageRenderParams& params, bool screenOrder) {

@@ -13,6 +13,7 @@
 // a scroll offset is the painter's transform, never applied here.
 #include <array>
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -80,6 +81,9 @@ public:
                                Painter& painter, const PageRenderParams& params) = 0;
     // Forgets every cached layout (after a zoom change, say).
     virtual void ResetLayouts() {}
+    // Makes room for the layouts of `count` objects, so that texts of different objects can
+    // then be laid out on several threads at once.
+    virtual void ReserveLayouts(int /*count*/) {}
 };
 
 // The grid of GridMode: spacing in device pixels (0 for no grid lines), and the pens.
@@ -178,8 +182,21 @@ public:
         virtual ~BandDrawer() = default;
         // The rows [top, bottom) into a painter on a page-sized target, as DrawBand.
         virtual void DrawBand(Painter& painter, int top, int bottom) = 0;
+        // Notes the ink of the page's objects among records [first, last), for the measuring
+        // pass shared among threads.
+        virtual void MeasureObjects(int first, int last) = 0;
     };
     bool BandsDrawInParallel(const PageRenderParams& params) const;
+    // BeginBands' pass shared among threads: StartMeasuring lays the document out, the
+    // drawers of MakeBandDrawer measure every record of ObjectsToMeasure once (in runs, in any
+    // order, on any thread), then FinishMeasuring, on the thread that started, gives every
+    // object the random colours one paint in order gives it (measuring again the few that take
+    // any) and leaves the renderer as BeginBands does. MeasuresInParallel tells whether the
+    // page allows it (as BandsDrawInParallel, before anything is drawn).
+    bool MeasuresInParallel(const PageRenderParams& params) const;
+    void StartMeasuring(const PageRenderParams& params);
+    int ObjectsToMeasure() const { return static_cast<int>(bandInk_.size()); }
+    void FinishMeasuring(const PageRenderParams& params, std::span<const std::unique_ptr<BandDrawer>> drawers);
     void StartParallelBands(const PageRenderParams& params);
     std::unique_ptr<BandDrawer> MakeBandDrawer(const PageRenderParams& params);
     void EndParallelBands(const PageRenderParams& params);
@@ -241,6 +258,12 @@ private:
         bool measure = false;
         CNodeSub* nodes = nullptr;
         CArcSub* arcs = nullptr;
+        // Records [first, last) only (measuring on several threads), each drawn from a known
+        // random generator to see whether it takes random colours (`probeRandom`).
+        int first = 0;
+        int last = INT_MAX;
+        bool probeRandom = false;
+        bool preparePictures = true;
     };
     void DrawPageSteps(Painter& painter, const PageRenderParams& params, const Band* band);
     // Draws the objects of the page as laid out last (all of them, or those that ink the band).
@@ -272,6 +295,7 @@ private:
     std::vector<PaintInk> bandTableInk_;
     std::vector<MsvcRandom> bandRandom_;
     std::vector<char> bandDrawn_;
+    std::vector<char> bandTakesRandom_;  // measured on several threads: took random colours
     MsvcRandom bandRandomStart_, bandRandomEnd_;
     bool bandsExact_ = true;
 };

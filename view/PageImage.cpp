@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <condition_variable>
 #include <chrono>
 #include <cstdint>
@@ -88,7 +89,7 @@ public:
         height_ = height;
         stride_ = static_cast<std::size_t>(width) * 4;
         pageBytes_ = stride_ * static_cast<std::size_t>(height);
-        reservationBytes_ = 2 * pageBytes_ + kLargePage;
+        reservationBytes_ = 2 * pageBytes_ + 2 * kLargePage;
         void* p = ::mmap(nullptr, reservationBytes_, PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (p == MAP_FAILED) return false;
@@ -98,7 +99,11 @@ public:
         // a large page there would be cleared whole for a few rows (on every thread).
         window_ = reinterpret_cast<std::uint8_t*>(
             (reinterpret_cast<std::uintptr_t>(p) + pageBytes_ + kLargePage - 1) / kLargePage * kLargePage);
-        AskForLargePages(window_, std::min(static_cast<std::size_t>(std::max(rows, 0)), static_cast<std::size_t>(height)) * stride_);
+        // The window's last large page may reach past its rows, never past the reservation.
+        const std::size_t windowBytes =
+            std::min(static_cast<std::size_t>(std::max(rows, 0)), static_cast<std::size_t>(height)) * stride_;
+        if (windowBytes > 0)
+            ::madvise(window_, (windowBytes + kLargePage - 1) / kLargePage * kLargePage, MADV_HUGEPAGE);
         return true;
     }
 
@@ -176,18 +181,23 @@ int BandThreads(int bands) {
     return std::clamp(std::min(static_cast<int>(cores), kMaxBandThreads), 1, std::max(bands, 1));
 }
 
-// The bands drawn on several threads, each with a band window and a drawer of its own. A
-// writer that takes rows in any order (PNG) gets each band as soon as it is drawn, and
+// The bands drawn on several threads, each with a drawer of its own. The threads first share
+// the measuring of the page's objects (runs of records taken in turn), then, unless the page
+// must be drawn whole (`drawn` false), the bands, each thread with a band window of its own.
+// A writer that takes rows in any order (PNG) gets each band as soon as it is drawn, and
 // compresses it on the same thread; any other gets the bands in order, each thread waiting
 // with its drawn band until the bands above it are written.
 CodecStatus InParallelBands(PageRenderer& renderer, const PageRenderParams& params, int width, int height, int rows,
-                            int threads, ImageRowWriter& writer) {
+                            int threads, ImageRowWriter& writer, bool& drawn) {
+    constexpr int kMeasureRun = 32;  // records a thread measures at a time
     const int bands = (height + rows - 1) / rows;
     std::atomic<int> nextBand{0};
+    std::atomic<int> nextRun{0};
     std::mutex mutex;
     std::condition_variable turn;
     int written = 0;  // bands written so far (in-order writers)
     CodecStatus status = CodecStatus::Ok;
+    bool draw = false;  // decided by the first thread between the two meetings
     const bool anyOrder = writer.TakesRowsInAnyOrder();
     auto fail = [&](CodecStatus st) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -200,7 +210,28 @@ CodecStatus InParallelBands(PageRenderer& renderer, const PageRenderParams& para
     };
     std::vector<std::unique_ptr<PageRenderer::BandDrawer>> drawers;
     for (int k = 0; k < threads; ++k) drawers.push_back(renderer.MakeBandDrawer(params));
-    auto work = [&](PageRenderer::BandDrawer& drawer) {
+    renderer.StartMeasuring(params);
+    const int objects = renderer.ObjectsToMeasure();
+    const int runs = (objects + kMeasureRun - 1) / kMeasureRun;
+    std::barrier meet(threads);
+    auto work = [&](int k) {
+        PageRenderer::BandDrawer& drawer = *drawers[static_cast<std::size_t>(k)];
+        try {
+            for (int run; (run = nextRun++) < runs;)
+                drawer.MeasureObjects(run * kMeasureRun, std::min(objects, (run + 1) * kMeasureRun));
+        } catch (const std::bad_alloc&) {
+            fail(CodecStatus::NoMemory);
+        }
+        meet.arrive_and_wait();
+        if (k == 0 && !failed()) {
+            renderer.FinishMeasuring(params, drawers);
+            // Objects much taller than a band would be drawn again in many bands and reach far
+            // beyond them; a page that reads back what it drew cannot be drawn in parts at all.
+            draw = renderer.BandsDrawExactly() && renderer.TallestBandInk() <= std::max(4 * rows, kTallObjectRows);
+            if (draw) renderer.StartParallelBands(params);
+        }
+        meet.arrive_and_wait();
+        if (!draw) return;
         BandedPixels pixels;
         if (!pixels.Create(width, height, rows)) return fail(CodecStatus::NoMemory);
         for (int band; (band = nextBand++) < bands;) {
@@ -231,16 +262,21 @@ CodecStatus InParallelBands(PageRenderer& renderer, const PageRenderParams& para
             if (status != CodecStatus::Ok) return;
         }
     };
-    renderer.StartParallelBands(params);
     std::vector<std::thread> pool;
     try {
-        for (int k = 1; k < threads; ++k) pool.emplace_back(work, std::ref(*drawers[static_cast<std::size_t>(k)]));
+        for (int k = 1; k < threads; ++k) pool.emplace_back(work, k);
     } catch (const std::system_error&) {
-        // Fewer threads than asked for: the bands are shared among those there are.
+        // Fewer threads than asked for: the work is shared among those there are, and the
+        // meetings wait for those alone.
+        for (int k = static_cast<int>(pool.size()) + 1; k < threads; ++k) meet.arrive_and_drop();
     }
-    work(*drawers[0]);
+    work(0);
     for (std::thread& t : pool) t.join();
-    renderer.EndParallelBands(params);
+    drawn = draw;
+    if (draw)
+        renderer.EndParallelBands(params);
+    else
+        renderer.AbandonBands();
     return status;
 }
 
@@ -249,34 +285,37 @@ CodecStatus InBands(PageRenderer& renderer, const PageRenderParams& params, int 
                     ImageFormat format, const PageImageOptions& options, std::vector<std::uint8_t>& out,
                     PageImageTimes* times) {
     Stopwatch clock{times};
-    renderer.BeginBands(params);
-    // Objects much taller than a band would be drawn again in many bands and reach far beyond
-    // them; a page that reads back what it drew cannot be drawn in parts at all. Bands of the
-    // PNG writer's pieces are compressed whole as soon as they are drawn.
+    // Bands of the PNG writer's pieces are compressed whole as soon as they are drawn.
     const int rows = options.bandRows > 0 ? options.bandRows : PngPieceRows(width);
-    if (!renderer.BandsDrawExactly() || renderer.TallestBandInk() > std::max(4 * rows, kTallObjectRows)) {
-        renderer.AbandonBands();
-        if (times) *times = {};
-        return Whole(renderer, params, width, height, format, options, out, times);
-    }
+    const int bands = (height + rows - 1) / rows;
+    const int threads =
+        std::min(options.threads > 0 ? std::min(options.threads, kMaxBandThreads) : BandThreads(bands), bands);
     std::unique_ptr<ImageRowWriter> writer;
     CodecStatus st = MakeImageRowWriter(format, width, height, RowAlpha::Opaque, options.encode,
                                         options.transparentColor, writer);
     if (st != CodecStatus::Ok) return st;
-    const int bands = (height + rows - 1) / rows;
-    const int threads = options.threads > 0 ? std::min(options.threads, kMaxBandThreads) : BandThreads(bands);
-    if (threads > 1 && bands > 1 && renderer.BandsDrawInParallel(params)) {
-        clock.Lap(&PageImageTimes::drawMs);
-        st = InParallelBands(renderer, params, width, height, rows, std::min(threads, bands), *writer);
-        clock.Lap(&PageImageTimes::drawMs);
+    const auto whole = [&] {
+        if (times) *times = {};
+        return Whole(renderer, params, width, height, format, options, out, times);
+    };
+    if (threads > 1 && renderer.MeasuresInParallel(params)) {
+        bool drawn = false;
+        st = InParallelBands(renderer, params, width, height, rows, threads, *writer, drawn);
         if (st != CodecStatus::Ok) return st;
+        if (!drawn) return whole();
+        clock.Lap(&PageImageTimes::drawMs);
         st = writer->Finish(out);
         clock.Lap(&PageImageTimes::encodeMs);
         if (times) {
             times->bands = bands;
-            times->threads = std::min(threads, bands);
+            times->threads = threads;
         }
         return st;
+    }
+    renderer.BeginBands(params);
+    if (!renderer.BandsDrawExactly() || renderer.TallestBandInk() > std::max(4 * rows, kTallObjectRows)) {
+        renderer.AbandonBands();
+        return whole();
     }
     BandedPixels pixels;
     if (!pixels.Create(width, height, rows)) return CodecStatus::NoMemory;

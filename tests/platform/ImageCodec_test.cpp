@@ -307,8 +307,9 @@ TEST(PngWriter, AlphaChannelCanBeForcedOnAnOpaqueImage) {
 }
 
 // An image of several pieces, its rows handed in out of order by four threads in bands that
-// cross the pieces' edges, is the very file the rows in order give, and another reader sees
-// every pixel (keyed transparency included) of every piece.
+// cross the pieces' edges or are whole pieces, is the very file the rows in order give, and
+// another reader sees every pixel (keyed transparency included) of every piece. Rows given
+// twice are refused.
 TEST(PngWriter, RowsFromSeveralThreadsInAnyOrderGiveTheSameFile) {
     constexpr int kWidth = 1500;
     const int pieceRows = PngPieceRows(kWidth);
@@ -329,9 +330,10 @@ TEST(PngWriter, RowsFromSeveralThreadsInAnyOrderGiveTheSameFile) {
         ASSERT_EQ(w->WriteRows(pixels, stride, height), CodecStatus::Ok);
         ASSERT_EQ(w->Finish(inOrder), CodecStatus::Ok);
     }
-    {
+    for (const int kBand : {97, pieceRows}) {
+        SCOPED_TRACE("bands of " + std::to_string(kBand) + " rows");
+        anyOrder.clear();
         auto w = writer();
-        constexpr int kBand = 97;
         std::vector<int> tops;
         for (int top = 0; top < height; top += kBand) tops.push_back(top);
         std::reverse(tops.begin(), tops.end());
@@ -348,8 +350,13 @@ TEST(PngWriter, RowsFromSeveralThreadsInAnyOrderGiveTheSameFile) {
             });
         for (std::thread& t : threads) t.join();
         ASSERT_EQ(w->Finish(anyOrder), CodecStatus::Ok);
+        EXPECT_EQ(anyOrder, inOrder);
     }
-    EXPECT_EQ(anyOrder, inOrder);
+    for (const int rows : {pieceRows, 5}) {
+        auto w = writer();
+        ASSERT_EQ(w->WriteRowsAt(0, pixels, stride, rows), CodecStatus::Ok);
+        EXPECT_EQ(w->WriteRowsAt(0, pixels, stride, pieceRows), CodecStatus::BadArgument);
+    }
 
     TempDir dir;
     const std::string path = dir.File("pieces.png");
