@@ -913,21 +913,28 @@ public:
 
     void MeasureObjects(int first, int last) override { Measure(first, last, true); }
 
+    void LoadFonts() override { MeasurePainter().MeasureText("0"); }
+
     // Records [first, last) drawn where nothing shows, noting their ink; `probe`: each from
     // the same random generator, noting which take random colours; otherwise from the
     // thread's generator as it stands.
     void Measure(int first, int last, bool probe) {
-        if (!measurePainter_) {
-            measureSurface_ = ImageSurface::Create(1, 1, PixelFormat::Rgb24);
-            measurePainter_ = std::make_unique<Painter>(measureSurface_);
-        }
+        Painter& painter = MeasurePainter();
         Band band{0, 0, true, &nodes_, &arcs_};
         band.first = first;
         band.last = last;
         band.probeRandom = probe;
         band.preparePictures = !picturesPrepared_;
         picturesPrepared_ = true;
-        renderer_.DrawLaidOutObjects(*measurePainter_, params_, &band);
+        renderer_.DrawLaidOutObjects(painter, params_, &band);
+    }
+
+    Painter& MeasurePainter() {
+        if (!measurePainter_) {
+            measureSurface_ = ImageSurface::Create(1, 1, PixelFormat::Rgb24);
+            measurePainter_ = std::make_unique<Painter>(measureSurface_);
+        }
+        return *measurePainter_;
     }
 
     int PixelReads() const { return measurePainter_ ? measurePainter_->PixelReads() : 0; }

@@ -185,6 +185,9 @@ public:
         // Notes the ink of the page's objects among records [first, last), for the measuring
         // pass shared among threads.
         virtual void MeasureObjects(int first, int last) = 0;
+        // Loads the thread's fonts (the first text a thread measures waits for them), touching
+        // nothing of the renderer: it may run while StartMeasuring lays the document out.
+        virtual void LoadFonts() = 0;
     };
     bool BandsDrawInParallel(const PageRenderParams& params) const;
     // BeginBands' pass shared among threads: StartMeasuring lays the document out, the

@@ -181,10 +181,10 @@ int BandThreads(int bands) {
     return std::clamp(std::min(static_cast<int>(cores), kMaxBandThreads), 1, std::max(bands, 1));
 }
 
-// The bands drawn on several threads, each with a drawer of its own. The threads first share
-// the measuring of the page's objects (runs of records taken in turn), then, unless the page
-// must be drawn whole (`drawn` false), the bands, each thread with a band window of its own.
-// A writer that takes rows in any order (PNG) gets each band as soon as it is drawn, and
+// The bands drawn on several threads, each with a drawer of its own. The threads load their
+// fonts while the first lays the document out, then share the measuring of the page's objects
+// (runs of records taken in turn), then, unless the page must be drawn whole (`drawn` false),
+// draw the bands, each thread with a band window of its own. A writer that takes rows in any order (PNG) gets each band as soon as it is drawn, and
 // compresses it on the same thread; any other gets the bands in order, each thread waiting
 // with its drawn band until the bands above it are written.
 CodecStatus InParallelBands(PageRenderer& renderer, const PageRenderParams& params, int width, int height, int rows,
@@ -197,7 +197,7 @@ CodecStatus InParallelBands(PageRenderer& renderer, const PageRenderParams& para
     std::condition_variable turn;
     int written = 0;  // bands written so far (in-order writers)
     CodecStatus status = CodecStatus::Ok;
-    bool draw = false;  // decided by the first thread between the two meetings
+    bool draw = false;  // decided by the first thread between the last two meetings
     const bool anyOrder = writer.TakesRowsInAnyOrder();
     auto fail = [&](CodecStatus st) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -210,12 +210,22 @@ CodecStatus InParallelBands(PageRenderer& renderer, const PageRenderParams& para
     };
     std::vector<std::unique_ptr<PageRenderer::BandDrawer>> drawers;
     for (int k = 0; k < threads; ++k) drawers.push_back(renderer.MakeBandDrawer(params));
-    renderer.StartMeasuring(params);
-    const int objects = renderer.ObjectsToMeasure();
-    const int runs = (objects + kMeasureRun - 1) / kMeasureRun;
+    int objects = 0, runs = 0;
     std::barrier meet(threads);
     auto work = [&](int k) {
         PageRenderer::BandDrawer& drawer = *drawers[static_cast<std::size_t>(k)];
+        // The other threads load their fonts while the first lays the document out.
+        try {
+            if (k == 0) {
+                renderer.StartMeasuring(params);
+                objects = renderer.ObjectsToMeasure();
+                runs = (objects + kMeasureRun - 1) / kMeasureRun;
+            }
+            drawer.LoadFonts();
+        } catch (const std::bad_alloc&) {
+            fail(CodecStatus::NoMemory);
+        }
+        meet.arrive_and_wait();
         try {
             for (int run; (run = nextRun++) < runs;)
                 drawer.MeasureObjects(run * kMeasureRun, std::min(objects, (run + 1) * kMeasureRun));
