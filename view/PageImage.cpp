@@ -184,9 +184,10 @@ int BandThreads(int bands) {
 // The bands drawn on several threads, each with a drawer of its own. The threads load their
 // fonts while the first lays the document out, then share the measuring of the page's objects
 // (runs of records taken in turn), then, unless the page must be drawn whole (`drawn` false),
-// draw the bands, each thread with a band window of its own. A writer that takes rows in any order (PNG) gets each band as soon as it is drawn, and
-// compresses it on the same thread; any other gets the bands in order, each thread waiting
-// with its drawn band until the bands above it are written.
+// draw the bands, each thread with a band window of its own. A writer that takes rows in any
+// order (PNG) gets each band as soon as it is drawn, and compresses it on the same thread; any
+// other gets the bands in order, each thread waiting with its drawn band until the bands above
+// it are written.
 CodecStatus InParallelBands(PageRenderer& renderer, const PageRenderParams& params, int width, int height, int rows,
                             int threads, ImageRowWriter& writer, bool& drawn) {
     constexpr int kMeasureRun = 32;  // records a thread measures at a time
