@@ -631,7 +631,9 @@ int AskJpegQuality(wxWindow* parent) {
 
 std::optional<ImageFileChoice> AskImageFileWithPlatformDialog(wxWindow* parent, const std::string& proposed,
                                                               int filterIndex) {
-    const std::filesystem::path proposedPath(proposed);
+    // The name with the extension of the type chosen at first: given none, the dialog would
+    // show the first type's extension beside another type.
+    const std::filesystem::path proposedPath(CompleteImagePath(proposed, filterIndex));
     wxFileDialog files(parent, wxString::FromUTF8("保存するファイルを指定"),
                        wxString::FromUTF8(proposedPath.parent_path().string()),
                        wxString::FromUTF8(proposedPath.filename().string()), wxString::FromUTF8(ImageFilterWildcard()),

@@ -24,6 +24,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/filedlg.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
@@ -431,6 +432,29 @@ TEST_F(PrintWindowTest, SaveAsImageWritesThePngNamedAtTheZoomAndAJpegAtFullSize)
     EXPECT_LT(written.GetGreen(200, 150), 60);
 
     EXPECT_EQ(preselectedFilters, (std::vector<int>{kImageFilterJpeg, kImageFilterJpeg}));
+}
+
+// The file dialog opens on the JPEG type with the document's name and that type's extension.
+TEST_F(PrintWindowTest, SaveAsImageProposesTheDocumentNameWithTheExtensionOfTheChosenType) {
+    auto doc = test::NewDocument(1);
+    ASSERT_NO_FATAL_FAILURE(Start(doc.get()));
+    std::string shownName;
+    int shownFilter = -1;
+    test::ScriptedDialogs dialogs;
+    dialogs.Then([&](wxDialog* dlg) {
+        auto* files = dynamic_cast<wxFileDialog*>(dlg);
+        ASSERT_NE(files, nullptr);
+        shownFilter = files->GetFilterIndex();
+        if (gchar* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(files->GetHandle()))) {
+            shownName = name;
+            g_free(name);
+        }
+    });
+    ChooseSaveAsImage();
+    ASSERT_TRUE(PumpUntil([&] { return dialogs.Done(); }));
+    Pump(300);
+    EXPECT_EQ(shownName, "plan.jpeg");
+    EXPECT_EQ(shownFilter, kImageFilterJpeg - 1);
 }
 
 }  // namespace
