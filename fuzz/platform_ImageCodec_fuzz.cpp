@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the image readers (JPEG, PNG, GIF, TIFF, BMP). Every input must end
 // in a status, never a crash, a leak or a read outside the data; whatever decodes must agree
 // with the header probe (a reduced decode with the full one) and survive a write-read round
-// trip through our own GIF and BMP code.
+// trip through our own GIF, BMP and PNG code.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
 
     if (r.argb.size() <= 4096) {
-        for (const ImageFormat f : {ImageFormat::Gif, ImageFormat::Bmp}) {
+        for (const ImageFormat f : {ImageFormat::Gif, ImageFormat::Bmp, ImageFormat::Png}) {
             EncodeOptions options;
             options.bmpBits = 8;
             options.bmpCompression = BmpCompression::Rle;
