@@ -79,7 +79,13 @@ TEST_F(WindowPlaceTest, OpensOnTheScreenAndComesBackWhereTheUserLeftIt) {
     ASSERT_NE(left.GetPosition(), resized.GetPosition());
     ASSERT_TRUE(work.Contains(left));
 
-    // Closed with the manager's Alt+F4, the place is kept in the settings.
+    // Closed with the manager's Alt+F4, the place is kept in the settings. The first key the
+    // test types switches the screen's keyboard to the test's own, and the manager grabs its
+    // keys again when it hears of that: a Shift alone first, so that the Alt+F4 does not
+    // arrive while the grab is away and go to the window instead.
+    ui_.KeyDown(WXK_SHIFT);
+    ui_.KeyUp(WXK_SHIFT);
+    Pump(300);
     ui_.Char(WXK_F4, wxMOD_ALT);
     ASSERT_TRUE(PumpUntil([] { return wxTopLevelWindows.empty(); }));
     frame_ = nullptr;
