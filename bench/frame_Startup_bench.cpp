@@ -7,8 +7,8 @@
 //   pages      10,000 nodes of 160 x 100 on 100 pages, 100 a page;
 //   one-page   10,000 nodes of 20 x 16 on one page (text areas 10 units wide, 6 high: a line
 //              holds a character or two, and no line fits the height);
-//   varied     as `pages`, but no two texts alike (each starts its own way), so that nothing
-//              is gained from texts or lines that repeat.
+//   varied     as `pages`, with texts of words drawn at random: no two alike, and hardly a line
+//              of one like a line of another, so that nothing is gained from what repeats.
 //
 //   bench_frame_Startup_bench                          Google Benchmark figures of the first
 //                                                      paint of the canvas and the page list's
@@ -35,6 +35,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
+#include <string_view>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -75,16 +77,38 @@ constexpr int kListWidth = 939, kListHeight = 240;
 
 enum class Kind { Pages, OnePage, Varied };
 
-// CP932 "テキスト" between ASCII words: the layout steps over double-byte characters too. A
-// `salt` other than 0 starts the text with a run of its own, so that its lines fall elsewhere.
-std::string LongText(int salt = 0) {
+// CP932 "テキスト" between ASCII words: the layout steps over double-byte characters too.
+std::string LongText() {
     const std::string piece = "text \x83\x65\x83\x4C\x83\x58\x83\x67 ";
     std::string text;
-    if (salt != 0) {
-        const std::string head = "n" + std::to_string(salt) + " ";
-        for (int k = 0; k < 1 + salt % 7; ++k) text += head;
-    }
     while (text.size() + piece.size() <= kTextBytes) text += piece;
+    text.append(kTextBytes - text.size(), 'x');
+    return text;
+}
+
+// A text of words drawn at random (seeded by `seed`) from ASCII and Japanese ones of several
+// lengths: no two texts alike, and hardly a line of one like a line of another.
+std::string VariedText(unsigned seed) {
+    static const char* const kWords[] = {
+        "a", "to", "the", "line", "width", "paper", "diagram", "W", "mm", "0", "42", "2024",
+        "\x83\x65\x83\x4C\x83\x58\x83\x67",  // テキスト
+        "\x93\xfa\x96\x7b",                      // 日本
+        "\x82\xa0",                                // あ
+        "\x8c\x9f\x8d\xf5",                      // 検索
+        "\x81\x41",                                // 、
+        "\x81\x42",                                // 。
+    };
+    constexpr std::size_t kCount = sizeof kWords / sizeof kWords[0];
+    std::uint32_t state = seed * 2654435761u + 12345u;
+    std::string text;
+    for (;;) {
+        state = state * 1664525u + 1013904223u;
+        const std::string_view word = kWords[(state >> 16) % kCount];
+        const bool blank = ((state >> 8) & 3) != 0;
+        if (text.size() + word.size() + 1 > kTextBytes) break;
+        text += word;
+        if (blank) text += ' ';
+    }
     text.append(kTextBytes - text.size(), 'x');
     return text;
 }
@@ -117,7 +141,7 @@ std::unique_ptr<DocumentData> LongTextDocument(Kind kind) {
             r.Centre = {100 + (i % 10) * 170, 70 + ((i / 10) % 10) * 100};
         }
         r.TextRect = {r.Centre.x - half.x, r.Centre.y - half.y, r.Centre.x + half.x, r.Centre.y + half.y};
-        r.Text = kind == Kind::Varied ? LongText(i + 1) : text;
+        r.Text = kind == Kind::Varied ? VariedText(static_cast<unsigned>(i) + 1) : text;
         doc->ObjectArray[static_cast<std::size_t>(i)] = std::move(r);
     }
     h.ObjectCount = kNodes;
@@ -199,16 +223,20 @@ const std::string& DocumentFor(Kind kind) {
     return path;
 }
 
+// A fresh editor each time (the open is not timed): what the window's first paint costs.
 void FirstPaintOf(benchmark::State& state, Kind kind) {
     const std::string& path = DocumentFor(kind);
     ImageSurface canvasWindow = ImageSurface::Create(kCanvasWidth, kCanvasHeight, PixelFormat::Rgb24);
     ImageSurface listWindow = ImageSurface::Create(kListWidth, kListHeight, PixelFormat::Rgb24);
-    Editor e;
-    if (!e.Open(path)) state.SkipWithError("open failed");
     for (auto _ : state) {
-        e.core->OnDocumentLoaded(true);
-        e.list->InvalidateThumbnails();
-        e.FirstPaint(canvasWindow, listWindow);
+        state.PauseTiming();
+        auto e = std::make_unique<Editor>();
+        if (!e->Open(path)) state.SkipWithError("open failed");
+        state.ResumeTiming();
+        e->FirstPaint(canvasWindow, listWindow);
+        state.PauseTiming();
+        e.reset();
+        state.ResumeTiming();
     }
 }
 
