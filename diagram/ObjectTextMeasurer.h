@@ -73,7 +73,7 @@ public:
     // window of a long paragraph may be, and is seldom asked for twice).
     static constexpr std::size_t kLongestKept = 1024;
     // What all fonts together keep at most before they start afresh.
-    static constexpr std::size_t kBytesKept = std::size_t{24} << 20;
+    static constexpr std::size_t kBytesKept = std::size_t{8} << 20;
 
 private:
     struct FontKey {
