@@ -44,6 +44,9 @@ public:
     // Moves the control to another rectangle (client pixels). It is never lower than one line
     // of its text: a cell row lower than that gets an editor that reaches below it.
     void MoveTo(const Rect& client);
+    // Whether the keys of the window are the editor's: it has the focus, or it is what the
+    // window gives the focus back to when the menu or dialog in front of it closes.
+    bool HoldsWindowKeys();
 
 private:
     void OnKeyDown(wxKeyEvent& event);
