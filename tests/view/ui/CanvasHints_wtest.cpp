@@ -1,7 +1,8 @@
 // The canvas in the main window under a real X server: with the pointer resting at the page's
 // right border the tooltip on the screen gives the page width and its limits and the status bar
-// says how to drag the border, and a drag of the border leaves no tooltip of the old width; a wheel notch over the zoom console's ring with Ctrl+Shift held
-// zooms by one hundredth the other way, which the zoom pane shows.
+// says how to drag the border, and a drag of the border leaves no tooltip of the old width; a
+// wheel notch over the zoom console's ring with Ctrl+Shift held zooms by one hundredth the other
+// way, which the zoom pane shows.
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
