@@ -1,10 +1,13 @@
 // The print dialog as the user works it, with the pointer and the keys: ファイル → 印刷 opens it; 設定
 // chooses the printer that writes a PDF file, A5 landscape, and the preview turns with it;
 // 印刷実行 prints, and the PDF drawn to pixels shows the page's red rectangle where the layout
-// puts it, with its page number 13 points high. The margins: their limits follow the printer's
-// unprintable edges, a margin line is dragged on the preview to its end, a range of sheets that
-// ends before it starts is refused. A FIFO as the file to print to is refused before anything
-// is written. Saving the page as an image, chosen from 名前を付けて保存's list: the file and its
+// puts it, with its page number 13 points high. On A4 portrait and A5 landscape, one and six
+// pages a sheet, the preview's pixels show the first page taking the share of the sheet it
+// takes on the printed PDF's, the PDF gives back the texts typed (cells, horizontal and
+// vertical texts, page numbers), and the toolkit logs no critical. The margins: their limits
+// follow the printer's unprintable edges, a margin line is dragged on the preview to its end, a
+// range of sheets that ends before it starts is refused. A FIFO as the file to print to is
+// refused before anything is written. Saving the page as an image, chosen from 名前を付けて保存's list: the file and its
 // format come from a stand-in for the platform's save dialog, the name's extension decides the
 // format, the quality dialog and the zoom question are answered, and the written PNG and JPEG
 // files are read back.
