@@ -400,11 +400,6 @@ void CanvasController::Paint(Painter& window) {
     }
 }
 
-bool CanvasController::CreateRenderBuffer(int cx, int cy) {
-    renderBuffer_ = ImageSurface::Create(cx, cy, PixelFormat::Rgb24);
-    return renderBuffer_.IsValid();
-}
-
 void CanvasController::SetDragFeedback(const Rect& bounds, std::function<void(Painter&)> draw) {
     if (host_ && !RectEmpty(dirty_)) host_->InvalidateRect(dirty_);
     dirty_ = bounds;

@@ -165,11 +165,6 @@ public:
         if (host_) host_->UpdateStatusBar(clear);
     }
 
-    // The render buffer of the clipboard's selection picture and the object editors: a new
-    // surface of cx x cy replaces the previous one. False (no message) when it cannot be made.
-    bool CreateRenderBuffer(int cx, int cy);
-    ImageSurface& RenderBuffer() { return renderBuffer_; }
-
     // Drag feedback: drawn over the frame in each paint until cleared. Changing it
     // invalidates the old and the new rectangle only.
     void SetDragFeedback(const Rect& bounds, std::function<void(Painter&)> draw);
@@ -193,7 +188,6 @@ private:
     ImageSurface digitStrip_;
     ImageSurface consoleImage_;
     ImageSurface frame_;
-    ImageSurface renderBuffer_;
     bool frameValid_ = false;
     bool hitGeometryValid_ = false;
     long frameRenders_ = 0;

@@ -252,14 +252,6 @@ TEST_F(CanvasControllerTest, NewDocumentAndInitialUpdate) {
     EXPECT_EQ(host.position, (Point{100, 200}));
 }
 
-TEST_F(CanvasControllerTest, RenderBufferOfAnySizeOrNone) {
-    ASSERT_TRUE(view.CreateRenderBuffer(300, 200));
-    EXPECT_EQ(view.RenderBuffer().Width(), 300);
-    EXPECT_FALSE(view.CreateRenderBuffer(0, 200));
-    EXPECT_FALSE(view.RenderBuffer().IsValid());
-    EXPECT_FALSE(view.CreateRenderBuffer(100000, 10));
-}
-
 TEST_F(CanvasControllerTest, DamagedZoomIsDrawnWithinRange) {
     doc->DocumentHeader.ZoomFactor = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(view.Zoom(), 1.0);

@@ -453,7 +453,7 @@ bool PasteFromClipboard(EditorCore& core, DesktopClipboard* desktop, int dx, int
     if (!text.empty()) return PasteTextAsNodes(core, Utf8ToShiftJis(text), "");
     if (desktop->getImage) {
         const std::vector<std::uint8_t> image = desktop->getImage();
-        if (!image.empty()) return PasteImageBytes(core, image, "");
+        if (!image.empty()) return PasteBitmapAsImage(core, image);
     }
     return false;
 }
