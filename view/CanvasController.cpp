@@ -124,7 +124,7 @@ bool CanvasController::OnKey(CanvasKey key, bool ctrl) {
 
 void CanvasController::OnWheel(int x, int y, bool down, int step, bool across) {
     ClearDragFeedback();
-    if (consoleDisplayed_ && HitTestZoomConsoleRing(doc_.DocumentHeader.ZoomConsolePos, x, y)) {
+    if (consoleDisplayed_ && HitTestZoomConsoleRing(ConsoleCentre(), x, y)) {
         ZoomBy(step);
         return;
     }
@@ -223,7 +223,7 @@ void CanvasController::SetRingHighlighted(bool on) {
 
 int CanvasController::HitTestZoomConsole(bool withSigns, int x, int y) {
     const DocumentHeader& h = doc_.DocumentHeader;
-    const int hit = tessaro::HitTestZoomConsole(h.ZoomConsolePos, withSigns, x, y);
+    const int hit = tessaro::HitTestZoomConsole(ConsoleCentre(), withSigns, x, y);
     if (hit == kConsoleMiss) return hit;
     if (h.ZoomConsoleShown == 0 && !consoleDisplayed_) {
         consoleDisplayed_ = true;
@@ -238,8 +238,12 @@ void CanvasController::RenderZoomConsole() {
     if (host_) host_->SetZoomPaneText(ZoomConsoleText(static_cast<float>(Zoom())) + "%");
 }
 
+Point CanvasController::ConsoleCentre() const {
+    return ClampZoomConsoleCentre(Rect{0, 0, client_.cx, client_.cy}, doc_.DocumentHeader.ZoomConsolePos);
+}
+
 Rect CanvasController::ConsoleRect() const {
-    const Point c = ClampZoomConsoleCentre(Rect{0, 0, client_.cx, client_.cy}, doc_.DocumentHeader.ZoomConsolePos);
+    const Point c = ConsoleCentre();
     // The ring reaches past the console square.
     const int r = kConsoleRingRadius + 4;
     return Rect{c.x - r, c.y - r, c.x + r + 1, c.y + r + 1};
@@ -381,10 +385,8 @@ void CanvasController::Paint(Painter& window) {
     const ImageSurface& f = ComposedFrame();
     if (f.IsValid()) window.DrawImage(f, PaintRect{0, 0, f.Width(), f.Height()}, ImageFilter::Nearest);
     if (consoleDisplayed_) {
-        DocumentHeader& h = doc_.DocumentHeader;
-        const Point c = ClampZoomConsoleCentre(Rect{0, 0, client_.cx, client_.cy}, h.ZoomConsolePos);
-        // Kept inside a window that became smaller; not a change of the document.
-        if (!(c == h.ZoomConsolePos)) h.ZoomConsolePos = c;
+        // Kept inside a window smaller than its place; the document keeps the place.
+        const Point c = ConsoleCentre();
         if (consoleImage_.IsValid())
             window.DrawImage(consoleImage_,
                              PaintRect{c.x - kConsoleRadius, c.y - kConsoleRadius, c.x - kConsoleRadius + kConsoleSize,

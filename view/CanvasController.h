@@ -117,6 +117,10 @@ public:
     // Rebuilds the console image and the status bar's zoom pane.
     void RenderZoomConsole();
     const ImageSurface& ConsoleImage() const { return consoleImage_; }
+    // Where the console is drawn and answers the pointer: the stored place kept inside the
+    // client area. A window smaller than the stored place (the first paints of a new window
+    // among them) draws it nearer; the stored place changes only when the user moves it.
+    Point ConsoleCentre() const;
     // The console's client rectangle as the next paint draws it.
     Rect ConsoleRect() const;
 
