@@ -122,23 +122,18 @@ bool CanvasController::OnKey(CanvasKey key, bool ctrl) {
     return false;
 }
 
-void CanvasController::OnWheel(int x, int y, bool down, int step, bool across) {
+void CanvasController::OnWheel(int x, int y, bool /*down*/, int step, bool across) {
     ClearDragFeedback();
     if (consoleDisplayed_ && HitTestZoomConsoleRing(ConsoleCentre(), x, y)) {
         ZoomBy(step);
         return;
     }
-    const ScrollSizes s = CurrentScrollSizes();
-    // Our own step, then the usual three lines a notch (never more than a page) the way the
-    // notch turned.
-    const int line = across ? s.line.cx : s.line.cy;
-    const int page = across ? s.page.cx : s.page.cy;
-    const int usual = std::min(3 * std::max(line, 1), std::max(page, 1));
-    const int delta = SatAdd(step, down ? usual : -usual);
+    // The notch scrolls by its step alone: the step already says how far and which way
+    // (a Ctrl+Shift or right-button notch goes against the notch's own direction).
     if (across)
-        ScrollTo({SatAdd(scroll_.x, delta), scroll_.y});
+        ScrollTo({SatAdd(scroll_.x, step), scroll_.y});
     else
-        ScrollTo({scroll_.x, SatAdd(scroll_.y, delta)});
+        ScrollTo({scroll_.x, SatAdd(scroll_.y, step)});
 }
 
 // ---- zoom ---------------------------------------------------------------------------------

@@ -89,9 +89,8 @@ public:
     // Keyboard: page and line steps, top and bottom, zoom in and out by 10 %.
     bool OnKey(CanvasKey key, bool ctrl);
     // Wheel (view/CanvasWheel.h gives `step` and `across` for the keys held): over the
-    // console's ring it zooms by `step` hundredths; elsewhere it scrolls by `step` pixels
-    // and the usual three lines of a notch, sideways when `across`; `down` is a notch towards
-    // the user.
+    // console's ring it zooms by `step` hundredths; elsewhere it scrolls by `step` pixels and
+    // nothing more, sideways when `across`; `down` is a notch towards the user.
     void OnWheel(int x, int y, bool down, int step, bool across);
 
     // ---- zoom -----------------------------------------------------------------------------
