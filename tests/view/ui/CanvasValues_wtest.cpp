@@ -179,7 +179,7 @@ TEST_F(CanvasValuesWindowTest, ACellTooLowForItsTextShowsItsEllipsisInItsOwnRow)
 
     // Inside the cell's rules: its "..."; inside the rules of the row below (clear of the
     // selected table's frame and handles): nothing.
-    EXPECT_GT(CountDark(GrabScreen(OnCanvasRect(242, 221, 279, 240))), 2);
+    EXPECT_TRUE(PumpUntil([&] { return CountDark(GrabScreen(OnCanvasRect(242, 221, 279, 240))) > 2; }));
     for (int c = 0; c < 5; ++c) {
         const int x = 200 + 40 * c;
         EXPECT_EQ(CountDark(GrabScreen(OnCanvasRect(x + 6, 241, x + 35, 260))), 0) << c;
@@ -225,7 +225,7 @@ TEST_F(CanvasValuesWindowTest, ClearingThePngsTransparentColourShowsItsSeeThroug
     const Point c = node.Centre;
     const wxRect seeThrough = OnCanvasRect(c.x - 32, c.y - 22, c.x - 8, c.y + 22);
     const wxRect blue = OnCanvasRect(c.x + 8, c.y - 22, c.x + 32, c.y + 22);
-    EXPECT_GT(CountColour(GrabScreen(seeThrough), kGreenPage), 400);
+    EXPECT_TRUE(PumpUntil([&] { return CountColour(GrabScreen(seeThrough), kGreenPage) > 400; }));
     EXPECT_GT(CountColour(GrabScreen(blue), 0xE00000), 400);
 
     // 透過色の解除 from the picture's menu.
@@ -237,9 +237,8 @@ TEST_F(CanvasValuesWindowTest, ClearingThePngsTransparentColourShowsItsSeeThroug
         PumpUntil([&] { return !driver.AnyOpen(); }, 20);
     }
     ASSERT_TRUE(PumpUntil([&] { return node.PictureTransparentColor == -1; }));
-    Pump(300);
+    EXPECT_TRUE(PumpUntil([&] { return CountColour(GrabScreen(seeThrough), 0xFFFFFF, 4) > 400; }));
     EXPECT_EQ(CountColour(GrabScreen(seeThrough), kGreenPage), 0);
-    EXPECT_GT(CountColour(GrabScreen(seeThrough), 0xFFFFFF, 4), 400);
     EXPECT_GT(CountColour(GrabScreen(blue), 0xE00000), 400);
 
     const DocumentData saved = SaveWithCtrlS();
@@ -292,8 +291,8 @@ TEST_F(CanvasValuesWindowTest, CtrlMAtFullSizeLeavesBothLinesOfTheTextInTheBox) 
         return OnCanvasRect(node.Centre.x - node.HalfSize.x + 4, node.Centre.y - node.HalfSize.y + 4,
                             node.Centre.x + node.HalfSize.x - 4, node.Centre.y + node.HalfSize.y - 4);
     };
-    const std::vector<int> before = InkLineWidths(GrabScreen(inside()));
-    ASSERT_EQ(before.size(), 2u);
+    std::vector<int> before;
+    ASSERT_TRUE(PumpUntil([&] { return (before = InkLineWidths(GrabScreen(inside()))).size() == 2; }));
 
     MoveTo(400, 300);
     ui_.MouseClick();
@@ -303,9 +302,12 @@ TEST_F(CanvasValuesWindowTest, CtrlMAtFullSizeLeavesBothLinesOfTheTextInTheBox) 
     MoveTo(800, 100);
     ui_.MouseClick();  // the handles go with the selection
     ASSERT_TRUE(PumpUntil([&] { return Header().FocusedObject == -1; }));
-    Pump(300);
     // Both lines drawn, each as wide as before: nothing wrapped, nothing lost.
-    const std::vector<int> after = InkLineWidths(GrabScreen(inside()));
+    std::vector<int> after;
+    EXPECT_TRUE(PumpUntil([&] {
+        after = InkLineWidths(GrabScreen(inside()));
+        return after.size() == 2 && std::abs(after[0] - before[0]) <= 1 && std::abs(after[1] - before[1]) <= 1;
+    }));
     ASSERT_EQ(after.size(), 2u);
     EXPECT_NEAR(after[0], before[0], 1);
     EXPECT_NEAR(after[1], before[1], 1);

@@ -71,7 +71,7 @@ TEST_F(ConsolePlaceTest, AnOpenedDocumentSavedAtOnceKeepsTheConsolesPlace) {
     ASSERT_NO_FATAL_FAILURE(StartAsTheProgram(&data));
     EXPECT_EQ(Header().ZoomConsolePos, (Point{79, 79}));
     // Drawn there: the plus sign's bar reaches (90, 35) only around (79, 79), not (70, 70).
-    EXPECT_GT(CountGrey(wxRect(OnCanvas(88, 33), wxSize(4, 4)), 0xF0), 8);
+    EXPECT_TRUE(PumpUntil([&] { return CountGrey(wxRect(OnCanvas(88, 33), wxSize(4, 4)), 0xF0) > 8; }));
 
     ClickAtScreen(OnCanvas(800, 100));  // the empty page: the canvas takes the keys
     const auto before = std::filesystem::last_write_time(path_);
