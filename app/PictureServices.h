@@ -63,8 +63,9 @@ PictureSize GetPictureSizePixels(const PicturePtr& picture);
 // 0 for no picture.
 std::size_t GetPictureDataSize(const PicturePtr& picture);
 
-// A picture made of a raster, stored as a 32-bit BMP (the fourth byte of each pixel is its
-// alpha). Null when the raster is empty or the memory cannot be had.
+// A picture made of a raster, stored as a 32-bit BMP whose fourth bytes are the raster's alpha
+// (they mark where the transparent colour is; the picture is drawn opaque, see
+// Picture::Pixels). Null when the raster is empty or the memory cannot be had.
 PicturePtr PictureFromBitmap(const Raster& bitmap);
 
 // The picture drawn onto opaque white, the way the colour scans see it: a bitmap (BMP) with its

@@ -89,9 +89,8 @@ public:
     // Keyboard: page and line steps, top and bottom, zoom in and out by 10 %.
     bool OnKey(CanvasKey key, bool ctrl);
     // Wheel (view/CanvasWheel.h gives `step` and `across` for the keys held): over the
-    // console's ring it zooms by `step` hundredths; elsewhere it scrolls by `step` pixels
-    // and the usual three lines of a notch, sideways when `across`; `down` is a notch towards
-    // the user.
+    // console's ring it zooms by `step` hundredths; elsewhere it scrolls by `step` pixels and
+    // nothing more, sideways when `across`; `down` is a notch towards the user.
     void OnWheel(int x, int y, bool down, int step, bool across);
 
     // ---- zoom -----------------------------------------------------------------------------
@@ -117,6 +116,10 @@ public:
     // Rebuilds the console image and the status bar's zoom pane.
     void RenderZoomConsole();
     const ImageSurface& ConsoleImage() const { return consoleImage_; }
+    // Where the console is drawn and answers the pointer: the stored place kept inside the
+    // client area. A window smaller than the stored place (the first paints of a new window
+    // among them) draws it nearer; the stored place changes only when the user moves it.
+    Point ConsoleCentre() const;
     // The console's client rectangle as the next paint draws it.
     Rect ConsoleRect() const;
 
