@@ -270,6 +270,8 @@ void CanvasController::OnInitialUpdate(bool opened) {
     h.FocusedPart = 99;
     EditedObject = -1;
     InPlaceEditRect = {};
+    InPlaceEditPageRect = {};
+    InPlaceEditResized = false;
     TextMode = false;
     // No table selected, no cell range, no cell being edited.
     for (TableWork& w : renderer_.TableWorks()) w.Selected = 0;

@@ -128,6 +128,10 @@ public:
     int EditedObject = -1;    // object in the in-place editor; 10,000 + t: a cell of table t
     Rect InPlaceEditRect;     // the editor's rectangle, zoomed page pixels (no scroll)
     double InPlaceEditZoom = 1.0;  // the zoom InPlaceEditRect is measured at
+    // An object's editor in page units: the rectangle it opened on, or the one the user dragged
+    // its frame to (InPlaceEditResized); closing the editor stores it as the text rectangle.
+    Rect InPlaceEditPageRect;
+    bool InPlaceEditResized = false;
     bool ColourPickMode = false;  // the next press picks an image node's transparent colour
     std::array<AttachCandidate, 2> AttachCandidates{};
     // The search pane's phrase (CP932; empty: none) and case rule: texts holding the phrase
