@@ -23,7 +23,6 @@
 #include "frame/ui/KansetDlg.h"
 #include "frame/ui/RecentDlg.h"
 #include "app/ui/DocumentProgressBox.h"
-#include "editors/ObjectTextEdit.h"
 #include "editors/ui/CGradeDlg.h"
 #include "editors/ui/CNodeDlg.h"
 #include "editors/ui/CTextDlg.h"
@@ -329,10 +328,8 @@ bool CMainFrame::CreateDockingWindows() {
         properties->Model().RunGradationDialog = [this](const GradationRequest& request) {
             return EditGradationInDialog(this, request.gradation, request.forPage, request.slotFolder);
         };
-        properties->Model().EditObjectText = [this] {
-            return editors::EditObjectText(
-                *core_, [this](const std::string& text) { return RunTextDialog(text); }, this);
-        };
+        // The button runs the command, as the context menu does: one way into the dialog.
+        properties->Model().EditObjectText = [this] { return commands_.Execute(kCmdEditObjectText); };
         properties->ShowPaneRequest = [this] {
             wxAuiPaneInfo& info = dock_.GetPane(propertiesPane_);
             if (info.IsOk() && !info.IsShown()) {
