@@ -155,8 +155,9 @@ void CZ90417View::ReclaimKeys(const wxWindow* keyless) {
     GtkWindow* window = GTK_WINDOW(handle);
     if (!gtk_window_is_active(window) || gtk_grab_get_current() != nullptr) return;
     if (gtk_window_get_focus(window) != nullptr) {
-        const wxWindow* holder = wxWindow::FindFocus();
-        if (keyless == nullptr || holder == nullptr || (holder != keyless && !keyless->IsDescendant(const_cast<wxWindow*>(holder)))) return;
+        wxWindow* holder = wxWindow::FindFocus();
+        const bool onKeyless = keyless != nullptr && holder != nullptr && (holder == keyless || keyless->IsDescendant(holder));
+        if (!onKeyless) return;
     }
     if (editor_ != nullptr) editor_->SetFocus();
     else SetFocus();
