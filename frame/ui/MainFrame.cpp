@@ -226,6 +226,16 @@ bool CMainFrame::CreateFrame() {
         NoteNormalRect();
         e.Skip();
     });
+    // Keys that went nowhere (their window closed under them) or to the ribbon (a click on its
+    // tabs takes them, and it does nothing with them) go back to the canvas or its open editor.
+    // A ribbon whose page is only shown for a moment keeps them while it is shown.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        e.Skip();
+        auto* view = dynamic_cast<CZ90417View*>(Canvas());
+        if (view == nullptr) return;
+        const bool ribbonPinned = ribbon_ != nullptr && ribbon_->GetDisplayMode() == wxRIBBON_BAR_PINNED;
+        view->ReclaimKeys(ribbonPinned ? ribbon_ : nullptr);
+    });
     // Every command, from wherever it comes, runs through the table.
     BindCommandTable(*this, commands_);
     // Choosing another category leaves the insert mode.

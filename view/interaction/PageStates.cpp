@@ -130,6 +130,8 @@ PageBorderState::PageBorderState(CanvasInteraction& machine, const PointerEvent&
     if (CanvasWindow* w = machine_.Core().Window()) {
         w->GrabMouse();
         w->SetCanvasCursor(width ? kCursorPageWidth : kCursorPageHeight);
+        // The size the tip tells is the one the drag is changing; the bar carries its own.
+        w->SetCanvasTooltip({});
     }
 }
 
@@ -176,7 +178,11 @@ void PageBorderState::OnCancel() { Finish(); }
 void PageBorderState::Finish() {
     EditorCore& core = machine_.Core();
     core.Canvas().ClearDragFeedback();
-    if (CanvasWindow* w = core.Window()) w->ReleaseMouseGrab();
+    if (CanvasWindow* w = core.Window()) {
+        w->ReleaseMouseGrab();
+        // No tip of the size before the drag stays behind; the next hover shows the new one.
+        w->SetCanvasTooltip({});
+    }
 }
 
 // ---- console ---------------------------------------------------------------------------------

@@ -219,6 +219,15 @@ void CMyEdit::PlaceText() {
     if (gtk_text_view_get_top_margin(view) != top) gtk_text_view_set_top_margin(view, top);
 }
 
+bool CMyEdit::HoldsWindowKeys() {
+    if (HasFocus()) return true;
+    // While a menu or a dialog has the keys, the toolkit still names the editor as the focus
+    // of its window.
+    GtkWidget* text = GetConnectWidget();
+    GtkWidget* top = text != nullptr ? gtk_widget_get_toplevel(text) : nullptr;
+    return top != nullptr && GTK_IS_WINDOW(top) && gtk_window_get_focus(GTK_WINDOW(top)) == text;
+}
+
 void CMyEdit::OnKeyDown(wxKeyEvent& event) {
     // While the editor is open the frame's shortcuts must not reach the document: select all
     // selects the editor's text, and undo and redo do nothing (the document's undo waits for

@@ -48,6 +48,9 @@ public:
     void MoveTo(const Rect& client);
     // The smallest width the control is given (pixels).
     int MinimumWidth() const;
+    // Whether the keys of the window are the editor's: it has the focus, or it is what the
+    // window gives the focus back to when the menu or dialog in front of it closes.
+    bool HoldsWindowKeys();
 
 private:
     void OnKeyDown(wxKeyEvent& event);
