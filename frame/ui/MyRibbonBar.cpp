@@ -99,7 +99,7 @@ void CMyRibbonBar::Build(const RibbonLayout& layout, const CommandTable& command
                 }
                 ++run;
                 elements.push_back(&e);
-                tools->AddTool(e.id, RibbonIcon(e.id, 16), wxNullBitmap, U(e.tip), KindOf(e));
+                tools->AddTool(e.id, RibbonIcon(e.id, 16), wxNullBitmap, U(RibbonButtonLabel(e.tip)), KindOf(e));
                 tools->EnableTool(e.id, commands.IsEnabled(e.id));
             }
             tools->SetRows(3);
@@ -110,7 +110,7 @@ void CMyRibbonBar::Build(const RibbonLayout& layout, const CommandTable& command
         for (const auto& e : panel.elements) {
             elements.push_back(&e);
             bar->AddButton(e.id, U(RibbonButtonLabel(e.label)), RibbonIcon(e.id, 32), RibbonIcon(e.id, 16),
-                           wxNullBitmap, wxNullBitmap, KindOf(e), U(e.tip));
+                           wxNullBitmap, wxNullBitmap, KindOf(e), U(RibbonButtonLabel(e.tip)));
             RibbonElementSize size = e.size;
             if (mixed && size == RibbonElementSize::Large) size = RibbonElementSize::Medium;
             switch (size) {
@@ -186,6 +186,9 @@ void CMyRibbonBar::ApplyStyle(const VisualStyle& style) {
     wxRibbonArtProvider* art = style.art == RibbonArt::Flat ? static_cast<wxRibbonArtProvider*>(new wxRibbonAUIArtProvider)
                                                              : new wxRibbonMSWArtProvider;
     art->SetColourScheme(FromRgb(style.primary), FromRgb(style.secondary), FromRgb(style.tertiary));
+    // The schemes give a disabled button's label the colour of an enabled one: only its icon
+    // would show that it cannot be used.
+    art->SetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_DISABLED_COLOUR, wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
     SetArtProvider(art);
     Realize();
     Refresh();
@@ -281,7 +284,7 @@ int CMyRibbonBar::FilterEvent(wxEvent& event) {
     // so does Esc.
     if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN || type == wxEVT_LEFT_DCLICK ||
         type == wxEVT_RIGHT_DCLICK) {
-        auto* target = wxDynamicCast(event.GetEventObject(), wxWindow);
+        auto* target = dynamic_cast<wxWindow*>(event.GetEventObject());
         if (target != nullptr && target != panel && wxGetTopLevelParent(target) != shown->GetParent()) {
             openPanel_ = nullptr;
             // After the press is handled: it may be on a control the pop-up's going moves.
