@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <gtk/gtk.h>
+
 #include <wx/combo.h>
 #include <wx/display.h>
 #include <wx/aui/dockart.h>
@@ -284,6 +286,20 @@ void CMainFrame::CreateQuickAccessBar() {
     bar->AddStretchableSpace();
     for (const auto& e : layout.besideTabs) add(e);
     bar->Realize();
+    // Under a window manager the window is first mapped a few pixels wide, and GTK would lay the
+    // bar out at that width, narrower than its own frame (logging a negative width): it shows
+    // once GTK gives the window a width of its own.
+    bar->Hide();
+    g_signal_connect(GetHandle(), "size-allocate", G_CALLBACK(+[](GtkWidget*, GtkAllocation* a, gpointer self) {
+                         auto* frame = static_cast<CMainFrame*>(self);
+                         wxToolBar* hidden = frame->GetToolBar();
+                         if (a->width < kMinFrameWidth / 2 || hidden == nullptr || hidden->IsShown()) return;
+                         // Not while GTK is allocating sizes.
+                         frame->CallAfter([frame] {
+                             if (wxToolBar* b = frame->GetToolBar()) b->Show();
+                         });
+                     }),
+                     this);
 }
 
 bool CMainFrame::OnCreateClient() {
