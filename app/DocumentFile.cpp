@@ -1,6 +1,7 @@
 #include "app/DocumentFile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -190,6 +191,13 @@ bool SaveDocumentFile(const std::string& path, const DocumentData& doc, MessageO
     }
     Report(options, 40);
 
+    // A file this user may not write (read-only, or marked unchangeable) is not replaced behind
+    // its back by the new cabinet: the save fails as writing into it would fail.
+    if (target.exists && ::access(target.path.c_str(), W_OK) != 0) {
+        ShowMessage(kMsgNoWriteAccess, owner, {}, MB_ICONINFORMATION);
+        return false;
+    }
+
     // The new cabinet is written beside the target and only then renamed over it; the old file
     // stays whole until the new one is complete.
     std::vector<CabinetMember> members;
@@ -204,6 +212,8 @@ bool SaveDocumentFile(const std::string& path, const DocumentData& doc, MessageO
             break;
         case SafeWriteStatus::CannotCreate:
         case SafeWriteStatus::WriteFailed:
+        case SafeWriteStatus::CannotReplace:
+            // The cabinet could not be written where the document goes.
             ShowMessage(kMsgNoWriteAccess, owner, {}, MB_ICONINFORMATION);
             return false;
         case SafeWriteStatus::NotRegularFile:
@@ -213,9 +223,6 @@ bool SaveDocumentFile(const std::string& path, const DocumentData& doc, MessageO
         case SafeWriteStatus::DanglingLink:
             ShowMessage(kMsgSaveFailed, owner, path + "\n" + RefusedTargetReason(SaveTargetStatus::DanglingLink) + "\n",
                         MB_ICONERROR);
-            return false;
-        case SafeWriteStatus::CannotReplace:
-            ShowMessage(kMsgSaveFailed, owner, path + "\n", MB_ICONERROR);
             return false;
         case SafeWriteStatus::DiskFull:
             // Not a matter of rights, whatever 30035 would suggest.

@@ -73,12 +73,14 @@ OpenDocumentResult OpenDocumentBytes(std::span<const std::uint8_t> bytes, const 
 // leads to is replaced and the link stays. With ("SYS", "MakeBackup", 1) at 1 an existing file
 // is first copied to its backup file. False after a message:
 //   30018 a target that is not a regular file, or a link that leads nowhere (path and the
-//     reason first; checked before anything is written, so no backup is attempted), the
-//     stream could not be made, or the new file not put in place (path first);
+//     reason first; checked before anything is written, so no backup is attempted), or the
+//     stream could not be made (path first);
+//   30035 (information icon) the file there may not be written by this user, or the cabinet
+//     could not be made, written or put in its place (the file is unchanged; a backup made
+//     before stays);
 //   30047 the backup could not be made (nothing else is touched);
 //   30950 the disk or the quota is full, making the backup or the new file (path first; the
-//     file at `path` is unchanged);
-//   30035 the cabinet could not be written otherwise (information icon).
+//     file at `path` is unchanged).
 // On success the path is remembered in ("Last", "FilePath").
 bool SaveDocumentFile(const std::string& path, const DocumentData& doc, MessageOwner owner = nullptr,
                       const DocumentFileOptions& options = {});

@@ -263,19 +263,21 @@ PicturePtr LoadImageAsPicture(const std::string& path, std::string_view type, in
         if (FindBmpTransparentColor(path, found)) key = found;
         alphaScan = false;
     }
-    std::vector<std::uint8_t> bytes;
-    st = ReadFileBytes(path, bytes);
-    if (st != CodecStatus::Ok) return nullptr;
-
-    if (t == "jpeg" && DetectImageFormat(bytes.data(), bytes.size()) == ImageFormat::Jpeg) {
-        // A JPEG is kept exactly as the file holds it.
-        PicturePtr picture = PictureFromBytes(bytes.data(), bytes.size());
-        if (picture && picture->Width() > 0) {
-            if (width) *width = picture->Width();
-            if (height) *height = picture->Height();
+    if (t == "jpeg") {
+        // A JPEG is kept exactly as the file holds it; a file named so that holds something
+        // else is decoded below like any other.
+        int w = 0, h = 0;
+        PicturePtr picture = LoadPictureFile(path, &w, &h);
+        if (picture && w > 0 &&
+            DetectImageFormat(picture->Encoded().data(), picture->Encoded().size()) == ImageFormat::Jpeg) {
+            if (width) *width = w;
+            if (height) *height = h;
             return picture;
         }
     }
+    std::vector<std::uint8_t> bytes;
+    st = ReadFileBytes(path, bytes);
+    if (st != CodecStatus::Ok) return nullptr;
 
     std::int32_t pngKey = -1;
     if (t == "png" && ReadPngTransparentColor(bytes.data(), bytes.size(), pngKey) != PngKeyStatus::Ok)

@@ -142,12 +142,6 @@ Size CMathSub::RotatedBoxSize(int w, int h, double angle) {
             TruncToInt(std::abs(s * dw) + std::abs(dh * c) + 0.5)};
 }
 
-Point CMathSub::RotatedComponents(Point a, Point b, double angle) {
-    const double length = RealDistance(a, b);
-    return {TruncToInt(std::abs(std::cos(angle) * length)),
-            TruncToInt(std::abs(length * std::sin(angle)))};
-}
-
 CornersBounds CMathSub::RotateCornersBounds(std::span<Point, 4> points, double angle) {
     const double c = std::cos(angle);
     const double s = std::sin(angle);

@@ -93,9 +93,6 @@ public:
     // Size of the box w x h turned by the angle, rounded half up.
     static Size RotatedBoxSize(int w, int h, double angle);
 
-    // (trunc(|cos a x |AB||), trunc(|sin a x |AB||)).
-    static Point RotatedComponents(Point a, Point b, double angle);
-
     // Turns points[1..3] about the origin (point 0 stands for the origin and is left as it is)
     // and returns the offset and size of the turned box.
     static CornersBounds RotateCornersBounds(std::span<Point, 4> points, double angle);

@@ -77,24 +77,6 @@ bool AppendPictureBytes(std::vector<std::uint8_t>& out, bool withLength, const P
     return true;
 }
 
-PicturePtr ReadPictureFromFile(std::FILE* file, std::size_t size) {
-    if (file == nullptr || size == 0) return nullptr;
-    try {
-        std::vector<std::uint8_t> bytes;
-        constexpr std::size_t kStep = std::size_t{1} << 20;
-        while (bytes.size() < size) {
-            const std::size_t want = std::min(kStep, size - bytes.size());
-            const std::size_t at = bytes.size();
-            bytes.resize(at + want);
-            if (std::fread(bytes.data() + at, 1, want, file) != want) return nullptr;
-        }
-        if (!IsReadableImage(bytes.data(), bytes.size())) return nullptr;
-        return Picture::FromEncoded(std::move(bytes));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
 PicturePtr PictureFromBytes(const std::uint8_t* data, std::size_t size) {
     if (data == nullptr || size == 0 || !IsReadableImage(data, size)) return nullptr;
     try {
@@ -129,29 +111,6 @@ PictureSize GetPictureSizePixels(const PicturePtr& picture) {
 
 std::size_t GetPictureDataSize(const PicturePtr& picture) {
     return picture ? picture->Encoded().size() : 0;
-}
-
-std::string SavePictureToTempBmp(const PicturePtr& picture) {
-    if (picture == nullptr || picture->Encoded().empty()) return {};
-    std::vector<std::uint8_t> converted;
-    const std::vector<std::uint8_t>* bytes = &picture->Encoded();
-    if (DetectImageFormat(bytes->data(), bytes->size()) != ImageFormat::Bmp) {
-        DecodedImage decoded;
-        if (DecodeImage(bytes->data(), bytes->size(), decoded) != CodecStatus::Ok) return {};
-        const bool opaque = std::all_of(decoded.raster.argb.begin(), decoded.raster.argb.end(),
-                                        [](std::uint32_t p) { return AlphaOf(p) == 255; });
-        if (EncodeBmp(decoded.raster, opaque ? 24 : 32, BmpCompression::None, converted) !=
-            CodecStatus::Ok)
-            return {};
-        bytes = &converted;
-    }
-    const std::string path = MakeTempFileWithSuffix("tmp", ".bmp");
-    if (path.empty()) return {};
-    if (WriteFileSafely(path, *bytes) != SafeWriteStatus::Ok) {
-        ::unlink(path.c_str());
-        return {};
-    }
-    return path;
 }
 
 PicturePtr PictureFromBitmap(const Raster& bitmap) {

@@ -46,10 +46,6 @@ bool WritePictureToFile(std::FILE* file, bool withLength, const PicturePtr& pict
 // The same, appended to a byte vector.
 bool AppendPictureBytes(std::vector<std::uint8_t>& out, bool withLength, const PicturePtr& picture);
 
-// Reads exactly `size` bytes from the file and makes a picture of them. Null when the file
-// ends first or the bytes are not an image we read (their header is checked, not every pixel).
-// Reads in steps, so a size that lies about the file never allocates more than is there.
-PicturePtr ReadPictureFromFile(std::FILE* file, std::size_t size);
 // A picture of a copy of the bytes; null when they are not an image we read.
 PicturePtr PictureFromBytes(const std::uint8_t* data, std::size_t size);
 
@@ -67,13 +63,9 @@ PictureSize GetPictureSizePixels(const PicturePtr& picture);
 // 0 for no picture.
 std::size_t GetPictureDataSize(const PicturePtr& picture);
 
-// Writes the picture as a BMP file to a new private file in the temporary folder: the stored
-// bytes when they already are a BMP, else the decoded pixels at 24 bits (32 when some pixel is
-// not opaque). The path, or empty on failure. The file is the caller's to delete.
-std::string SavePictureToTempBmp(const PicturePtr& picture);
-
-// A picture made of a raster, stored as a 32-bit BMP (the fourth byte of each pixel is its
-// alpha). Null when the raster is empty or the memory cannot be had.
+// A picture made of a raster, stored as a 32-bit BMP whose fourth bytes are the raster's alpha
+// (they mark where the transparent colour is; the picture is drawn opaque, see
+// Picture::Pixels). Null when the raster is empty or the memory cannot be had.
 PicturePtr PictureFromBitmap(const Raster& bitmap);
 
 // The picture drawn onto opaque white, the way the colour scans see it: a bitmap (BMP) with its

@@ -21,6 +21,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -363,16 +364,29 @@ bool WriteDot(int n, const std::string& path) {
 }  // namespace tessaro
 
 int main(int argc, char** argv) {
+    // The writing modes say why they fail: a script that runs them shows nothing else.
+    const auto badCount = [&] {
+        std::fprintf(stderr, "%s: N must be 1 to 5000, not \"%s\"\n", argv[1], argv[2]);
+        return 2;
+    };
+    const auto cannotWrite = [&](const std::string& path) {
+        std::fprintf(stderr, "%s: cannot write %s (%s)\n", argv[1], path.c_str(), std::strerror(errno));
+        return 1;
+    };
     if (argc == 4 && std::strcmp(argv[1], "--make") == 0) {
         const int n = std::atoi(argv[2]);
-        if (n < 1 || n > 5000) return 2;
-        return tessaro::SaveDocumentFile(argv[3], *tessaro::MakeDocument(n)) ? 0 : 1;
+        if (n < 1 || n > 5000) return badCount();
+        errno = 0;
+        return tessaro::SaveDocumentFile(argv[3], *tessaro::MakeDocument(n)) ? 0 : cannotWrite(argv[3]);
     }
     if (argc == 4 && std::strcmp(argv[1], "--peers") == 0) {
         const int n = std::atoi(argv[2]);
-        if (n < 1 || n > 5000) return 2;
+        if (n < 1 || n > 5000) return badCount();
         const std::string dir = argv[3], stem = dir + "/n" + std::to_string(n);
-        return tessaro::WriteDia(n, stem + ".dia") && tessaro::WriteDot(n, stem + ".dot") ? 0 : 1;
+        errno = 0;
+        if (!tessaro::WriteDia(n, stem + ".dia")) return cannotWrite(stem + ".dia");
+        if (!tessaro::WriteDot(n, stem + ".dot")) return cannotWrite(stem + ".dot");
+        return 0;
     }
     if (argc == 4 && std::strcmp(argv[1], "--job") == 0) return tessaro::RunJob(argv[2], argv[3]);
     benchmark::Initialize(&argc, argv);

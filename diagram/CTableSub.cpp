@@ -253,7 +253,7 @@ std::vector<PlacedCellLine> PlaceCellText(const CellTextLines& text, int spacing
         // divided by).
         count = pitch > 0 && innerH > 0 ? static_cast<int>(std::min<std::int64_t>(innerH / pitch, n)) : 0;
         if (count == 0) {
-            out.push_back(PlacedCellLine{{xFor(ellipsisWidth), inner.top}, "..."});
+            out.push_back(PlacedCellLine{{xFor(ellipsisWidth), inner.top}, "...", true});
             return out;
         }
         if (alignV == 1)
@@ -267,6 +267,20 @@ std::vector<PlacedCellLine> PlaceCellText(const CellTextLines& text, int spacing
         y += pitch;
     }
     return out;
+}
+
+Point PlaceCellEllipsis(const Rect& block, const Rect& inner, int alignH, int width, int ascent) {
+    const std::int64_t innerW = static_cast<std::int64_t>(inner.right) - inner.left;
+    std::int64_t x = inner.left;
+    if (alignH == 1)
+        x += (innerW - width) / 2;
+    else if (alignH == 2)
+        x = static_cast<std::int64_t>(inner.right) - width;
+    // The dots stand about a tenth of the ascent above the baseline.
+    const std::int64_t dots = std::max(1, ascent / 10);
+    const std::int64_t blockH = std::max<std::int64_t>(0, static_cast<std::int64_t>(block.bottom) - block.top);
+    const std::int64_t baseline = block.top + (blockH + dots) / 2;
+    return Point{ClampCoord(x), ClampCoord(baseline - ascent)};
 }
 
 // ---- engine state --------------------------------------------------------------------------
@@ -469,6 +483,7 @@ struct CTableSub::CellTextEntry {
     struct Line {
         Point at;  // relative to the inner rectangle's top-left
         std::shared_ptr<const ShapedText> shaped;
+        bool ellipsis = false;  // placed by PlaceCellEllipsis when drawn
     };
     std::vector<Line> lines;
 
@@ -495,6 +510,7 @@ void CTableSub::DrawCellTexts(int index, const TableRecord& t, const TableGeomet
     const ShapeContext context = CurrentShapeContext(painter);
     std::optional<ShapingMeasurer> measurer;
     placements_.clear();
+    clippedPlacements_.clear();
     for (int r = 0; r < g.rows; ++r) {
         for (int c = 0; c < g.columns; ++c) {
             const TableCell& cell = t.Cell(c, r);
@@ -518,7 +534,7 @@ void CTableSub::DrawCellTexts(int index, const TableRecord& t, const TableGeomet
                 const int ellipsis = measurer->TextWidth("...");
                 for (const PlacedCellLine& line : PlaceCellText(lines, Zoomed(cell.LineSpacing, zoom), Rect{0, 0, w, h},
                                                                 cell.AlignH, cell.AlignV, ellipsis))
-                    e.lines.push_back({line.at, measurer->Shape(line.bytes)});
+                    e.lines.push_back({line.at, measurer->Shape(line.bytes), line.ellipsis});
                 e.text = cell.Text;
                 e.face = cell.FontName;
                 e.size = cell.FontSize;
@@ -533,14 +549,26 @@ void CTableSub::DrawCellTexts(int index, const TableRecord& t, const TableGeomet
                 e.valid = true;
             }
             const ColorRef color = DrawnTextColor(cell.TextColor);
-            for (const CellTextEntry::Line& line : e.lines)
-                if (line.shaped)
-                    placements_.push_back({ClampCoord(static_cast<std::int64_t>(inner.left) + line.at.x),
-                                           ClampCoord(static_cast<std::int64_t>(inner.top) + line.at.y),
-                                           line.shaped.get(), color});
+            for (const CellTextEntry::Line& line : e.lines) {
+                if (!line.shaped) continue;
+                if (line.ellipsis) {
+                    const TextExtent x = ShapedTextExtent(*line.shaped);
+                    const Point at = PlaceCellEllipsis(b, inner, cell.AlignH, x.width, x.ascent);
+                    clippedPlacements_.push_back({{at.x, at.y, line.shaped.get(), color}, b});
+                    continue;
+                }
+                placements_.push_back({ClampCoord(static_cast<std::int64_t>(inner.left) + line.at.x),
+                                       ClampCoord(static_cast<std::int64_t>(inner.top) + line.at.y),
+                                       line.shaped.get(), color});
+            }
         }
     }
     painter.DrawShapedTexts(placements_.data(), static_cast<int>(placements_.size()));
+    for (const auto& [placement, block] : clippedPlacements_) {
+        painter.PushClipRect(PaintRect{block.left, block.top, block.right, block.bottom});
+        painter.DrawShapedTexts(&placement, 1);
+        painter.PopClip();
+    }
 }
 
 void CTableSub::DrawTableHandles(const TableWork& w, bool focused, Painter& painter) {

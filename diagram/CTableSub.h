@@ -153,9 +153,17 @@ CellTextLines WrapCellText(TextMeasurer& measurer, std::string_view text, int wi
 struct PlacedCellLine {
     Point at;           // top-left of the line's text cell
     std::string bytes;  // CP932
+    bool ellipsis = false;  // the "..." of a cell too low for a line: see PlaceCellEllipsis
 };
 std::vector<PlacedCellLine> PlaceCellText(const CellTextLines& text, int spacing, const Rect& inner,
                                           int alignH, int alignV, int ellipsisWidth);
+
+// Where the "..." of a cell too low for a whole line goes (top-left of its text cell): across,
+// by the alignment in the inner rectangle; up and down, its dots (which sit on the baseline)
+// in the middle of the cell's block. A line is taller than such a cell, so placed at the top
+// of the text area its dots would land in the row below; the caller clips it to the block.
+// `block` and `inner` in the same coordinates; `width` and `ascent` those of the "..." line.
+Point PlaceCellEllipsis(const Rect& block, const Rect& inner, int alignH, int width, int ascent);
 
 // Height the lines take: n lines and the spacing between them.
 int CellTextHeight(int lineCount, int lineHeight, int spacing);
@@ -292,6 +300,8 @@ private:
     // an unchanged cell measures and shapes nothing.
     std::array<std::vector<std::shared_ptr<CellTextCache>>, 2> textCache_;
     std::vector<ShapedTextPlacement> placements_;
+    // The "..." of cells too low for a line, each drawn clipped to its cell's block.
+    std::vector<std::pair<ShapedTextPlacement, Rect>> clippedPlacements_;
 };
 
 }  // namespace tessaro

@@ -1,7 +1,5 @@
 #include "diagram/NodePaint.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 
 #include "diagram/FaceFill.h"
@@ -39,21 +37,16 @@ void FillFace(Painter& painter, std::span<const Point> points, bool bezier, Colo
 }
 
 void ClipToFace(Painter& painter, std::span<const Point> points, bool bezier) {
-    painter.Save();
-    cairo_t* cr = painter.Cairo();
-    if (cr == nullptr || points.empty()) return;
-    cairo_new_path(cr);
-    cairo_move_to(cr, points[0].x, points[0].y);
-    if (bezier && IsBezierCount(points.size())) {
-        for (std::size_t i = 1; i + 2 < points.size(); i += 3)
-            cairo_curve_to(cr, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y,
-                           points[i + 2].x, points[i + 2].y);
-    } else {
-        for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
+    if (points.empty()) {
+        painter.Save();  // nothing to clip to; the caller's Restore still pairs
+        return;
     }
-    cairo_close_path(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_clip(cr);
+    const auto pts = ToPaint(points);
+    const int n = static_cast<int>(pts.size());
+    if (bezier && IsBezierCount(points.size()))
+        painter.PushClipPolyBezier(pts.data(), n, FillMode::Winding);
+    else
+        painter.PushClipPolygon(pts.data(), n, FillMode::Winding);
 }
 
 Point OffsetShadowCorner(int light, int x, int y, int dx, int dy) {

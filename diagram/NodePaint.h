@@ -15,7 +15,8 @@ namespace tessaro {
 // the winding rule. Nothing for kColorRefNone.
 void FillFace(Painter& painter, std::span<const Point> points, bool bezier, ColorRef colour);
 
-// Saves the painter's state and clips to the face; the caller ends with painter.Restore().
+// Saves the painter's state and clips to the face (Painter::PushClipPolyBezier or
+// PushClipPolygon); the caller ends with painter.Restore().
 void ClipToFace(Painter& painter, std::span<const Point> points, bool bezier);
 
 // Shadow offset of a point by the light direction (image nodes and the bridge): moved away

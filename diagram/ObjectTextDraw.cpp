@@ -296,13 +296,7 @@ TextSlots PlanTextSlots(int lineCount, int lineHeight, int lineSpacing, double z
     return s;
 }
 
-ObjectTextPlan PlanObjectText(const ObjectRecord& record, const ObjectWork& work,
-                              const TextRenderParams& params, const ObjectTextView& view) {
-    ObjectTextPlan plan;
-    const std::size_t t = static_cast<std::size_t>(ClampTarget(params.target));
-    const double zoom = params.zoom;
-    plan.angle = ObjectTextAngle(record);
-    plan.font = ObjectTextFont(record, params, true);
+Rect ObjectTextBox(const ObjectRecord& record, double zoom) {
     const TextArea ta = ComputeTextArea(record, zoom);
     const std::int64_t W = ta.width, H = ta.height;
     const std::int64_t lZ = ta.margins[0], tZ = ta.margins[1], rZ = ta.margins[2];
@@ -327,6 +321,18 @@ ObjectTextPlan PlanObjectText(const ObjectRecord& record, const ObjectWork& work
         box.left = ClampCoord(c.x - bw / 2);
         box.right = ClampCoord(c.x - bw / 2 + bw + lZ);
     }
+    return box;
+}
+
+ObjectTextPlan PlanObjectText(const ObjectRecord& record, const ObjectWork& work,
+                              const TextRenderParams& params, const ObjectTextView& view) {
+    ObjectTextPlan plan;
+    const std::size_t t = static_cast<std::size_t>(ClampTarget(params.target));
+    const double zoom = params.zoom;
+    plan.angle = ObjectTextAngle(record);
+    plan.font = ObjectTextFont(record, params, true);
+    const TextArea ta = ComputeTextArea(record, zoom);
+    const Rect box = ObjectTextBox(record, zoom);
 
     std::array<Point, 5> corners{};
     Rect bounds;

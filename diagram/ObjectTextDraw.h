@@ -117,6 +117,11 @@ struct ObjectTextPlan {
     TextPass text;
 };
 
+// The text box before it is turned by the text angle (device pixels of the zoomed page): its
+// top-left corner is where the lines start (the top one for horizontal text); the lines are
+// aligned within the text area's available width and height.
+Rect ObjectTextBox(const ObjectRecord& record, double zoom);
+
 // Everything DrawObjectText paints, from the record and the target's layout cache.
 ObjectTextPlan PlanObjectText(const ObjectRecord& record, const ObjectWork& work,
                               const TextRenderParams& params, const ObjectTextView& view);

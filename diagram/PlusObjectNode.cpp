@@ -205,8 +205,9 @@ void ForEachBlock(const Point* points, int n, F&& block) {
 
 // Paints the copies of a plan in order: per copy the shadows of its blocks, then each block
 // filled and outlined. Up to 10,000 copies a paint: the pen and the buffers are set up once.
-int PaintPlan(const NodeContext& ctx, Painter& painter, const PlusObjectPlan& plan,
-              const std::vector<Point>& points, const std::vector<int>& pointStart) {
+int PaintPlan(const NodeContext& ctx, Painter& painter, const PlusObjectPlan& plan) {
+    const std::vector<Point>& points = plan.points;
+    const std::vector<int>& pointStart = plan.pointStart;
     ObjectRecord& r = ctx.Record();
     const double zoom = ctx.Zoom();
     const std::uint16_t style = RecordLineStyle(r.LineStyle);
@@ -421,41 +422,27 @@ std::array<Point, 4> ComputeGridCellQuad(const PlusObjectParams& p, const std::a
             At(leftBottom, rightBottom, SatAdd(x, cw2)), At(leftBottom, rightBottom, x)};
 }
 
-namespace {
-
-struct PlannedNode {
+PlusObjectPlan PlanPlusObjectNode(const NodeContext& ctx) {
     PlusObjectPlan plan;
-    std::vector<Point> points;
-    std::vector<int> pointStart;
-    bool valid = false;
-};
-
-PlannedNode Plan(const NodeContext& ctx) {
-    PlannedNode out;
     const ObjectRecord& r = ctx.Record();
     const PlusObjectParams p = PlusObjectParamsOf(r);
     const std::vector<int> list = DefinitionList(r, ctx.doc.plusObjects, p);
-    if (list.empty()) return out;
-    out.valid = true;
+    if (list.empty()) return plan;
     const std::array<Point, 4> box = ctx.Corners();
-    Planner planner{r, ctx.doc.plusObjects, p, out.plan, out.points, out.pointStart, MsvcRandom()};
+    Planner planner{r, ctx.doc.plusObjects, p, plan, plan.points, plan.pointStart, MsvcRandom()};
     if (!MultipleDrawing(list, p)) {
-        out.plan.onlyCopy = true;
+        plan.onlyCopy = true;
         planner.random.Seed(static_cast<std::uint32_t>(r.ObjectId));
         planner.AddCopy(list[0], box, r.FillColor == -1 ? kColorRefNone : static_cast<ColorRef>(r.FillColor) & 0xFFFFFFu);
     } else {
-        out.plan.onlyCopy = p.columns == 1 && p.rows == 1;
+        plan.onlyCopy = p.columns == 1 && p.rows == 1;
         if (p.perspective != 0)
             planner.Perspective(list, box);
         else
             planner.Grid(list, box);
     }
-    return out;
+    return plan;
 }
-
-}  // namespace
-
-PlusObjectPlan PlanPlusObjectNode(const NodeContext& ctx) { return Plan(ctx).plan; }
 
 int DrawPlusObjectNode(const NodeContext& ctx, Painter& painter) {
     const ObjectRecord& r = ctx.Record();
@@ -466,8 +453,8 @@ int DrawPlusObjectNode(const NodeContext& ctx, Painter& painter) {
 
     int dx = 0, dy = 0;
     if (!MultipleDrawing(list, p) || !WholePixelRasterTarget(painter, dx, dy)) {
-        PlannedNode planned = Plan(ctx);
-        return PaintPlan(ctx, painter, planned.plan, planned.points, planned.pointStart);
+        const PlusObjectPlan planned = PlanPlusObjectNode(ctx);
+        return PaintPlan(ctx, painter, planned);
     }
 
     // Many copies: painted once into a layer that later paints only composite.
@@ -475,10 +462,10 @@ int DrawPlusObjectNode(const NodeContext& ctx, Painter& painter) {
     PlusObjectLayerKey key = KeyOf(ctx, list);
     const PlusObjectLayerCache::Entry* entry = cache.Find(key);
     if (entry == nullptr) {
-        PlannedNode planned = Plan(ctx);
+        const PlusObjectPlan planned = PlanPlusObjectNode(ctx);
         // The copies' extent, widened by the widest stroke and the shadow.
         Rect bounds = CMathSub::BoundingRect(ctx.Corners());
-        for (const PlusObjectCopy& c : planned.plan.copies) {
+        for (const PlusObjectCopy& c : planned.copies) {
             const Rect q = CMathSub::BoundingRect(c.quad);
             bounds = {std::min(bounds.left, q.left), std::min(bounds.top, q.top),
                       std::max(bounds.right, q.right), std::max(bounds.bottom, q.bottom)};
@@ -497,14 +484,14 @@ int DrawPlusObjectNode(const NodeContext& ctx, Painter& painter) {
         const long long w = static_cast<long long>(bounds.right) - bounds.left;
         const long long h = static_cast<long long>(bounds.bottom) - bounds.top;
         if (w <= 0 || h <= 0 || w > ImageSurface::kMaxSide || h > ImageSurface::kMaxSide || w * h > kMaxLayerPixels)
-            return PaintPlan(ctx, painter, planned.plan, planned.points, planned.pointStart);
+            return PaintPlan(ctx, painter, planned);
         ImageSurface layer = ImageSurface::Create(static_cast<int>(w), static_cast<int>(h), PixelFormat::Argb32);
-        if (!layer.IsValid()) return PaintPlan(ctx, painter, planned.plan, planned.points, planned.pointStart);
+        if (!layer.IsValid()) return PaintPlan(ctx, painter, planned);
         int result = 1;
         {
             Painter lp(layer);
             lp.Translate(-bounds.left, -bounds.top);
-            result = PaintPlan(ctx, lp, planned.plan, planned.points, planned.pointStart);
+            result = PaintPlan(ctx, lp, planned);
             lp.Flush();
         }
         ++cache.rendered;
@@ -517,7 +504,7 @@ int DrawPlusObjectNode(const NodeContext& ctx, Painter& painter) {
             e.layer = std::make_shared<const ImageSurface>(std::move(layer));
             entry = cache.Store(std::move(e));
         } catch (const std::bad_alloc&) {
-            return PaintPlan(ctx, painter, planned.plan, planned.points, planned.pointStart);
+            return PaintPlan(ctx, painter, planned);
         }
     }
     if (entry->layer)

@@ -71,9 +71,12 @@ struct PlusObjectPlan {
     std::vector<PlusObjectCopy> copies;
     std::vector<ColorRef> blockColours;  // per copy and block: its solid fill (none: unfilled)
     bool onlyCopy = true;                // one copy: outlined in the node's line style
+    std::vector<Point> points;           // the mapped outlines of the copies, one after another
+    std::vector<int> pointStart;         // per copy: its first point in `points`
 };
 
-// The plan of node `index`: empty when its kind names no definition in use.
+// The plan of node `index`, which DrawPlusObjectNode paints: empty when its kind names no
+// definition in use.
 PlusObjectPlan PlanPlusObjectNode(const NodeContext& ctx);
 
 // The drawing routine of plus-object kinds: 1 drawn, 0 not (no definition in use).

@@ -114,31 +114,4 @@ bool ReducePictureTo256Colors(PicturePtr& picture, std::int32_t& transparentColo
     return true;
 }
 
-bool GetPngTransparentColor(const std::string& path, std::int32_t& color, bool showErrors,
-                            MessageOwner owner) {
-    color = -1;
-    const auto fail = [&](const char* prefix) {
-        if (showErrors) ShowMessage(30014, owner, prefix, MB_ICONERROR);
-        return false;
-    };
-    std::vector<std::uint8_t> bytes;
-    switch (ReadFileBytes(path, bytes)) {
-        case CodecStatus::Ok: break;
-        case CodecStatus::NoMemory:
-        case CodecStatus::TooLarge: return fail("メモリ確保エラー\n");
-        case CodecStatus::IoError:
-        default: return fail("ファイルオープンエラー\n");
-    }
-    std::int32_t found = -1;
-    switch (ReadPngTransparentColor(bytes.data(), bytes.size(), found)) {
-        case PngKeyStatus::Ok:
-            color = found;
-            return true;
-        case PngKeyStatus::NotPng: return fail("PNGファイル識別エラー\n");
-        case PngKeyStatus::NoHeader: return fail("カラータイプ識別エラー\n");
-        case PngKeyStatus::Damaged: return fail("データ読込みエラー\n");
-    }
-    return false;
-}
-
 }  // namespace tessaro

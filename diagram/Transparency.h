@@ -1,7 +1,8 @@
 #pragma once
-// The GIF and PNG transparency helpers of image nodes: marking one palette colour of a written
-// GIF as its transparent colour, reducing a picture to a 256-colour GIF, and reading the key
-// colour of a PNG file. Colour values are 0x00BBGGRR, -1 for none.
+// The GIF transparency helpers of image nodes: marking one palette colour of a written GIF as
+// its transparent colour and reducing a picture to a 256-colour GIF. (A PNG's key colour is
+// read by the image loader from the bytes it loads: ReadPngTransparentColor, app/ImageFiles.h.)
+// Colour values are 0x00BBGGRR, -1 for none.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,13 +37,5 @@ std::int32_t FindNearestColor(std::int32_t color, const std::int32_t* colors, in
 // first: on failure (result false) `picture` and `transparentColor` are unchanged. The caller
 // records the format code 2 (GIF) with the node.
 bool ReducePictureTo256Colors(PicturePtr& picture, std::int32_t& transparentColor);
-
-// The key colour of a PNG file (-1 when it has none). On failure returns false with `color`
-// -1; with `showErrors` message 30014 (error icon) is shown with the failing step first:
-// "ファイルオープンエラー\n", "メモリ確保エラー\n", "データ読込みエラー\n" (also for a
-// transparency or background chunk that points past the data or the palette),
-// "PNGファイル識別エラー\n", "カラータイプ識別エラー\n".
-bool GetPngTransparentColor(const std::string& path, std::int32_t& color, bool showErrors,
-                            MessageOwner owner = nullptr);
 
 }  // namespace tessaro

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/Utility.h"
+#include "diagram/PlusObjectNode.h"
 #include "diagram/StyledLine.h"
 #include "editors/ObjectEditor.h"
 #include "editors/PlusBlocks.h"
@@ -24,29 +25,6 @@ MsvcRandom& NewShapeRandom() {
 }
 
 }  // namespace
-
-void PaintPlusPreview(Painter& painter, const PlusObjectDef& def, const Rect& box) {
-    const int n = std::clamp(def.PointCount, 0, kPlusObjectMaxPoints);
-    const std::span<const Point> pts(def.Points.data(), static_cast<std::size_t>(n));
-    const std::int64_t w = box.right - box.left, h = box.bottom - box.top;
-    auto map = [&](Point p) {
-        return PaintPoint{box.left + ClampToInt(w * p.x / 999), box.top + ClampToInt(h * p.y / 999)};
-    };
-    const std::vector<BlockSpan> blocks = ScanBlocks(pts);
-    painter.SetFillMode(FillMode::Alternate);
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        std::vector<PaintPoint> chain;
-        for (int i = blocks[b].start; i < blocks[b].End() - 2; ++i) chain.push_back(map(pts[static_cast<std::size_t>(i)]));
-        const int fill = b < def.BlockFill.size() ? def.BlockFill[b] : 0;
-        if (fill >= 1 && fill <= kPlusObjectPaletteSize) {
-            const std::int32_t c = def.Palette[static_cast<std::size_t>(fill - 1)];
-            painter.SetBrush(Brush::Solid(c == -1 ? 0x808080u : static_cast<ColorRef>(c) & 0xFFFFFFu));
-            painter.FillPolyBezier(chain.data(), static_cast<int>(chain.size()));
-        }
-        painter.SetPen(Pen::Solid(0, 1));
-        painter.PolyBezier(chain.data(), static_cast<int>(chain.size()));
-    }
-}
 
 int FindNodeUsingPlusObject(const DocumentData& doc, int k) {
     for (int i = 0; i < doc.ObjectsInUse(); ++i) {
@@ -151,7 +129,10 @@ void PlusLibrary::Render(ImageSurface& surface, const Rect& grid) const {
         const Rect cell = CellRect(area, i);
         const Rect box{cell.left, cell.top, cell.right - 2, cell.bottom - 2};
         const Rect shape{box.left + 4, box.top + 4, box.right - 4, box.bottom - 4};
-        if (shape.right > shape.left && shape.bottom > shape.top) PaintPlusPreview(p, def, shape);
+        // The shape as a node maps it, without the node: palette fills and 1-pixel black outlines.
+        if (shape.right > shape.left && shape.bottom > shape.top)
+            DrawPlusObjectPreview(p, def, {Point{shape.left, shape.top}, Point{shape.right, shape.top},
+                                           Point{shape.right, shape.bottom}, Point{shape.left, shape.bottom}});
         char label[64];
         std::snprintf(label, sizeof label, "%02d %s ", i + 1, sjis::ToUtf8(def.NameString()).c_str());
         p.DrawTextInRect(PaintRect{shape.left, shape.top, shape.right, shape.bottom}, label, kDtBottom | kDtSingleLine);

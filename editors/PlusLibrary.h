@@ -19,10 +19,6 @@ namespace tessaro {
 
 class ObjectEditor;
 
-// A definition's blocks filled with their palette colours and outlined in 1-pixel black,
-// stretched over the box (the previews of the library and of the catalogue sheet).
-void PaintPlusPreview(Painter& painter, const PlusObjectDef& def, const Rect& box);
-
 // The first object (array order) that draws definition k: a node of kind 1000 + k, or a
 // plus-object node whose overlay slots 0..14 hold k. -1 when none does.
 int FindNodeUsingPlusObject(const DocumentData& doc, int k);

@@ -26,20 +26,4 @@ std::string TextByteCountLabel(std::size_t bytes) {
     return "(" + AddThousandsSeparators(std::to_string(bytes)) + ")";
 }
 
-bool EditBoxTextToStored(std::string_view utf8, std::string& out) {
-    auto converted = sjis::FromUtf8(WithCrLf(utf8));
-    if (!converted) return false;
-    out = std::move(*converted);
-    return true;
-}
-
-std::string StoredTextToEditBox(std::string_view cp932) {
-    std::string utf8 = sjis::ToUtf8(cp932);
-    std::string out;
-    out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size(); ++i)
-        if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')) out += utf8[i];
-    return out;
-}
-
 }  // namespace tessaro::editors

@@ -12,10 +12,7 @@ namespace tessaro::editors {
 std::size_t StoredTextBytes(std::string_view utf8);
 // "(" count with thousands separators ")".
 std::string TextByteCountLabel(std::size_t bytes);
-// The edit box's text converted for the document: CP932 with CR LF line breaks; false (and
-// `out` untouched) when a character cannot be stored.
-bool EditBoxTextToStored(std::string_view utf8, std::string& out);
-// The document's text for the edit box: UTF-8 with "\n" line breaks.
-std::string StoredTextToEditBox(std::string_view cp932);
+// (The box's text goes to and from the document through the in-place editor's conversions,
+// StoredTextToEditor and EditorTextToStored of view/InPlaceTextEditor.h.)
 
 }  // namespace tessaro::editors

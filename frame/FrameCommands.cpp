@@ -56,20 +56,18 @@ void RegisterFrameCommands(CommandTable& table, EditorCore& core, FrameActions& 
     auto plain = [&table](int id, std::function<void()> run, std::function<bool()> checked) {
         table.Register(Command{id, std::move(run), {}, std::move(checked), false});
     };
-    auto repaintIf = [&core](bool when) {
-        if (when) core.Canvas().InvalidateFrame();
+    // What the canvas draws by: the table repaints it after each of these.
+    auto display = [&table](int id, int& setting) {
+        Command c{id, [&setting] { Toggle(setting); }, {}, [&setting] { return setting != 0; }, false};
+        c.changesView = true;
+        table.Register(std::move(c));
     };
-    auto anyObjects = [&core] { return core.Header().ObjectCount > 0; };
-    plain(kCmdDspRound, [&app, repaintIf, anyObjects] { Toggle(app.DspRound); repaintIf(anyObjects()); },
-          [&app] { return app.DspRound != 0; });
-    // The node menu's switch of the same circles repaints only when they can show.
-    plain(kCmdRotationCircle, [&app, &core, repaintIf] { Toggle(app.DspRound); repaintIf(core.Header().FocusedObject >= 0); },
-          [&app] { return app.DspRound != 0; });
-    plain(kCmdDspLink, [&app, repaintIf, anyObjects] { Toggle(app.DspLink); repaintIf(anyObjects()); },
-          [&app] { return app.DspLink != 0; });
+    display(kCmdDspRound, app.DspRound);
+    // The node menu's switch of the same circles.
+    display(kCmdRotationCircle, app.DspRound);
+    display(kCmdDspLink, app.DspLink);
+    display(kCmdGridInFront, app.GridFoward);
     plain(kCmdLock, [&app] { Toggle(app.Lock); }, [&app] { return app.Lock != 0; });
-    plain(kCmdGridInFront, [&app, repaintIf] { Toggle(app.GridFoward); repaintIf(true); },
-          [&app] { return app.GridFoward != 0; });
     plain(kCmdDspGuide,
           [&app, &frame] {
               Toggle(app.DspGuide);

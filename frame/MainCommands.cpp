@@ -99,6 +99,8 @@ void BuildMainCommandTable(CommandTable& table, EditorCore& core, FrameActions& 
     // What is typed in an open in-place editor reaches the document before any command reads or
     // replaces it.
     table.SetBeforeExecute([&core](int id) { return EndOpenEditorsBefore(core, id); });
+    // A display switch shows at once, not at the next scroll.
+    table.SetAfterViewChange([&core](int) { core.Canvas().Redraw(); });
 }
 
 const std::vector<Accelerator>& MainAccelerators() {

@@ -8,6 +8,7 @@
 #include "frame/PageOperations.h"
 #include "view/DrawPage.h"
 #include "view/EditorCore.h"
+#include "view/InPlaceEditing.h"
 #include "view/TableEditing.h"
 
 namespace tessaro::frame {
@@ -316,11 +317,7 @@ bool PageListController::TrackPageUnderCursor(Point client) {
 
 // ---- the current page -----------------------------------------------------------------------
 
-bool PageListController::EndEditingForPageChange() {
-    if (core_.Canvas().EditedObject < 0) return true;
-    if (!EndInPlaceEdit(core_)) return false;
-    return core_.Canvas().EditedObject < 0;
-}
+bool PageListController::EndEditingForPageChange() { return EndOpenEditors(core_); }
 
 void PageListController::ShowCurrentPage() {
     EndEditingForPageChange();
@@ -471,7 +468,8 @@ void PageListController::OnLeftDown(Point client) {
     if (page >= 0) {
         if (core_.InsertKind() > 0) return;
         DocumentHeader& h = core_.Header();
-        if (page != h.CurrentPage && !EndEditingForPageChange()) return;
+        // A press on a thumbnail may start a page move: the editor stores its text first.
+        if (!EndEditingForPageChange()) return;
         dragging_ = true;
         captured_ = true;
         if (host_) {

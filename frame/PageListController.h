@@ -176,7 +176,8 @@ public:
     // Commands 343 and 702: the colour dialog on the list's background / current-page frame.
     void ChooseBackColor();
     void ChooseFrameColor();
-    // Ends an in-place edit before the current page changes; false when it must stay open.
+    // Ends the open in-place editors (EndOpenEditors) before the list changes the current page
+    // or the pages; false when one must stay open.
     bool EndEditingForPageChange();
     // The insertion line goes (before a menu command acts on the gap under it).
     void EraseInsertionMarker();

@@ -158,6 +158,7 @@ bool MovePage(PageListController& list, int n) {
     DocumentHeader& h = core.Header();
     const int b = h.CurrentPage;
     if (n == b || n == b + 1 || n < 0 || n > h.PageCount) return false;
+    if (!list.EndEditingForPageChange()) return false;
     EditTransaction tx(core);
     tx.SetChange(kChangeObjects | kChangePages | kChangeView);
     tx.SetOrigin(&list);

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the image readers (JPEG, PNG, GIF, TIFF, BMP). Every input must end
 // in a status, never a crash, a leak or a read outside the data; whatever decodes must agree
 // with the header probe (a reduced decode with the full one) and survive a write-read round
-// trip through our own GIF, BMP and PNG code.
+// trip through our own GIF, BMP and PNG code; a picture of the bytes decodes the same, a bitmap
+// opaque.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "platform/BmpCodec.h"
 #include "platform/ImageCodec.h"
+#include "platform/Picture.h"
 
 using namespace tessaro;
 
@@ -34,6 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (decoded != CodecStatus::Ok) return 0;
 
     const Raster& r = image.raster;
+    if (r.argb.size() <= (std::size_t{1} << 16)) {
+        // Documents keep pictures as these bytes and draw them through Picture.
+        const auto pixels = Picture::FromEncoded(std::vector<std::uint8_t>(data, data + size))->Pixels();
+        if (!pixels || pixels->width != r.width || pixels->height != r.height) std::abort();
+        if (image.info.format == ImageFormat::Bmp)
+            for (int y = 0; y < pixels->height; ++y)
+                for (int x = 0; x < pixels->width; ++x)
+                    if (pixels->pixels[static_cast<std::size_t>(y) * pixels->stride + 4 * x + 3] != 255) std::abort();
+    }
     if (r.Empty() || r.argb.size() != static_cast<std::size_t>(r.width) * r.height) std::abort();
     // The probe read the same header (a GIF's screen may be empty, then the frame gives the size).
     if (probed == CodecStatus::Ok && image.info.format != ImageFormat::Gif &&

@@ -234,6 +234,17 @@ Box FitPaper(const Box& preview, const Sheet& sheet) {
                preview.y + static_cast<int>((preview.height - ph) * 0.5), pw, ph};
 }
 
+Box SheetGeometry::Printable(const Margins& mm) const { return PrintableBox(paper, MarginsInPixels(mm, dpiX, dpiY)); }
+
+SheetGeometry PreviewGeometry(const Box& area, const Sheet& sheet) {
+    SheetGeometry g;
+    g.paper = FitPaper(area, sheet);
+    // A paper too large for its area, or no paper at all, has no scale: nothing is drawn on it.
+    g.dpiX = sheet.widthMm > 0 ? g.paper.width * kMmPerInch / sheet.widthMm : 0.0;
+    g.dpiY = sheet.heightMm > 0 ? g.paper.height * kMmPerInch / sheet.heightMm : 0.0;
+    return g;
+}
+
 Box PrintableBox(const Box& paper, const Margins& pixels) {
     return Box{paper.x + pixels.left, paper.y + pixels.top, paper.width - pixels.left - pixels.right,
                paper.height - pixels.top - pixels.bottom};
@@ -392,7 +403,7 @@ void DrawPreview(PageRenderer& renderer, cairo_t* cr, const PreviewScene& scene)
         painter.FrameRect(PaintRect{paper.x, paper.y, paper.Right(), paper.Bottom()}, 0xC0C0C0);
     }
     if (p.width > 0 && p.height > 0) {
-        DrawSheet(renderer, cr, scene.firstPage, scene.options, scene.screenDpi, p.x, p.y, p.width, p.height);
+        DrawSheet(renderer, cr, scene.firstPage, scene.options, scene.dpi, p.x, p.y, p.width, p.height);
     }
     Painter painter(cr);
     painter.SetPen(Pen::Cosmetic(0xC6C6C6, PenStyle::Dot));
@@ -420,11 +431,13 @@ int DevicePixels(double mm) { return static_cast<int>(mm * kPrintDpi / kMmPerInc
 
 }  // namespace
 
-Box PrintedArea(const PrintJob& job) {
-    const int pw = DevicePixels(job.sheet.widthMm), ph = DevicePixels(job.sheet.heightMm);
-    const Margins m = MarginsInPixels(job.margins, kPrintDpi, kPrintDpi);
-    return Box{m.left, m.top, pw - m.left - m.right, ph - m.top - m.bottom};
+SheetGeometry PrintGeometry(const Sheet& sheet) {
+    SheetGeometry g;
+    g.paper = Box{0, 0, DevicePixels(sheet.widthMm), DevicePixels(sheet.heightMm)};
+    return g;
 }
+
+Box PrintedArea(const PrintJob& job) { return PrintGeometry(job.sheet).Printable(job.margins); }
 
 std::string CheckPrintJob(const PrintJob& job, int pageCount) {
     const int sheets = SheetCount(pageCount, job.options.perSheet);

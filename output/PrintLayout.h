@@ -3,10 +3,12 @@
 // where each page sits on its sheet, the papers, the margins and their limits, the preview of a
 // sheet with its margin lines, and the drawing of a sheet into a Cairo context.
 //
-// A sheet is laid out in integer pixels of its target: the screen's pixels for the preview, the
-// device pixels of a printer (kPrintDpi) for a printed sheet. The pages themselves are drawn as
-// vectors by the page renderer, never through a bitmap, so a printed page is sharp on any
-// printer.
+// A sheet is laid out in integer pixels of its target: the preview's pixels, in which the paper
+// is drawn scaled to fit the preview, and the device pixels of a printer (kPrintDpi) for a
+// printed sheet. The same rule (SheetGeometry) measures the margins, the pages and their numbers
+// on both, each at its own pixels per inch, so the preview shows the sheet as it prints. The
+// pages themselves are drawn as vectors by the page renderer, never through a bitmap, so a
+// printed page is sharp on any printer.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -108,6 +110,20 @@ struct Box {
 // The sheet fitted into the preview area less 28 pixels each way, keeping its proportions,
 // and centred in the area.
 Box FitPaper(const Box& preview, const Sheet& sheet);
+
+// A sheet of paper as a target draws it: the paper's box in the target's pixels, and how many
+// of those pixels make an inch across and down the paper.
+struct SheetGeometry {
+    Box paper;
+    double dpiX = kPrintDpi, dpiY = kPrintDpi;
+    // The area inside the margins (mm), measured from the paper's edges at this scale.
+    Box Printable(const Margins& mm) const;
+};
+// The preview's sheet: the paper fitted into the area (FitPaper), at the scale it is drawn at,
+// so that a millimetre of margin takes the share of the drawn paper it takes of the real one.
+SheetGeometry PreviewGeometry(const Box& area, const Sheet& sheet);
+// The printed sheet: the whole paper in device pixels of kPrintDpi.
+SheetGeometry PrintGeometry(const Sheet& sheet);
 // The area inside the margins (given in pixels).
 Box PrintableBox(const Box& paper, const Margins& pixels);
 // Which margin line lies under the point, tested in this order: 0 left, 1 top, 2 right,
@@ -168,14 +184,15 @@ void DrawSheet(PageRenderer& renderer, cairo_t* cr, int firstPage, const SheetOp
 
 // The whole preview area: its grey ground, the paper with its shadow, the sheet of firstPage
 // inside the margins and, with showMargins, the dotted margin lines. A dragged margin line
-// (dragLine 0..3, at dragPosition) is drawn dotted as well.
+// (dragLine 0..3, at dragPosition) is drawn dotted as well. dpi is the preview's own scale
+// (PreviewGeometry): page numbers and frames are drawn at it, as large on the paper as printed.
 struct PreviewScene {
     Box area;
     Box paper;
     Box printable;
     int firstPage = 0;
     SheetOptions options;
-    double screenDpi = kDefaultScreenDpi;
+    double dpi = kDefaultScreenDpi;
     bool showMargins = false;
     int dragLine = -1;
     int dragPosition = 0;

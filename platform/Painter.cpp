@@ -681,13 +681,6 @@ void Painter::FrameRect(const PaintRect& rect, ColorRef color) {
 
 // ---- gradients --------------------------------------------------------------------------
 
-void Painter::GradientFillRect(const GradientVertex& upperLeft, const GradientVertex& lowerRight,
-                               GradientDirection direction) {
-    const GradientVertex v[2] = {upperLeft, lowerRight};
-    const GradientRectIndex r{0, 1};
-    GradientFillRects(v, 2, &r, 1, direction);
-}
-
 void Painter::GradientFillRects(const GradientVertex* vertices, int vertexCount,
                                 const GradientRectIndex* rects, int rectCount,
                                 GradientDirection direction) {

@@ -302,8 +302,6 @@ public:
     void GradientFillRects(const GradientVertex* vertices, int vertexCount,
                            const GradientRectIndex* rects, int rectCount,
                            GradientDirection direction);
-    void GradientFillRect(const GradientVertex& upperLeft, const GradientVertex& lowerRight,
-                          GradientDirection direction);
     // Gouraud-shaded triangles (the colours blend between the three vertices), painted as one
     // mesh so the shared edges show no seams.
     void GradientFillTriangles(const GradientVertex* vertices, int vertexCount,

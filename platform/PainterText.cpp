@@ -54,6 +54,13 @@ public:
     struct Run {
         cairo_scaled_font_t* font = nullptr;  // one reference held
         std::vector<cairo_glyph_t> glyphs;
+        // The run's characters and which of them each group of glyphs shows: a PDF or
+        // PostScript target keeps them, so that its text can be searched and copied. Glyphs
+        // alone are mapped back to characters through the font's character map, which fails
+        // for some fonts (digits of the CFF CJK faces come back as U+FFFD).
+        std::string utf8;
+        std::vector<cairo_text_cluster_t> clusters;
+        cairo_text_cluster_flags_t clusterFlags = cairo_text_cluster_flags_t(0);
     };
     ShapedText() = default;
     ShapedText(const ShapedText&) = delete;
@@ -372,13 +379,40 @@ std::shared_ptr<const ShapedText> Painter::ShapeText(std::string_view utf8) {
         ShapedText::Run r;
         if (font != nullptr) r.font = cairo_scaled_font_reference(font);
         const PangoGlyphString* gs = run->glyphs;
+        // Empty glyphs take room only; a character without a glyph shows nothing.
+        auto drawn = [&](int i) {
+            const PangoGlyph g = gs->glyphs[i].glyph;
+            return g != PANGO_GLYPH_EMPTY && (g & PANGO_GLYPH_UNKNOWN_FLAG) == 0 && font != nullptr;
+        };
         for (int i = 0; i < gs->num_glyphs; ++i) {
             const PangoGlyphInfo& g = gs->glyphs[i];
-            // Empty glyphs take room only; a character without a glyph shows nothing.
-            if (g.glyph != PANGO_GLYPH_EMPTY && (g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0 && font != nullptr)
+            if (drawn(i))
                 r.glyphs.push_back(cairo_glyph_t{g.glyph, x + g.geometry.x_offset / double(PANGO_SCALE),
                                                  y + g.geometry.y_offset / double(PANGO_SCALE)});
             x += g.geometry.width / double(PANGO_SCALE);
+        }
+        if (run->item != nullptr && !r.glyphs.empty()) {
+            // The clusters as the layout formed them, counting only the glyphs kept above; a
+            // right-to-left run lists its glyphs backwards.
+            const bool backward = (run->item->analysis.level & 1) != 0;
+            if (backward) r.clusterFlags = CAIRO_TEXT_CLUSTER_FLAG_BACKWARD;
+            r.utf8.assign(line, static_cast<std::size_t>(run->item->offset), static_cast<std::size_t>(run->item->length));
+            PangoGlyphItemIter it;
+            for (gboolean more = pango_glyph_item_iter_init_start(&it, run, line.c_str()); more;
+                 more = pango_glyph_item_iter_next_cluster(&it)) {
+                const int lo = backward ? it.end_glyph + 1 : it.start_glyph;
+                const int hi = backward ? it.start_glyph + 1 : it.end_glyph;
+                int kept = 0;
+                for (int i = lo; i < hi; ++i) kept += drawn(i) ? 1 : 0;
+                r.clusters.push_back(cairo_text_cluster_t{it.end_index - it.start_index, kept});
+            }
+            // A mapping that does not cover both exactly would put the context in error.
+            std::size_t bytes = 0, glyphs = 0;
+            for (const cairo_text_cluster_t& c : r.clusters) {
+                bytes += static_cast<std::size_t>(c.num_bytes);
+                glyphs += static_cast<std::size_t>(c.num_glyphs);
+            }
+            if (bytes != r.utf8.size() || glyphs != r.glyphs.size()) r.clusters.clear();
         }
         if (r.font != nullptr && !r.glyphs.empty())
             out->runs.push_back(std::move(r));
@@ -401,8 +435,29 @@ void Painter::DrawShapedTexts(const ShapedTextPlacement* items, int count) {
     }
     cairo_save(cr_);
     cairo_new_path(cr_);
-    std::vector<cairo_scaled_font_t*> fonts;
     std::vector<cairo_glyph_t> glyphs;
+    if (cairo_surface_has_show_text_glyphs(cairo_get_target(cr_))) {
+        // A target that keeps text (PDF): each run with its characters.
+        for (int i = 0; i < count; ++i) {
+            if (items[i].text == nullptr || items[i].color == kColorRefNone) continue;
+            SetColor(cr_, items[i].color);
+            for (const ShapedText::Run& r : items[i].text->runs) {
+                glyphs.clear();
+                for (const cairo_glyph_t& g : r.glyphs)
+                    glyphs.push_back(cairo_glyph_t{g.index, g.x + items[i].x, g.y + items[i].y});
+                cairo_set_scaled_font(cr_, r.font);
+                if (r.clusters.empty())
+                    cairo_show_glyphs(cr_, glyphs.data(), static_cast<int>(glyphs.size()));
+                else
+                    cairo_show_text_glyphs(cr_, r.utf8.data(), static_cast<int>(r.utf8.size()), glyphs.data(),
+                                           static_cast<int>(glyphs.size()), r.clusters.data(),
+                                           static_cast<int>(r.clusters.size()), r.clusterFlags);
+            }
+        }
+        cairo_restore(cr_);
+        return;
+    }
+    std::vector<cairo_scaled_font_t*> fonts;
     for (int i = 0; i < count;) {
         const ColorRef color = items[i].color;
         int j = i;

@@ -42,6 +42,12 @@ std::shared_ptr<const PixelImage> Picture::Pixels() const {
     decoded_ = true;
     DecodedImage image;
     if (DecodeImage(encoded_.data(), encoded_.size(), image) != CodecStatus::Ok) return nullptr;
+    // A bitmap shows every pixel in its stored colour. The fourth bytes of a 32-bit bitmap
+    // mark the pixels of the transparent colour the picture was made with (they hold that
+    // colour): whether they are see-through is for the node's transparent colour to say, so
+    // a node whose colour was cleared shows them.
+    if (image.info.format == ImageFormat::Bmp)
+        for (std::uint32_t& p : image.raster.argb) p |= 0xFF000000u;
     try {
         auto pixels = std::make_shared<PixelImage>();
         if (!PixelImageFromRaster(*pixels, image.raster)) return nullptr;

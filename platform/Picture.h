@@ -28,6 +28,7 @@ public:
     int Width() const;
     int Height() const;
     // Decoded pixels (cached after the first call); nullptr when the bytes cannot be decoded.
+    // A bitmap (BMP) is opaque, its colours as stored; other formats keep their transparency.
     std::shared_ptr<const PixelImage> Pixels() const;
 
     explicit Picture(std::vector<std::uint8_t> encoded) : encoded_(std::move(encoded)) {}

@@ -11,6 +11,7 @@
 #include "platform/UserDataFolder.h"
 #include "properties/PropertyCodes.h"
 #include "view/ContentBounds.h"
+#include "view/InPlaceEditing.h"
 #include "view/TableEditing.h"
 
 namespace tessaro {
@@ -139,8 +140,16 @@ bool PropertyModel::StillValid() const {
 }
 
 PropertyModel::CommitResult PropertyModel::Commit(const std::string& rowName, const PropertyInput& input) {
+    if (committing_) return CommitResult::Ignored;
+    // What is typed in an editor on the canvas is stored first, so the value lands on the
+    // document as it then is and the editor's closing cannot store over it. An editor that
+    // must stay open (a character the document cannot store) keeps the value from landing.
+    if (!EndOpenEditors(core_)) {
+        Build();
+        return CommitResult::Ignored;
+    }
     const PropertyRow* row = FindRow(rowName);
-    if (row == nullptr || !row->apply || committing_) return CommitResult::Ignored;
+    if (row == nullptr || !row->apply) return CommitResult::Ignored;
     // The pane may show a record that an edit elsewhere removed or replaced: show the focus
     // again instead of writing into whatever that index holds now.
     if (!StillValid()) {
@@ -168,6 +177,8 @@ PropertyModel::CommitResult PropertyModel::Commit(const std::string& rowName, co
 }
 
 void PropertyModel::Press(const std::string& rowName) {
+    // The button's dialog or question works on the document with the open editor's text in it.
+    if (FindRow(rowName) == nullptr || !EndOpenEditors(core_)) return;
     const PropertyRow* row = FindRow(rowName);
     if (row == nullptr || !row->press || !StillValid()) return;
     const auto press = row->press;

@@ -143,9 +143,11 @@ public:
         Changed,
     };
     // Writes a committed value back: undo snapshot, the row's conversion, clamp and store,
-    // the copy to the selection and the refresh, in one edit transaction.
+    // the copy to the selection and the refresh, in one edit transaction. Open in-place
+    // editors are ended first (EndOpenEditors); one that stays open stops the write-back.
     CommitResult Commit(const std::string& rowName, const PropertyInput& input);
-    // The button of a TextButton or LinkButton row.
+    // The button of a TextButton or LinkButton row; open in-place editors are ended first, as
+    // for Commit.
     void Press(const std::string& rowName);
     // True while the pane's index still names what the shown set was built for.
     bool StillValid() const;
@@ -170,7 +172,7 @@ public:
     // The selected cell range (nothing selected: an invalid range); by default the table
     // engine's.
     std::function<CellRange()> SelectedCellRange;
-    // The text dialog on the focused object; true when a text was stored.
+    // The text dialog on the focused object (the window runs its command); true when it ran.
     std::function<bool()> EditObjectText;
     // Owner of the questions the rows ask.
     MessageOwner Owner = nullptr;

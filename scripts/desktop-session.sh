@@ -8,8 +8,9 @@ if [ "${1:-}" = "--inside" ]; then
   shift
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
-  # The manager owns the screen once it names itself on the root window.
-  for _ in $(seq 1 100); do
+  # The manager owns the screen once it names itself on the root window. On a busy machine
+  # that can take a while: wait up to 60 s rather than run the test without it.
+  for _ in $(seq 1 1200); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.05
   done

@@ -22,8 +22,12 @@ std::string PathOf(const std::string& folder, const std::string& name) { return 
 // The character that keeps `name` from being a dictionary's file name, as the message shows
 // it; empty when there is none.
 std::string NameProblem(const std::string& name) {
-    for (const char c : {'\\', '/', ':', '*', '?', '"', '<', '>', '|'})
-        if (name.find(c) != std::string::npos) return std::string(1, c);
+    // The forbidden characters are ASCII, which UTF-8 never uses inside a longer character:
+    // looking at the ASCII characters alone finds them (the check itself reads code page 932).
+    std::string ascii;
+    for (const char ch : name)
+        if (static_cast<unsigned char>(ch) < 0x80) ascii.push_back(ch);
+    if (std::string bad = FindForbiddenFileNameChar(ascii); !bad.empty()) return bad;
     for (const char ch : name) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 0x20 || c == 0x7F) {

@@ -215,4 +215,21 @@ PaintPoint ClampToDesktop(PaintPoint p, int width, int height, int desktopWidth,
     return p;
 }
 
+SizingEdge SizingEdgeAt(int x, int y, int width, int height) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return SizingEdge::None;
+    const bool left = x < kSizingGrip, right = x >= width - kSizingGrip;
+    const bool top = y < kSizingGrip, bottom = y >= height - kSizingGrip;
+    if (!left && !right && !top && !bottom) return SizingEdge::None;
+    // Along an edge, the last few pixels before a corner take the corner.
+    const bool nearLeft = x < kSizingCorner, nearRight = x >= width - kSizingCorner;
+    const bool nearTop = y < kSizingCorner, nearBottom = y >= height - kSizingCorner;
+    if ((top || left) && nearTop && nearLeft) return SizingEdge::TopLeft;
+    if ((top || right) && nearTop && nearRight) return SizingEdge::TopRight;
+    if ((bottom || left) && nearBottom && nearLeft) return SizingEdge::BottomLeft;
+    if ((bottom || right) && nearBottom && nearRight) return SizingEdge::BottomRight;
+    if (left) return SizingEdge::Left;
+    if (right) return SizingEdge::Right;
+    return top ? SizingEdge::Top : SizingEdge::Bottom;
+}
+
 }  // namespace tessaro::show

@@ -149,4 +149,12 @@ struct TimerWindowState {
 // A window's top-left kept on a desktop: 0 .. desktop size - window size.
 PaintPoint ClampToDesktop(PaintPoint topLeft, int width, int height, int desktopWidth, int desktopHeight);
 
+// The sizing border of a window that has no frame from a window manager (the chart): a press
+// within kSizingGrip pixels of an edge of its client area resizes it by that edge, and within
+// kSizingCorner pixels of a corner along that edge, by the corner.
+enum class SizingEdge { None, Left, Top, Right, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
+inline constexpr int kSizingGrip = 4;
+inline constexpr int kSizingCorner = 16;
+SizingEdge SizingEdgeAt(int x, int y, int width, int height);
+
 }  // namespace tessaro::show

@@ -122,23 +122,18 @@ bool CanvasController::OnKey(CanvasKey key, bool ctrl) {
     return false;
 }
 
-void CanvasController::OnWheel(int x, int y, bool down, int step, bool across) {
+void CanvasController::OnWheel(int x, int y, bool /*down*/, int step, bool across) {
     ClearDragFeedback();
-    if (consoleDisplayed_ && HitTestZoomConsoleRing(doc_.DocumentHeader.ZoomConsolePos, x, y)) {
+    if (consoleDisplayed_ && HitTestZoomConsoleRing(ConsoleCentre(), x, y)) {
         ZoomBy(step);
         return;
     }
-    const ScrollSizes s = CurrentScrollSizes();
-    // Our own step, then the usual three lines a notch (never more than a page) the way the
-    // notch turned.
-    const int line = across ? s.line.cx : s.line.cy;
-    const int page = across ? s.page.cx : s.page.cy;
-    const int usual = std::min(3 * std::max(line, 1), std::max(page, 1));
-    const int delta = SatAdd(step, down ? usual : -usual);
+    // The notch scrolls by its step alone: the step already says how far and which way
+    // (a Ctrl+Shift or right-button notch goes against the notch's own direction).
     if (across)
-        ScrollTo({SatAdd(scroll_.x, delta), scroll_.y});
+        ScrollTo({SatAdd(scroll_.x, step), scroll_.y});
     else
-        ScrollTo({scroll_.x, SatAdd(scroll_.y, delta)});
+        ScrollTo({scroll_.x, SatAdd(scroll_.y, step)});
 }
 
 // ---- zoom ---------------------------------------------------------------------------------
@@ -223,7 +218,7 @@ void CanvasController::SetRingHighlighted(bool on) {
 
 int CanvasController::HitTestZoomConsole(bool withSigns, int x, int y) {
     const DocumentHeader& h = doc_.DocumentHeader;
-    const int hit = tessaro::HitTestZoomConsole(h.ZoomConsolePos, withSigns, x, y);
+    const int hit = tessaro::HitTestZoomConsole(ConsoleCentre(), withSigns, x, y);
     if (hit == kConsoleMiss) return hit;
     if (h.ZoomConsoleShown == 0 && !consoleDisplayed_) {
         consoleDisplayed_ = true;
@@ -238,8 +233,12 @@ void CanvasController::RenderZoomConsole() {
     if (host_) host_->SetZoomPaneText(ZoomConsoleText(static_cast<float>(Zoom())) + "%");
 }
 
+Point CanvasController::ConsoleCentre() const {
+    return ClampZoomConsoleCentre(Rect{0, 0, client_.cx, client_.cy}, doc_.DocumentHeader.ZoomConsolePos);
+}
+
 Rect CanvasController::ConsoleRect() const {
-    const Point c = ClampZoomConsoleCentre(Rect{0, 0, client_.cx, client_.cy}, doc_.DocumentHeader.ZoomConsolePos);
+    const Point c = ConsoleCentre();
     // The ring reaches past the console square.
     const int r = kConsoleRingRadius + 4;
     return Rect{c.x - r, c.y - r, c.x + r + 1, c.y + r + 1};
@@ -271,6 +270,8 @@ void CanvasController::OnInitialUpdate(bool opened) {
     h.FocusedPart = 99;
     EditedObject = -1;
     InPlaceEditRect = {};
+    InPlaceEditPageRect = {};
+    InPlaceEditResized = false;
     TextMode = false;
     // No table selected, no cell range, no cell being edited.
     for (TableWork& w : renderer_.TableWorks()) w.Selected = 0;
@@ -381,10 +382,8 @@ void CanvasController::Paint(Painter& window) {
     const ImageSurface& f = ComposedFrame();
     if (f.IsValid()) window.DrawImage(f, PaintRect{0, 0, f.Width(), f.Height()}, ImageFilter::Nearest);
     if (consoleDisplayed_) {
-        DocumentHeader& h = doc_.DocumentHeader;
-        const Point c = ClampZoomConsoleCentre(Rect{0, 0, client_.cx, client_.cy}, h.ZoomConsolePos);
-        // Kept inside a window that became smaller; not a change of the document.
-        if (!(c == h.ZoomConsolePos)) h.ZoomConsolePos = c;
+        // Kept inside a window smaller than its place; the document keeps the place.
+        const Point c = ConsoleCentre();
         if (consoleImage_.IsValid())
             window.DrawImage(consoleImage_,
                              PaintRect{c.x - kConsoleRadius, c.y - kConsoleRadius, c.x - kConsoleRadius + kConsoleSize,
@@ -398,11 +397,6 @@ void CanvasController::Paint(Painter& window) {
         feedback_(window);
         window.Restore();
     }
-}
-
-bool CanvasController::CreateRenderBuffer(int cx, int cy) {
-    renderBuffer_ = ImageSurface::Create(cx, cy, PixelFormat::Rgb24);
-    return renderBuffer_.IsValid();
 }
 
 void CanvasController::SetDragFeedback(const Rect& bounds, std::function<void(Painter&)> draw) {

@@ -89,9 +89,8 @@ public:
     // Keyboard: page and line steps, top and bottom, zoom in and out by 10 %.
     bool OnKey(CanvasKey key, bool ctrl);
     // Wheel (view/CanvasWheel.h gives `step` and `across` for the keys held): over the
-    // console's ring it zooms by `step` hundredths; elsewhere it scrolls by `step` pixels
-    // and the usual three lines of a notch, sideways when `across`; `down` is a notch towards
-    // the user.
+    // console's ring it zooms by `step` hundredths; elsewhere it scrolls by `step` pixels and
+    // nothing more, sideways when `across`; `down` is a notch towards the user.
     void OnWheel(int x, int y, bool down, int step, bool across);
 
     // ---- zoom -----------------------------------------------------------------------------
@@ -117,6 +116,10 @@ public:
     // Rebuilds the console image and the status bar's zoom pane.
     void RenderZoomConsole();
     const ImageSurface& ConsoleImage() const { return consoleImage_; }
+    // Where the console is drawn and answers the pointer: the stored place kept inside the
+    // client area. A window smaller than the stored place (the first paints of a new window
+    // among them) draws it nearer; the stored place changes only when the user moves it.
+    Point ConsoleCentre() const;
     // The console's client rectangle as the next paint draws it.
     Rect ConsoleRect() const;
 
@@ -125,6 +128,10 @@ public:
     int EditedObject = -1;    // object in the in-place editor; 10,000 + t: a cell of table t
     Rect InPlaceEditRect;     // the editor's rectangle, zoomed page pixels (no scroll)
     double InPlaceEditZoom = 1.0;  // the zoom InPlaceEditRect is measured at
+    // An object's editor in page units: the rectangle it opened on, or the one the user dragged
+    // its frame to (InPlaceEditResized); closing the editor stores it as the text rectangle.
+    Rect InPlaceEditPageRect;
+    bool InPlaceEditResized = false;
     bool ColourPickMode = false;  // the next press picks an image node's transparent colour
     std::array<AttachCandidate, 2> AttachCandidates{};
     // The search pane's phrase (CP932; empty: none) and case rule: texts holding the phrase
@@ -165,11 +172,6 @@ public:
         if (host_) host_->UpdateStatusBar(clear);
     }
 
-    // The render buffer of the clipboard's selection picture and the object editors: a new
-    // surface of cx x cy replaces the previous one. False (no message) when it cannot be made.
-    bool CreateRenderBuffer(int cx, int cy);
-    ImageSurface& RenderBuffer() { return renderBuffer_; }
-
     // Drag feedback: drawn over the frame in each paint until cleared. Changing it
     // invalidates the old and the new rectangle only.
     void SetDragFeedback(const Rect& bounds, std::function<void(Painter&)> draw);
@@ -193,7 +195,6 @@ private:
     ImageSurface digitStrip_;
     ImageSurface consoleImage_;
     ImageSurface frame_;
-    ImageSurface renderBuffer_;
     bool frameValid_ = false;
     bool hitGeometryValid_ = false;
     long frameRenders_ = 0;

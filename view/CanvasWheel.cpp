@@ -60,7 +60,7 @@ bool HandleCanvasWheel(EditorCore& core, const WheelEvent& e) {
     }
     // The zoom console's ring comes before a text under it.
     CanvasController& canvas = core.Canvas();
-    if (canvas.ConsoleDisplayed() && HitTestZoomConsoleRing(core.Header().ZoomConsolePos, e.client.x, e.client.y))
+    if (canvas.ConsoleDisplayed() && HitTestZoomConsoleRing(canvas.ConsoleCentre(), e.client.x, e.client.y))
         return false;
     if (e.modifiers.ctrl && HitTestNodeTextArea(MakeHitScene(core), z) >= 0) {
         StepFontSize(core, e.down ? -1 : 1);

@@ -31,10 +31,17 @@ std::optional<bool> CommandTable::Checked(int id) const {
 bool CommandTable::Execute(int id) const {
     if (!IsEnabled(id)) return false;
     if (before_ && (!before_(id) || !IsEnabled(id))) return false;
-    // A copy: the command may replace entries of the table while it runs.
-    const std::function<void()> run = Find(id)->execute;
-    run();
+    Run(id);
     return true;
+}
+
+void CommandTable::Run(int id) const {
+    // Copies: the command may replace entries of the table while it runs.
+    const Command* c = Find(id);
+    const std::function<void()> run = c->execute;
+    const bool changesView = c->changesView;
+    run();
+    if (changesView && afterViewChange_) afterViewChange_(id);
 }
 
 void CommandTable::SetMenuRule(MenuId menu, int id, std::function<bool()> enabled) {
@@ -52,8 +59,7 @@ bool CommandTable::IsEnabled(int id, MenuId menu) const {
 bool CommandTable::Execute(int id, MenuId menu) const {
     if (!IsEnabled(id, menu)) return false;
     if (before_ && (!before_(id) || !IsEnabled(id, menu))) return false;
-    const std::function<void()> run = Find(id)->execute;
-    run();
+    Run(id);
     return true;
 }
 

@@ -40,6 +40,10 @@ struct Command {
     std::function<bool()> checked;
     // True when the command changes the document and takes an undo snapshot first.
     bool takesSnapshot = false;
+    // True when the command changes how the canvas draws the page without editing the document
+    // (a display switch): the table repaints the canvas once the command ran, wherever it was
+    // given from, so no such command can leave the page as it was drawn before.
+    bool changesView = false;
 };
 
 // A pop-up menu with rules of its own (see above); the numbers are given where the menus are
@@ -66,6 +70,8 @@ public:
     // A step every command takes before it runs (the main window ends its open text editors
     // there); the command runs only when it returns true and the command is still enabled.
     void SetBeforeExecute(std::function<bool(int id)> before) { before_ = std::move(before); }
+    // What follows every command marked changesView (the main window repaints its canvas).
+    void SetAfterViewChange(std::function<void(int id)> after) { afterViewChange_ = std::move(after); }
 
     // The rule of the item `id` in `menu` (not kMainMenus): enabled while `enabled` holds and
     // the command is built. Replaces an earlier rule of the same item.
@@ -81,8 +87,11 @@ public:
     std::vector<int> Ids() const;
 
 private:
+    void Run(int id) const;
+
     std::map<int, Command> entries_;
     std::function<bool(int)> before_;
+    std::function<void(int)> afterViewChange_;
     std::map<std::pair<MenuId, int>, std::function<bool()>> menuRules_;
 };
 

@@ -545,20 +545,6 @@ Point GetObjectAnchorPoint(const ObjectRecord& r, bool inPageUnits, double zoom)
     return inPageUnits ? p : ZoomedPoint(p, zoom);
 }
 
-void UnmirrorBoxCorners(const ObjectRecord& r, ObjectWork& work, int target) {
-    auto& b = work.BoxCorners[static_cast<std::size_t>(ClampTarget(target))];
-    if (r.FlipH != 0) {
-        std::swap(b[0], b[1]);
-        std::swap(b[2], b[3]);
-        std::swap(b[5], b[7]);
-    }
-    if (r.FlipV != 0) {
-        std::swap(b[0], b[3]);
-        std::swap(b[1], b[2]);
-        std::swap(b[4], b[6]);
-    }
-}
-
 // ---- renderer ---------------------------------------------------------------------------
 
 PageRenderer::PageRenderer(DocumentData& doc)
@@ -791,7 +777,7 @@ void PageRenderer::LayoutHitGeometry(const PageRenderParams& params) {
         if (r.Page != params.page) continue;
         ObjectWork& w = work_[static_cast<std::size_t>(i)];
         if (r.IsNode()) {
-            UnmirrorBoxCorners(r, w, t);
+            ExchangeFlippedBoxPoints(r, w, t);
             auto& box = w.BoxCorners[ts];
             for (std::size_t k = 0; k < 4; ++k) box[4 + k] = CMathSub::MidPoint(box[k], box[(k + 1) % 4]);
         }
@@ -867,9 +853,9 @@ void PageRenderer::DrawLaidOutObjects(Painter& painter, const PageRenderParams& 
             } else {
                 // Drawing leaves the box corners renumbered for the hit tests; drawn again in a
                 // band, the node gets the corners its layout made.
-                if (band != nullptr && bandDrawn_[k] != 0) UnmirrorBoxCorners(r, w, t);
+                if (band != nullptr && bandDrawn_[k] != 0) ExchangeFlippedBoxPoints(r, w, t);
                 nodes.DrawNode(nd, i, painter, np);
-                UnmirrorBoxCorners(r, w, t);
+                ExchangeFlippedBoxPoints(r, w, t);
                 if (band != nullptr) bandDrawn_[k] = 1;
             }
         } else if (r.IsArc() && parallel) {
@@ -994,7 +980,7 @@ void PageRenderer::SetDrawnBoxOrder(const PageRenderParams& params, bool screenO
     for (std::size_t k = 0; k < n; ++k) {
         const ObjectRecord& r = doc_.ObjectArray[k];
         if (r.Page != params.page || !r.IsNode() || (bandDrawn_[k] != 0) == screenOrder) continue;
-        UnmirrorBoxCorners(r, work_[k], t);
+        ExchangeFlippedBoxPoints(r, work_[k], t);
         bandDrawn_[k] = screenOrder ? 1 : 0;
     }
 }

@@ -121,10 +121,6 @@ std::optional<Point> GetObjectPoint(const ObjectRecord& record, const ObjectWork
 // A node's centre, or the midpoint of an arc's start and end point; zoomed unless inPageUnits.
 Point GetObjectAnchorPoint(const ObjectRecord& record, bool inPageUnits, double zoom);
 
-// After a horizontal or vertical mirror the box corners of the target are renumbered so that
-// corner 0 is at the top left on screen again (the resize hit tests count on it).
-void UnmirrorBoxCorners(const ObjectRecord& record, ObjectWork& work, int target);
-
 class PageRenderer {
 public:
     explicit PageRenderer(DocumentData& doc);

@@ -4,20 +4,11 @@
 
 #include "view/CommandIds.h"
 #include "view/EditorCore.h"
+#include "view/ObjectTextEditing.h"
 #include "view/TableEditing.h"
 
 namespace tessaro {
 namespace {
-
-// The rectangle (zoomed page pixels at `from`) at zoom `to`: through page units, as closing
-// the editor stores it.
-Rect Rezoomed(const Rect& r, double from, double to) {
-    if (from <= 0.0 || to <= 0.0) return r;
-    auto page = [from](int v) { return TruncToInt(v / from); };
-    auto zoomed = [to](int v) { return TruncToInt(v * to); };
-    const int left = zoomed(page(r.left)), top = zoomed(page(r.top));
-    return {left, top, SatAdd(left, zoomed(page(r.right - r.left))), SatAdd(top, zoomed(page(r.bottom - r.top)))};
-}
 
 // The edited cell's block at `zoom`, 2 pixels inside as the editor opens on it.
 std::optional<Rect> CellEditorRect(EditorCore& core, int table, double zoom) {
@@ -80,16 +71,20 @@ void FollowInPlaceEditor(EditorCore& core) {
     if (edited < 0 || window == nullptr) return;
     const double zoom = canvas.Zoom();
     if (zoom != canvas.InPlaceEditZoom) {
-        std::optional<Rect> rect;
-        if (edited >= kFocusedTableBase)
-            rect = CellEditorRect(core, edited - kFocusedTableBase, zoom);
-        else
-            rect = Rezoomed(canvas.InPlaceEditRect, canvas.InPlaceEditZoom, zoom);
-        if (rect) canvas.InPlaceEditRect = *rect;
-        canvas.InPlaceEditZoom = zoom;
+        // Laid out again from the record at the new zoom, as the canvas lays out the text: a
+        // rectangle carried from zoom to zoom would drift with every truncation.
         const CTableSub& tables = TableEngine(core);
-        if (const auto setup = BeginInPlaceEdit(core.Document(), edited, tables.EditColumn, tables.EditRow, zoom))
-            window->Restyle(*setup);
+        std::optional<InPlaceEditorSetup> setup;
+        if (edited >= kFocusedTableBase) {
+            if (const std::optional<Rect> rect = CellEditorRect(core, edited - kFocusedTableBase, zoom))
+                canvas.InPlaceEditRect = *rect;
+            setup = BeginInPlaceEdit(core.Document(), edited, tables.EditColumn, tables.EditRow, zoom);
+        } else if (edited < core.Header().ObjectCount) {
+            canvas.InPlaceEditRect = ObjectEditorRectAtZoom(core);
+            setup = ObjectEditorSetup(core, edited, canvas.InPlaceEditRect);
+        }
+        canvas.InPlaceEditZoom = zoom;
+        if (setup) window->Restyle(*setup);
     }
     const Rect& r = canvas.InPlaceEditRect;
     const Point s = canvas.ScrollPosition();

@@ -4,8 +4,10 @@
 // slideshow, printing, the exports, the page operations - first ends the editor and stores
 // what was typed (one edit, one undo step when the text changed), so nothing typed is lost or
 // left behind in a document that went. The command table takes this step before every command
-// (CommandTable::SetBeforeExecute); the few ways in that are not commands (the window
-// manager's close button, a recent file) call EndOpenEditors themselves.
+// (CommandTable::SetBeforeExecute); the ways in that are not commands (the window manager's
+// close button, a recent file, the property pane's values and buttons, the page list's drags,
+// drops, a ribbon button dropped on the canvas, going to an object) call EndOpenEditors
+// themselves and do nothing when it fails.
 //
 // While the editor stays open it follows its text: a scroll moves it, a zoom moves, sizes and
 // refonts it.

@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include "app/Utility.h"
+#include "diagram/FaceFill.h"
+#include "diagram/ObjectTextDraw.h"
+#include "diagram/ObjectTextLayout.h"
+#include "diagram/ObjectTextMeasurer.h"
 #include "platform/Messages.h"
+#include "platform/Painter.h"
 #include "platform/ShiftJis.h"
 
 namespace tessaro {
@@ -15,6 +20,68 @@ ColorRef Colour(std::int32_t c) { return c == -1 ? kColorRefNone : static_cast<C
 // A background of none shows the page; with no page colour either, nothing.
 ColorRef BackgroundOrPage(std::int32_t background, const DocumentHeader& h) {
     return Colour(background == -1 ? h.PageColor : background);
+}
+
+// A gradation's colour at (fx, fy), fractions of its rectangle: its mesh shaded on a small
+// square, whose colours sit at the same fractions as on any other rectangle. None for a type
+// that paints nothing.
+ColorRef GradationColourAt(const std::array<std::int32_t, kGradationColorCount>& colors, int type, double fx,
+                           double fy) {
+    constexpr int kSide = 33;
+    const auto tile = BuildGradientBrush(colors, type, Rect{0, 0, kSide, kSide});
+    if (!tile) return kColorRefNone;
+    const int x = std::clamp(TruncToInt(fx * (kSide - 1) + 0.5), 0, kSide - 1);
+    const int y = std::clamp(TruncToInt(fy * (kSide - 1) + 0.5), 0, kSide - 1);
+    return tile->GetPixel(x, y);
+}
+
+// Where the text is on the page (page units): the middle of a separated text's rectangle, an
+// arc's midpoint, a node's centre.
+Point TextMiddle(const ObjectRecord& r) {
+    auto mid = [](int a, int b) { return static_cast<int>((static_cast<long long>(a) + b) / 2); };
+    if (r.TextSeparated != 0) return {mid(r.TextRect.left, r.TextRect.right), mid(r.TextRect.top, r.TextRect.bottom)};
+    if (r.IsArc()) return {mid(r.StartPoint.x, r.EndPoint.x), mid(r.StartPoint.y, r.EndPoint.y)};
+    return r.Centre;
+}
+
+// The page behind a point: its gradation's colour there, or its colour.
+ColorRef PageBehind(const DocumentHeader& h, Point at) {
+    if (h.PageBackgroundType != -1 && h.PageWidth > 0 && h.PageHeight > 0) {
+        const ColorRef c = GradationColourAt(h.PageBackgroundColors, h.PageBackgroundType,
+                                             static_cast<double>(at.x) / h.PageWidth,
+                                             static_cast<double>(at.y) / h.PageHeight);
+        if (c != kColorRefNone) return c;
+    }
+    return Colour(h.PageColor);
+}
+
+// What the canvas paints behind an object's text.
+ColorRef ObjectTextBackground(const DocumentHeader& h, const ObjectRecord& r) {
+    const Point at = TextMiddle(r);
+    if (r.TextSeparated != 0) return r.TextRectFillColor == -1 ? PageBehind(h, at) : Colour(r.TextRectFillColor);
+    if (!r.IsNode() || r.FillKind <= kFillNone) return PageBehind(h, at);
+    switch (r.FillKind) {
+        case kFillGradation: {
+            // The text sits in the middle of the face, where the gradation's middle is at any turn.
+            const ColorRef c = GradationColourAt(r.Gradation.Colors, r.Gradation.Type == -1 ? 0 : r.Gradation.Type, 0.5, 0.5);
+            return c != kColorRefNone ? c : PageBehind(h, at);
+        }
+        case kFillBrightRandom:
+        case kFillDarkRandom:
+            return NodeRandomColor(r.ObjectId, r.FillKind == kFillBrightRandom);
+        default:
+            return r.FillColor == -1 ? PageBehind(h, at) : Colour(r.FillColor);
+    }
+}
+
+// The height the canvas gives a line of the text at the zoom.
+int CanvasLineHeight(const ObjectRecord& r, double zoom) {
+    ImageSurface scratch = ImageSurface::Create(1, 1, PixelFormat::Argb32);
+    if (!scratch.IsValid()) return 0;
+    Painter painter(scratch);
+    PainterTextMeasurer measurer(painter);
+    if (!measurer.SelectFont(ObjectTextFont(r, TextRenderParams{zoom, kTargetCanvas, false}, false))) return 0;
+    return measurer.LineHeight();
 }
 
 const TableCell* EditCell(const DocumentData& doc, int index, int column, int row) {
@@ -37,7 +104,6 @@ std::size_t Utf8Length(unsigned char c) {
 std::optional<InPlaceEditorSetup> BeginInPlaceEdit(const DocumentData& doc, int index, int editColumn,
                                                    int editRow, double zoom, int dpi) {
     if (index < 0) return std::nullopt;
-    const DocumentHeader& h = doc.DocumentHeader;
     InPlaceEditorSetup s;
     std::string face;
     int size = 0;
@@ -49,8 +115,6 @@ std::optional<InPlaceEditorSetup> BeginInPlaceEdit(const DocumentData& doc, int 
         face = cell->FontNameString();
         size = cell->FontSize;
         bold = cell->Bold != 0;
-        s.background = BackgroundOrPage(cell->BackColor, h);
-        s.textColor = Colour(cell->TextColor);
         s.alignH = cell->AlignH;
         stored = cell->TextString();
         s.cell = true;
@@ -61,8 +125,6 @@ std::optional<InPlaceEditorSetup> BeginInPlaceEdit(const DocumentData& doc, int 
         size = r.FontSize;
         bold = r.Bold != 0;
         italic = r.Italic != 0;
-        s.background = BackgroundOrPage(r.TextSeparated == 1 ? r.TextRectFillColor : r.FillColor, h);
-        s.textColor = Colour(r.TextColor);
         s.alignH = r.AlignH;
         stored = r.Text;
     }
@@ -76,6 +138,10 @@ std::optional<InPlaceEditorSetup> BeginInPlaceEdit(const DocumentData& doc, int 
     s.font = MakeFontSpec(faceUtf8, points, italic, false, false, 0, bold, dpi);
     s.font.height = -std::max(MulDiv(points, dpi, 72), 1);
     s.text = StoredTextToEditor(stored);
+    if (const auto colors = InPlaceEditorColorsFor(doc, index, editColumn, editRow)) {
+        s.textColor = colors->text;
+        s.background = colors->background;
+    }
     return s;
 }
 
@@ -98,8 +164,46 @@ std::optional<InPlaceEditorColors> InPlaceEditorColorsFor(const DocumentData& do
     if (editedObject < 0 || editedObject >= doc.ObjectsInUse()) return std::nullopt;
     const ObjectRecord& r = doc.ObjectArray[static_cast<std::size_t>(editedObject)];
     c.text = Colour(r.TextColor);
-    c.background = BackgroundOrPage(r.TextSeparated == 1 ? r.TextRectFillColor : r.FillColor, h);
+    c.background = ObjectTextBackground(h, r);
     return c;
+}
+
+int InPlaceTextPlacement::FirstLineTop(int lineCount) const {
+    if (!aligned || lineHeight <= 0 || lineCount <= 0) return top;
+    const TextSlots slots = PlanTextSlots(lineCount, lineHeight, lineSpacing, zoom, across, alignV, kTextHorizontal);
+    return slots.offsets.empty() ? top : SatAdd(top, slots.offsets.front());
+}
+
+InPlaceTextPlacement InPlaceTextPlacementFor(const ObjectRecord& r, double zoom, const Rect& editorRect,
+                                             bool ownRect) {
+    InPlaceTextPlacement p;
+    if (zoom <= 0.0) return p;
+    // The editor's own rectangle is laid out as the separated text rectangle it becomes.
+    ObjectRecord own;
+    if (ownRect) {
+        own = r;
+        own.Text.clear();
+        own.TextSeparated = 1;
+        const auto page = [zoom](int v) { return TruncToInt(v / zoom); };
+        own.TextRect = {page(editorRect.left), page(editorRect.top), page(editorRect.right), page(editorRect.bottom)};
+    }
+    const ObjectRecord& laid = ownRect ? own : r;
+    const TextArea area = ComputeTextArea(laid, zoom);
+    const Rect box = ObjectTextBox(laid, zoom);
+    p.set = true;
+    p.left = SatSub(box.left, editorRect.left);
+    p.right = SatSub(editorRect.right, SatAdd(box.left, std::max(area.availableWidth, 0)));
+    p.top = SatSub(box.top, editorRect.top);
+    p.across = area.availableHeight;
+    p.lineSpacing = r.LineSpacing;
+    p.alignV = r.AlignV;
+    p.aligned = !IsVerticalText(r);
+    p.zoom = zoom;
+    ObjectRecord horizontal = r;
+    horizontal.Text.clear();
+    horizontal.TextDirection = kTextHorizontal;
+    p.lineHeight = CanvasLineHeight(horizontal, zoom);
+    return p;
 }
 
 std::string StoredTextToEditor(std::string_view cp932) {

@@ -124,14 +124,20 @@ bool FollowLink(EditorCore& core, int index) {
     const std::string folder = documentPath.empty() ? std::string() : std::filesystem::path(documentPath).parent_path().string();
     const LinkDecision d = DecideLink(r.Link, folder);
     LinkLauncher& launcher = core.LinkOpener != nullptr ? *core.LinkOpener : DesktopLinkLauncher();
+    // The desktop may have nothing to open it with (no browser, no program for that kind of
+    // file): the click must not end in silence.
+    auto opened = [&d](bool launched) {
+        if (!launched) ShowMessage(kMsgLinkNotOpened, nullptr, d.target + "\n", MB_ICONINFORMATION);
+        return launched;
+    };
     switch (d.kind) {
         case LinkDecision::Kind::None: return false;
         case LinkDecision::Kind::Jump: return GoToObject(core, d.objectId);
-        case LinkDecision::Kind::Web: return launcher.OpenWebPage(d.target);
+        case LinkDecision::Kind::Web: return opened(launcher.OpenWebPage(d.target));
         case LinkDecision::Kind::File:
             // The document chose the file, so the user says whether it is opened.
             if (ShowMessage(30930, nullptr, d.target + "\n", MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
-            return launcher.OpenFile(d.target);
+            return opened(launcher.OpenFile(d.target));
         case LinkDecision::Kind::Missing: ShowMessage(30077, nullptr, d.target + "\n"); return false;
         case LinkDecision::Kind::Refused: ShowMessage(30931, nullptr, Printable(sjis::ToUtf8(r.Link)) + "\n"); return false;
     }

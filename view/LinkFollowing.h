@@ -37,16 +37,20 @@ LinkDecision DecideLink(std::string_view link, std::string_view documentFolder);
 class LinkLauncher {
 public:
     virtual ~LinkLauncher() = default;
+    // False when nothing could be started for it.
     virtual bool OpenWebPage(const std::string& uri) = 0;
     virtual bool OpenFile(const std::string& path) = 0;
 };
 // The desktop's handlers (GIO, the target as one argument).
 LinkLauncher& DesktopLinkLauncher();
 
+// Said with the target when the desktop could not open a link it was given.
+inline constexpr int kMsgLinkNotOpened = 30932;
+
 // Follows the link of object `index`: jumps (GoToObject), or opens through the core's
 // launcher (EditorCore::LinkOpener, the desktop's when null) after the checks and the
-// question above; a missing file gets message 30077, a refused link 30931. True when
-// something was shown or opened.
+// question above; a missing file gets message 30077, a refused link 30931, a link the
+// launcher could not open 30932. True when something was shown or opened.
 bool FollowLink(EditorCore& core, int index);
 
 // Makes a left press on a node's link icon follow its link (while link icons are shown).

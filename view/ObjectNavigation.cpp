@@ -2,6 +2,7 @@
 
 #include "app/Geometry.h"
 #include "view/EditorCore.h"
+#include "view/InPlaceEditing.h"
 #include "view/TableEditing.h"
 
 namespace tessaro {
@@ -33,7 +34,7 @@ bool GoToObject(EditorCore& core, int objectId) {
     if (index < 0) return false;
     // An open editor stores its text before the canvas leaves what it edits; one that must
     // stay open (its text cannot be stored) keeps the canvas where it is.
-    if (!EndInPlaceEdit(core)) return false;
+    if (!EndOpenEditors(core)) return false;
     const ObjectRecord& r = doc.ObjectArray[static_cast<std::size_t>(index)];
     DocumentHeader& h = doc.DocumentHeader;
     CanvasController& canvas = core.Canvas();

@@ -23,6 +23,24 @@ constexpr int kBottomGrowth = 5;
 int Zoomed(int v, double zoom) { return TruncToInt(v * zoom); }
 int Unzoomed(int v, double zoom) { return zoom > 0.0 ? TruncToInt(v / zoom) : v; }
 
+// A zoomed rectangle in page units (left and top divided, width and height divided and added),
+// and back.
+Rect PageRectOf(const Rect& z, double zoom) {
+    const int left = Unzoomed(z.left, zoom), top = Unzoomed(z.top, zoom);
+    return {left, top, SatAdd(left, Unzoomed(SatSub(z.right, z.left), zoom)),
+            SatAdd(top, Unzoomed(SatSub(z.bottom, z.top), zoom))};
+}
+Rect ZoomedRectOf(const Rect& p, double zoom) {
+    const int left = Zoomed(p.left, zoom), top = Zoomed(p.top, zoom);
+    return {left, top, SatAdd(left, Zoomed(SatSub(p.right, p.left), zoom)),
+            SatAdd(top, Zoomed(SatSub(p.bottom, p.top), zoom))};
+}
+
+Rect ToClient(EditorCore& core, const Rect& r) {
+    const Point s = core.Canvas().ScrollPosition();
+    return {SatSub(r.left, s.x), SatSub(r.top, s.y), SatSub(r.right, s.x), SatSub(r.bottom, s.y)};
+}
+
 }  // namespace
 
 Rect InPlaceTextEditRect(EditorCore& core, int index) {
@@ -49,22 +67,63 @@ Rect InPlaceTextEditRect(EditorCore& core, int index) {
     return rect;
 }
 
+Rect ObjectEditorRectAtZoom(EditorCore& core) {
+    CanvasController& canvas = core.Canvas();
+    if (canvas.InPlaceEditResized) return ZoomedRectOf(canvas.InPlaceEditPageRect, canvas.Zoom());
+    return InPlaceTextEditRect(core, canvas.EditedObject);
+}
+
+std::optional<InPlaceEditorSetup> ObjectEditorSetup(EditorCore& core, int index, const Rect& rect) {
+    const double zoom = core.Canvas().Zoom();
+    auto setup = BeginInPlaceEdit(core.Document(), index, -1, -1, zoom);
+    if (setup)
+        setup->placement = InPlaceTextPlacementFor(core.Document().ObjectArray[static_cast<std::size_t>(index)], zoom,
+                                                   rect, core.Canvas().InPlaceEditResized);
+    return setup;
+}
+
+void ResizeObjectEditor(EditorCore& core, const Rect& rect) {
+    CanvasController& canvas = core.Canvas();
+    const int index = canvas.EditedObject;
+    if (index < 0 || index >= kFocusedTableBase || index >= core.Header().ObjectCount) return;
+    // Only the sides the user moved change: the others keep their page units, which a trip
+    // through the pixels of a zoom could shift.
+    const double zoom = canvas.Zoom();
+    const Rect& was = canvas.InPlaceEditRect;
+    const Rect wasPage = canvas.InPlaceEditPageRect;
+    Rect page;
+    page.left = rect.left == was.left ? wasPage.left : Unzoomed(rect.left, zoom);
+    page.top = rect.top == was.top ? wasPage.top : Unzoomed(rect.top, zoom);
+    page.right = rect.right == was.right ? wasPage.right : SatAdd(page.left, Unzoomed(SatSub(rect.right, rect.left), zoom));
+    page.bottom = rect.bottom == was.bottom ? wasPage.bottom : SatAdd(page.top, Unzoomed(SatSub(rect.bottom, rect.top), zoom));
+    canvas.InPlaceEditRect = rect;
+    canvas.InPlaceEditZoom = zoom;
+    canvas.InPlaceEditPageRect = page;
+    canvas.InPlaceEditResized = true;
+    canvas.Redraw();
+    if (InPlaceEditorWindow* window = core.InPlaceEditor) {
+        window->MoveTo(ToClient(core, rect));
+        // The text is laid out in the editor's new rectangle, as it will be in the text rectangle.
+        if (const auto setup = ObjectEditorSetup(core, index, rect)) window->Restyle(*setup);
+        window->Focus();
+    }
+}
+
 bool BeginInPlaceTextEdit(EditorCore& core, int index) {
     InPlaceEditorWindow* window = core.InPlaceEditor;
     if (window == nullptr || index < 0 || index >= core.Header().ObjectCount) return false;
     CanvasController& canvas = core.Canvas();
     if (canvas.EditedObject >= 0 && !EndInPlaceEdit(core)) return false;
-    const auto setup = BeginInPlaceEdit(core.Document(), index, -1, -1, canvas.Zoom());
-    if (!setup) return false;
     const Rect rect = InPlaceTextEditRect(core, index);
-    const Point s = canvas.ScrollPosition();
-    const Rect client{SatSub(rect.left, s.x), SatSub(rect.top, s.y), SatSub(rect.right, s.x),
-                      SatSub(rect.bottom, s.y)};
+    canvas.InPlaceEditResized = false;
+    const auto setup = ObjectEditorSetup(core, index, rect);
+    if (!setup) return false;
     canvas.EditedObject = index;
     canvas.InPlaceEditRect = rect;
     canvas.InPlaceEditZoom = canvas.Zoom();
+    canvas.InPlaceEditPageRect = PageRectOf(rect, canvas.Zoom());
     canvas.Redraw();
-    if (!window->Open(*setup, client)) {
+    if (!window->Open(*setup, ToClient(core, rect))) {
         canvas.EditedObject = -1;
         canvas.InPlaceEditRect = {};
         return false;
@@ -88,17 +147,20 @@ bool EndObjectTextEdit(EditorCore& core) {
         }
         window->Close();
     }
-    const Rect editRect = canvas.InPlaceEditRect;
-    // The rectangle is in pixels of the zoom it was measured at, whatever the canvas shows now.
-    const double zoom = canvas.InPlaceEditZoom > 0.0 ? canvas.InPlaceEditZoom : canvas.Zoom();
+    // What the editor covers in page units: whatever the canvas's zoom did meanwhile, the
+    // rectangle it opened on or the one the user dragged it to.
+    const Rect textRect = canvas.InPlaceEditPageRect;
     canvas.ClearDragFeedback();
     canvas.EditedObject = -1;
     canvas.InPlaceEditRect = {};
+    canvas.InPlaceEditResized = false;
     if (index >= core.Header().ObjectCount) return true;  // the object went away meanwhile
     // Without the control nothing typed can be read back: the text stays as it is.
     const ObjectRecord& before = core.Document().ObjectArray[static_cast<std::size_t>(index)];
     const bool changed = text && *text != before.Text;
-    EditTransaction tx(core, changed ? EditTransaction::Snapshot::Take : EditTransaction::Snapshot::None);
+    // Every stored change is a step the user can undo.
+    const bool moved = textRect != before.TextRect;
+    EditTransaction tx(core, changed || moved ? EditTransaction::Snapshot::Take : EditTransaction::Snapshot::None);
     ObjectRecord& r = core.Document().ObjectArray[static_cast<std::size_t>(index)];
     if (changed) {
         const bool wasEmpty = r.Text.empty();
@@ -111,9 +173,7 @@ bool EndObjectTextEdit(EditorCore& core) {
             if (wasEmpty && r.IsArc()) r.TextSeparated = 1;
         }
     }
-    const int left = Unzoomed(editRect.left, zoom), top = Unzoomed(editRect.top, zoom);
-    r.TextRect = {left, top, SatAdd(left, Unzoomed(editRect.right - editRect.left, zoom)),
-                  SatAdd(top, Unzoomed(editRect.bottom - editRect.top, zoom))};
+    r.TextRect = textRect;
     ObjectWorkArray& work = core.Work();
     if (static_cast<std::size_t>(index) < work.size())
         ResetTextLayoutCache(std::span<ObjectWork>(work.data(), work.size()), index);

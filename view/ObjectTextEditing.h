@@ -1,8 +1,15 @@
 #pragma once
 // Editing an object's text in place: a double-click on an object opens the canvas's in-place
-// editor over its text; closing the editor stores the text (one undo step when it changed)
-// and the editor's rectangle, which the user may have resized, as the text rectangle.
+// editor over its text; closing the editor stores the text and the editor's rectangle, which
+// the user may have resized, as the text rectangle (one undo step when either changed).
+//
+// The editor is laid out from the record at every zoom, as the canvas lays out the text: a
+// zoom moves and sizes it with its text and never changes the rectangle closing stores. Only
+// a drag of the editor's frame gives it a rectangle of its own, kept in page units.
+#include <optional>
+
 #include "app/Geometry.h"
+#include "view/InPlaceTextEditor.h"
 
 namespace tessaro {
 
@@ -12,6 +19,18 @@ class EditorCore;
 // as it lies, a node's box, or for an arc a box of its text rectangle's size (at least
 // 100 x 100 zoomed pixels) centred between its ends; the bottom grown by 5.
 Rect InPlaceTextEditRect(EditorCore& core, int index);
+
+// The rectangle of the editor open on an object at the canvas's zoom: InPlaceTextEditRect, or
+// the rectangle the user dragged the frame to, zoomed.
+Rect ObjectEditorRectAtZoom(EditorCore& core);
+
+// The editor's setup for object `index` lying over `rect` (zoomed page pixels) at the canvas's
+// zoom: font, colours, text, and where the text goes in it.
+std::optional<InPlaceEditorSetup> ObjectEditorSetup(EditorCore& core, int index, const Rect& rect);
+
+// The user dragged the frame of the editor open on an object to `rect` (zoomed page pixels):
+// the editor lies there from now on, at every zoom, and closing stores it.
+void ResizeObjectEditor(EditorCore& core, const Rect& rect);
 
 // Opens the editor over object `index` (an editor still open is closed first). False when
 // there is no editor window or nothing to edit.

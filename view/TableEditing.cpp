@@ -2,11 +2,17 @@
 
 #include "app/WindowInterfaces.h"
 #include "view/ObjectTextEditing.h"
+#include "view/interaction/MoveObjects.h"
 
 namespace tessaro {
 
 void CoreTableEditHost::SaveUndoSnapshot() {
     if (!tx_) tx_.emplace(core_, EditTransaction::Snapshot::Take);
+}
+
+void CoreTableEditHost::OffsetSelectedObjects(int dx, int dy) {
+    SaveUndoSnapshot();
+    MoveSelectedObjectsBy(core_, *tx_, {dx, dy});
 }
 
 void CoreTableEditHost::RefreshThumbnail(int page) {

@@ -44,6 +44,8 @@ public:
 
     void SaveUndoSnapshot() override;
     void DeselectObjects() override { core_.DeselectAll(); }
+    // A dragged table takes the selected nodes and arcs along, in the same undo step.
+    void OffsetSelectedObjects(int dx, int dy) override;
     void Redraw() override { redraw_ = true; }
     void MarkModified() override { modified_ = true; }
     void UpdateStatusBar() override { status_ = true; }

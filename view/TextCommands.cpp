@@ -1,7 +1,12 @@
 #include "view/TextCommands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
+
+#include "diagram/ObjectTextDraw.h"
+#include "diagram/ObjectTextLayout.h"
 
 #include "view/CommandIds.h"
 #include "view/EditTransaction.h"
@@ -169,6 +174,33 @@ bool CentreDetachedText(EditorCore& core) {
     });
 }
 
+namespace {
+
+// Whether the text laid out in `w` fits `r`'s text area whole at the zoom, along its lines (no
+// line wraps again) and across them (every line has a slot and the lines' extent lies inside).
+struct TextFit {
+    bool along = false;
+    bool across = false;
+};
+TextFit FitOfLaidOutText(const ObjectRecord& r, const ObjectWork& w, int extentAcross, double zoom) {
+    const TextArea a = ComputeTextArea(r, zoom);
+    const int n = std::clamp<int>(w.TextLayoutValid[kTargetCanvas], 0, kMaxTextLines);
+    int widest = 0;
+    for (int k = 0; k < n; ++k) widest = std::max<int>(widest, w.LineWidth[kTargetCanvas][static_cast<std::size_t>(k)]);
+    const bool vertical = IsVerticalText(r);
+    const int across = vertical ? a.availableWidth : a.availableHeight;
+    const TextSlots slots = PlanTextSlots(n, w.TextLineHeight[kTargetCanvas], r.LineSpacing, zoom, across,
+                                          vertical ? r.AlignH : r.AlignV, vertical ? r.TextDirection : kTextHorizontal);
+    // Lines without a pitch are never shown, however large the area.
+    const bool everyLine = slots.pitch <= 0 || static_cast<int>(slots.offsets.size()) >= n;
+    return TextFit{a.lineLength >= widest, across >= extentAcross && everyLine};
+}
+
+// Pixels at the zoom in page units, rounded up: the page size that holds them.
+int PageUnitsHolding(int pixels, double zoom) { return TruncToInt(std::ceil(pixels / zoom)); }
+
+}  // namespace
+
 bool FitToText(EditorCore& core) {
     if (!ObjectFocused(core)) return false;
     // The extents are those of the last canvas layout; lay the page out when it is stale.
@@ -178,18 +210,46 @@ bool FitToText(EditorCore& core) {
     return EditSelectedTexts(core, Snapshot::Take, true, [&](EditTransaction& tx, int i, ObjectRecord& r) {
         const Rect& e = Wk(core, i).TextExtent[kTargetCanvas];
         if (e.right <= e.left || e.bottom <= e.top) return false;
-        const Rect ext{toPage(e.left), toPage(e.top), toPage(e.right), toPage(e.bottom)};
+        // The extent's size in page units is rounded up, and a node's box takes its odd unit
+        // too: a box a unit smaller than its text wraps the text and loses its last line.
+        const int w = PageUnitsHolding(e.right - e.left, zoom);
+        const int h = PageUnitsHolding(e.bottom - e.top, zoom);
         const auto& m = r.TextMargins;
+        const bool vertical = IsVerticalText(r);
+        const int extentAcross = vertical ? e.right - e.left : e.bottom - e.top;
+        // Whatever the truncations of the zoomed area take off is given back a step at a time
+        // until the laid-out lines fit whole (a bounded search: an area that does not follow
+        // the size, as a shape's own text rectangle does not, ends it at once).
+        ObjectRecord probe = r;
+        const int pixel = std::max(1, PageUnitsHolding(1, zoom));  // page units of one pixel
+        auto grow = [&](auto widen, auto heighten) {
+            for (int step = 0; step < 64; ++step) {
+                const TextFit fit = FitOfLaidOutText(probe, Wk(core, i), extentAcross, zoom);
+                const bool wideEnough = vertical ? fit.across : fit.along;
+                const bool highEnough = vertical ? fit.along : fit.across;
+                if (wideEnough && highEnough) return;
+                const TextArea before = ComputeTextArea(probe, zoom);
+                if (!wideEnough) widen();
+                if (!highEnough) heighten();
+                const TextArea after = ComputeTextArea(probe, zoom);
+                if (after.width == before.width && after.height == before.height) return;
+            }
+        };
         if (Detached(r)) {
-            const Rect fitted{SatSub(ext.left, m[0]), SatSub(ext.top, m[1]), SatAdd(ext.right, m[2]),
-                              SatAdd(ext.bottom, m[3])};
-            if (fitted == r.TextRect) return false;
-            r.TextRect = fitted;
+            const int left = SatSub(toPage(e.left), m[0]), top = SatSub(toPage(e.top), m[1]);
+            probe.TextRect = {left, top, SatAdd(SatAdd(SatAdd(left, m[0]), w), m[2]),
+                              SatAdd(SatAdd(SatAdd(top, m[1]), h), m[3])};
+            grow([&] { probe.TextRect.right = SatAdd(probe.TextRect.right, pixel); },
+                 [&] { probe.TextRect.bottom = SatAdd(probe.TextRect.bottom, pixel); });
+            if (probe.TextRect == r.TextRect) return false;
+            r.TextRect = probe.TextRect;
         } else {
-            const Point half{static_cast<int>((static_cast<long long>(ext.right - ext.left) + m[0] + m[2]) / 2),
-                             static_cast<int>((static_cast<long long>(ext.bottom - ext.top) + m[1] + m[3]) / 2)};
-            if (half == r.HalfSize) return false;
-            r.HalfSize = half;
+            auto halfOf = [](long long v) { return static_cast<int>(std::clamp<long long>((v + 1) / 2, 0, std::numeric_limits<int>::max())); };
+            probe.HalfSize = {halfOf(static_cast<long long>(w) + m[0] + m[2]), halfOf(static_cast<long long>(h) + m[1] + m[3])};
+            grow([&] { probe.HalfSize.x = SatAdd(probe.HalfSize.x, (pixel + 1) / 2); },
+                 [&] { probe.HalfSize.y = SatAdd(probe.HalfSize.y, (pixel + 1) / 2); });
+            if (probe.HalfSize == r.HalfSize) return false;
+            r.HalfSize = probe.HalfSize;
             tx.Touch(i);
         }
         Wk(core, i).ResetTextLayout();

@@ -67,11 +67,6 @@ Point ZoomedToClient(const CanvasController& view, int x, int y) {
     return {SatSub(x, s.x), SatSub(y, s.y)};
 }
 
-Rect ClientToLogicalRect(const Rect& r, const CanvasController& view) {
-    const Point s = view.ScrollPosition();
-    return {SatAdd(r.left, s.x), SatAdd(r.top, s.y), SatAdd(r.right, s.x), SatAdd(r.bottom, s.y)};
-}
-
 bool IsSingleArcSelection(const DocumentData& doc, const ObjectWorkArray& work) {
     const int n = std::min(doc.ObjectsInUse(), static_cast<int>(work.size()));
     int seen = 0;

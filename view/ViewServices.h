@@ -42,7 +42,6 @@ struct PickedColor {
 std::optional<PickedColor> PickImageColorAt(CanvasController& view, int x, int y);
 
 Point ZoomedToClient(const CanvasController& view, int x, int y);
-Rect ClientToLogicalRect(const Rect& client, const CanvasController& view);
 
 // True when exactly one object of the current page is selected and it is an arc (tables do
 // not count).

@@ -26,7 +26,6 @@
 #include "frame/ui/KansetDlg.h"
 #include "frame/ui/RecentDlg.h"
 #include "app/ui/DocumentProgressBox.h"
-#include "editors/ObjectTextEdit.h"
 #include "editors/ui/CGradeDlg.h"
 #include "editors/ui/CNodeDlg.h"
 #include "editors/ui/CTextDlg.h"
@@ -252,6 +251,16 @@ bool CMainFrame::CreateFrame() {
         NoteNormalRect();
         e.Skip();
     });
+    // Keys that went nowhere (their window closed under them) or to the ribbon (a click on its
+    // tabs takes them, and it does nothing with them) go back to the canvas or its open editor.
+    // A ribbon whose page is only shown for a moment keeps them while it is shown.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        e.Skip();
+        auto* view = dynamic_cast<CZ90417View*>(Canvas());
+        if (view == nullptr) return;
+        const bool ribbonPinned = ribbon_ != nullptr && ribbon_->GetDisplayMode() == wxRIBBON_BAR_PINNED;
+        view->ReclaimKeys(ribbonPinned ? ribbon_ : nullptr);
+    });
     // Every command, from wherever it comes, runs through the table.
     BindCommandTable(*this, commands_);
     // Choosing another category leaves the insert mode.
@@ -358,10 +367,8 @@ bool CMainFrame::CreateDockingWindows() {
         properties->Model().RunGradationDialog = [this](const GradationRequest& request) {
             return EditGradationInDialog(this, request.gradation, request.forPage, request.slotFolder);
         };
-        properties->Model().EditObjectText = [this] {
-            return editors::EditObjectText(
-                *core_, [this](const std::string& text) { return RunTextDialog(text); }, this);
-        };
+        // The button runs the command, as the context menu does: one way into the dialog.
+        properties->Model().EditObjectText = [this] { return commands_.Execute(kCmdEditObjectText); };
         properties->ShowPaneRequest = [this] {
             wxAuiPaneInfo& info = dock_.GetPane(propertiesPane_);
             if (info.IsOk() && !info.IsShown()) {

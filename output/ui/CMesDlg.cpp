@@ -1,5 +1,7 @@
 #include "output/ui/CMesDlg.h"
 
+#include <gtk/gtk.h>
+
 #include <wx/dcclient.h>
 #include <wx/image.h>
 
@@ -25,6 +27,12 @@ CMesDlg::CMesDlg(wxWindow* parent, int x, int y, show::HintLook look)
     Create(parent, wxID_ANY, wxEmptyString, wxPoint(r.left, r.top), wxSize(r.Width(), r.Height()),
            wxBORDER_NONE | wxSTAY_ON_TOP);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // The popup belongs at the pointer. A window manager centres a dialog over its owner when
+    // it maps it (over the whole screen, for the show) and need not honour a move afterwards:
+    // the popup is placed as menus are, outside the manager's control, like the player's.
+    GtkWidget* widget = GetHandle();
+    gtk_widget_realize(widget);
+    if (GdkWindow* window = gtk_widget_get_window(widget)) gdk_window_set_override_redirect(window, TRUE);
     if (look.opacity < 1.0) SetTransparent(static_cast<wxByte>(look.opacity * 255.0 + 0.5));
     Bind(wxEVT_PAINT, &CMesDlg::OnPaint, this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent& e) {
@@ -46,9 +54,11 @@ int CMesDlg::ShowModal() {
     // Exactly where the button was released, even close to the screen's edge.
     const PaintRect r = popup_.Rect();
     SetSize(r.left, r.top, r.Width(), r.Height());
-    // The toolkit centres a modal dialog on its owner when it maps it; the popup belongs at the
-    // mouse, so it is put back there once it is on the screen.
-    CallAfter([this, r] { Move(r.left, r.top); });
+    // Told to the toolkit itself before it maps the window: otherwise it centres a dialog on
+    // its owner, and wx sends no move for a place it believes the window already has.
+    GtkWindow* window = GTK_WINDOW(GetHandle());
+    gtk_window_set_position(window, GTK_WIN_POS_NONE);
+    gtk_window_move(window, r.left, r.top);
     timer_.Start(show::kHintTimerMs);
     return wxDialog::ShowModal();
 }

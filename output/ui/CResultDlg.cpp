@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <gtk/gtk.h>
+
 #include <wx/dcbuffer.h>
 #include <wx/display.h>
 #include <wx/image.h>
@@ -46,7 +48,10 @@ CResultDlg::CResultDlg(wxWindow* parent, show::SlideTimeChart& chart, show::Slid
     const Profile& profile = AppProfile();
     const int w = std::max(profile.GetInt("ResultDlg", "SX", kMinWidth), kMinWidth);
     const int h = std::max(profile.GetInt("ResultDlg", "SY", kMinHeight), kMinHeight);
-    Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(w, h), wxRESIZE_BORDER);
+    // No caption: a window manager would add its title bar to any frame it draws (and wx then
+    // loses the place given before the window is shown), so the chart has none and its own
+    // outer pixels serve as its sizing border (OnMouse).
+    Create(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(w, h), wxBORDER_NONE | wxRESIZE_BORDER);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // The chart is drawn in a child that fills the window: a top-level window of the toolkit
     // never holds the keyboard focus itself, so without a child Esc would not reach it.
@@ -58,7 +63,11 @@ CResultDlg::CResultDlg(wxWindow* parent, show::SlideTimeChart& chart, show::Slid
     SetMinSize(wxSize(kMinWidth, kMinHeight));
     const int index = parent ? wxDisplay::GetFromWindow(parent) : wxNOT_FOUND;
     const wxRect desk = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    // Centred before it is mapped, told to the toolkit itself: a dialog is otherwise centred
+    // on its owner, which for the show is not on the screen yet when only the times are set.
     Move(desk.x + (desk.width - w) / 2, desk.y + (desk.height - h) / 2);
+    gtk_window_set_position(GTK_WINDOW(GetHandle()), GTK_WIN_POS_NONE);
+    gtk_window_move(GTK_WINDOW(GetHandle()), desk.x + (desk.width - w) / 2, desk.y + (desk.height - h) / 2);
     if (profile.GetInt("ResultDlg", "Zoomed", 0) == 1) Maximize(true);
     lastSize_ = GetClientSize();
 
@@ -69,6 +78,11 @@ CResultDlg::CResultDlg(wxWindow* parent, show::SlideTimeChart& chart, show::Slid
     for (const wxEventTypeTag<wxMouseEvent>& t : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION})
         surface_->Bind(t, &CResultDlg::OnMouse, this);
     Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+        // Undecorated, but one a window manager still lets resize and maximise (the toolkit
+        // allows only moving a window it was told has no border).
+        if (GdkWindow* window = e.IsShown() ? gtk_widget_get_window(GetHandle()) : nullptr)
+            gdk_window_set_functions(window, static_cast<GdkWMFunction>(GDK_FUNC_RESIZE | GDK_FUNC_MOVE |
+                                                                       GDK_FUNC_MAXIMIZE | GDK_FUNC_CLOSE));
         if (e.IsShown()) surface_->SetFocus();
         e.Skip();
     });
@@ -144,6 +158,30 @@ void CResultDlg::OnMouse(wxMouseEvent& event) {
     const wxSize size = GetClientSize();
     const int x = event.GetX(), y = event.GetY();
     const wxEventType t = event.GetEventType();
+    const show::SizingEdge edge =
+        chart_.Dragging() || moving_ ? show::SizingEdge::None : show::SizingEdgeAt(x, y, size.x, size.y);
+    if (t == wxEVT_LEFT_DOWN && edge != show::SizingEdge::None && !IsMaximized()) {
+        // The sizing border: the window manager (or the toolkit, without one) resizes.
+        static constexpr GdkWindowEdge kEdges[] = {GDK_WINDOW_EDGE_WEST,       GDK_WINDOW_EDGE_WEST,
+                                                   GDK_WINDOW_EDGE_NORTH,      GDK_WINDOW_EDGE_EAST,
+                                                   GDK_WINDOW_EDGE_SOUTH,      GDK_WINDOW_EDGE_NORTH_WEST,
+                                                   GDK_WINDOW_EDGE_NORTH_EAST, GDK_WINDOW_EDGE_SOUTH_WEST,
+                                                   GDK_WINDOW_EDGE_SOUTH_EAST};
+        if (surface_->HasCapture()) surface_->ReleaseMouse();
+        const wxPoint screen = surface_->ClientToScreen(event.GetPosition());
+        gtk_window_begin_resize_drag(GTK_WINDOW(GetHandle()), kEdges[static_cast<int>(edge)], 1, screen.x, screen.y,
+                                     gtk_get_current_event_time());
+        return;
+    }
+    if (t == wxEVT_MOTION && edge != show::SizingEdge::None && !IsMaximized()) {
+        const bool across = edge == show::SizingEdge::Left || edge == show::SizingEdge::Right;
+        const bool down = edge == show::SizingEdge::Top || edge == show::SizingEdge::Bottom;
+        const bool falling = edge == show::SizingEdge::TopLeft || edge == show::SizingEdge::BottomRight;
+        surface_->UnsetToolTip();
+        surface_->SetCursor(wxCursor(across ? wxCURSOR_SIZEWE
+                                            : down ? wxCURSOR_SIZENS : falling ? wxCURSOR_SIZENWSE : wxCURSOR_SIZENESW));
+        return;
+    }
     if (t == wxEVT_LEFT_DOWN) {
         const int border = chart_.BorderAt(x, y, size.x, size.y);
         if (border >= 0) {

@@ -85,6 +85,17 @@ wxBitmap SheetPicture(int perSheet, int order) {
     return bitmap;
 }
 
+// A spin as wide as the toolkit needs it for the widest value it will ever hold (`widest`): GTK
+// measures a spin by the digits of its range and complains at every layout of one narrower.
+wxSpinCtrl* NewSpin(wxWindow* parent, int id, int widest, int minimum, int maximum, int value) {
+    auto* spin = new wxSpinCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0,
+                                widest, widest);
+    spin->SetMinSize(wxSize(spin->GetBestSize().x, -1));
+    spin->SetRange(minimum, maximum);
+    spin->SetValue(value);
+    return spin;
+}
+
 int NumberIn(const wxTextCtrl* edit) {
     long v = 0;
     wxString text = edit->GetValue();
@@ -125,8 +136,6 @@ public:
         showMargins_->SetValue(options_.showMargins);
         SetPagesPerSheet(options_.sheet.perSheet);
         ShowPrinter();
-        dpiX_ = std::max(1, canvas_->GetDPI().x);
-        dpiY_ = std::max(1, canvas_->GetDPI().y);
 
         GetSizer()->SetSizeHints(this);
         SetMinSize(GetSize());
@@ -211,9 +220,8 @@ private:
         const print::Margins minimum = choice_.Minimum();
         for (std::size_t i = 0; i < margins.size(); ++i) {
             marginGrid->Add(new wxStaticText(mb, wxID_ANY, U(margins[i].second)), 0, wxALIGN_CENTER_VERTICAL);
-            margin_[i] = new wxSpinCtrl(mb, margins[i].first, wxEmptyString, wxDefaultPosition, wxSize(110, -1),
-                                        wxSP_ARROW_KEYS, MarginOf(minimum, i), print::kMaxMargin,
-                                        MarginOf(options_.margins, i));
+            margin_[i] = NewSpin(mb, margins[i].first, print::kMaxMargin, MarginOf(minimum, i), print::kMaxMargin,
+                                 MarginOf(options_.margins, i));
             marginGrid->Add(margin_[i], 0, wxALIGN_CENTER_VERTICAL);
         }
         showMargins_ = new wxCheckBox(mb, kPrintIdShowMargins, U("余白を表示(&M)"));
@@ -242,8 +250,8 @@ private:
         sheetBox->Add(pictures, 0, wxALL, 4);
         sheetBox->Add(frame_, 0, wxALL, 4);
 
-        previewSheet_ = new wxSpinCtrl(this, kPrintIdPreviewSheet, "1", wxDefaultPosition, wxSize(110, -1),
-                                       wxSP_ARROW_KEYS, 1, 1, 1);
+        // A document has at most kMaxPages pages, so as many sheets.
+        previewSheet_ = NewSpin(this, kPrintIdPreviewSheet, kMaxPages, 1, 1, 1);
         sheetCount_ = new wxStaticText(this, kPrintIdSheetCount, U("/ 1頁"));
         auto* previewRow = new wxBoxSizer(wxHORIZONTAL);
         previewRow->Add(new wxStaticText(this, wxID_ANY, U("プレビュー：")), 0, wxALIGN_CENTER_VERTICAL);
@@ -364,8 +372,10 @@ private:
         const wxSize s = canvas_->GetClientSize();
         const print::Sheet sheet = choice_.SheetSize();
         paperSize_->SetLabel(U(print::PaperSizeText(sheet.widthMm, sheet.heightMm)));
-        paper_ = print::FitPaper(print::Box{0, 0, s.x, s.y}, sheet);
-        printable_ = print::PrintableBox(paper_, print::MarginsInPixels(options_.margins, dpiX_, dpiY_));
+        // The margins and the pages at the scale the paper is drawn at: what prints.
+        geometry_ = print::PreviewGeometry(print::Box{0, 0, s.x, s.y}, sheet);
+        paper_ = geometry_.paper;
+        printable_ = geometry_.Printable(options_.margins);
         canvas_->Refresh();
     }
 
@@ -454,7 +464,7 @@ private:
         scene.printable = printable_;
         scene.firstPage = firstPreviewPage_ - 1;
         scene.options = options_.sheet;
-        scene.screenDpi = dpiX_;
+        scene.dpi = geometry_.dpiX;
         scene.showMargins = options_.showMargins;
         scene.dragLine = dragLine_;
         scene.dragPosition = dragPosition_;
@@ -466,7 +476,8 @@ private:
 
     // ---- margins dragged on the preview ----
     void DragTo(const wxPoint& pt) {
-        dragDistance_ = print::DraggedMarginDistance(dragLine_, pt.x, pt.y, paper_, choice_.Minimum(), dpiX_, dpiY_);
+        dragDistance_ = print::DraggedMarginDistance(dragLine_, pt.x, pt.y, paper_, choice_.Minimum(), geometry_.dpiX,
+                                                     geometry_.dpiY);
         dragPosition_ = print::DraggedLinePosition(dragLine_, dragDistance_, paper_);
         canvas_->Refresh();
     }
@@ -491,7 +502,7 @@ private:
         if (dragLine_ >= 0) {
             DragTo(e.GetPosition());
             // The margin in whole millimetres; a drag to the end is 50.
-            const double dpi = dragLine_ % 2 == 0 ? dpiX_ : dpiY_;
+            const double dpi = dragLine_ % 2 == 0 ? geometry_.dpiX : geometry_.dpiY;
             const std::size_t spin = SpinOfLine(dragLine_);
             SetMarginOf(options_.margins, spin, print::MarginFromDrag(dragDistance_, dpi));
             options_.margins = print::ClampMargins(options_.margins, choice_.Minimum());
@@ -562,7 +573,7 @@ private:
     bool ready_ = false;
     bool printing_ = false;
     int firstPreviewPage_ = 1;
-    int dpiX_ = 96, dpiY_ = 96;
+    print::SheetGeometry geometry_;
     print::Box paper_, printable_;
     int dragLine_ = -1;
     int dragDistance_ = 0;

@@ -119,6 +119,8 @@ void CPropertiesWnd::CommitEditorBeforeClickOn(wxWindow* target) {
 }
 
 void CPropertiesWnd::CommitPendingEdit() {
+    // While a committed value is being written back there is nothing pending: the value is it.
+    if (writingBack_) return;
     if (grid_ && grid_->GetEditorControl() && grid_->IsEditorsValueModified()) grid_->CommitChangesFromEditor();
 }
 
@@ -324,7 +326,9 @@ void CPropertiesWnd::OnChanged(wxPropertyGridEvent& event) {
         default: input.text = item->GetValueAsString().utf8_string(); break;
     }
     // The model builds its rows again; the grid follows after this event (ScheduleRefill).
+    writingBack_ = true;
     model_.Commit(name, input);
+    writingBack_ = false;
     ScheduleRefill();
 }
 

@@ -71,6 +71,7 @@ private:
     wxStaticText* descriptionTitle_ = nullptr;
     wxStaticText* descriptionText_ = nullptr;
     bool refillPending_ = false;
+    bool writingBack_ = false;  // a committed value is being written back (OnChanged)
     unsigned shownRevision_ = 0;
     std::string shownLayout_;
     std::map<std::pair<int, int>, wxBitmap> pictures_;

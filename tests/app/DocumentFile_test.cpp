@@ -314,6 +314,76 @@ TEST_F(DocumentFileTest, ReadOnlyFolderLeavesTheOldFileIntact) {
     }
 }
 
+// A document file that cannot be written over: marked unchangeable, its owner's file another
+// user may not write, one in a shared folder that only its owner may replace. The save fails
+// with the message of a cabinet that cannot be written (the caller keeps the document
+// modified); the file is as it was, and a backup made before holds the same.
+TEST_F(DocumentFileTest, FileThatCannotBeWrittenOverIsLeftAsItWas) {
+    const std::string path = Path("plan.tqn"), backupPath = Path("plan(back).TQN");
+    ASSERT_TRUE(SaveDocumentFile(path, *SampleDocument(1)));
+    const Bytes old = ReadFile(path);
+    // Checked as root: the child process that saved as another user has reported already.
+    auto expectUntouched = [&](int backup) {
+        EXPECT_EQ(ReadFile(path), old);
+        if (backup == 1) {
+            EXPECT_EQ(ReadFile(backupPath), old);
+            std::remove(backupPath.c_str());
+        }
+        EXPECT_EQ(FolderEntries(dir), std::set<std::string>{"plan.tqn"});
+    };
+
+    // Marked unchangeable (even root cannot replace it), where the file system has the mark.
+    int status = 0;
+    RunCommand("chattr +i '" + path + "' 2>/dev/null", status);
+    if (status == 0) {
+        for (int backup : {1, 0}) {
+            SCOPED_TRACE(backup);
+            AppProfile().WriteInt("SYS", "MakeBackup", backup);
+            sink.Clear();
+            EXPECT_FALSE(SaveDocumentFile(path, *SampleDocument(3)));
+            ASSERT_EQ(sink.count(), 1u);
+            EXPECT_EQ(sink.last().text, MessageText(30035));
+            EXPECT_EQ(sink.last().type, MB_ICONINFORMATION);
+            RunCommand("chattr -i '" + path + "'", status);
+            expectUntouched(backup);
+            RunCommand("chattr +i '" + path + "'", status);
+        }
+        RunCommand("chattr -i '" + path + "'", status);
+    }
+
+    // An ordinary user, as whom root runs the save in a child process: the file belongs to
+    // root and only root may write it (the folder is open), then anybody may write it but it
+    // lies in a shared folder where only its owner may replace it.
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to save as another user";
+    const struct {
+        unsigned fileMode, folderMode;
+    } cases[] = {{0644, 0777}, {0666, 01777}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(chmod(path.c_str(), c.fileMode), 0);
+        ASSERT_EQ(chmod(dir.c_str(), c.folderMode), 0);
+        for (int backup : {1, 0}) {
+            SCOPED_TRACE(std::to_string(c.folderMode) + " backup " + std::to_string(backup));
+            AppProfile().WriteInt("SYS", "MakeBackup", backup);
+            sink.Clear();
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+                if (access(dir.c_str(), R_OK | W_OK | X_OK) != 0) _exit(3);  // build tree closed to others
+                const bool saved = SaveDocumentFile(path, *SampleDocument(3));
+                _exit(!saved && sink.count() == 1 && sink.last().text == MessageText(30035) ? 0 : 1);
+            }
+            int exited = 0;
+            waitpid(child, &exited, 0);
+            ASSERT_TRUE(WIFEXITED(exited));
+            if (WEXITSTATUS(exited) == 3) GTEST_SKIP() << "cannot run the save as an ordinary user here";
+            EXPECT_EQ(WEXITSTATUS(exited), 0);
+            expectUntouched(backup);
+        }
+    }
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+}
+
 TEST_F(DocumentFileTest, SaveKeepsPermissionsAndSymbolicLinks) {
     const std::string real = Path("real.tqn");
     ASSERT_TRUE(SaveDocumentFile(real, *SampleDocument(1)));

@@ -120,12 +120,9 @@ TEST_F(ImageFilesTest, PictureBlobsRoundTripWithTheirLength) {
     ASSERT_EQ(std::fread(len, 1, 4, f), 4u);
     const std::size_t n = (std::size_t(len[0]) << 24) | (len[1] << 16) | (len[2] << 8) | len[3];
     EXPECT_EQ(n, png.size());
-    const PicturePtr back = ReadPictureFromFile(f, n);
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->Encoded(), png);
-    // A length that runs past the end of the file gives no picture.
-    std::rewind(f);
-    EXPECT_EQ(ReadPictureFromFile(f, 1u << 30), nullptr);
+    std::vector<std::uint8_t> back(n);
+    ASSERT_EQ(std::fread(back.data(), 1, n, f), n);
+    EXPECT_EQ(back, png);
     std::fclose(f);
 
     std::vector<std::uint8_t> blob;
@@ -530,7 +527,7 @@ TEST(FindNearestPictureColor, KeepsAColourThatOccursElseTakesTheNearest) {
     EXPECT_EQ(c, 0x00000A);
 }
 
-TEST_F(ImageFilesTest, BitmapPicturesAndTheirTemporaryFile) {
+TEST_F(ImageFilesTest, BitmapPicturesKeepTheirKeyedColours) {
     Raster r = Filled(3, 3, 0xFF445566u);
     r.At(0, 0) = 0x00FFFFFFu;
     const PicturePtr pic = PictureFromBitmap(r);
@@ -542,15 +539,6 @@ TEST_F(ImageFilesTest, BitmapPicturesAndTheirTemporaryFile) {
     ASSERT_TRUE(CollectPictureColors(pic, colors, overflow));
     EXPECT_EQ(colors, (std::vector<std::int32_t>{0xFFFFFF, 0x665544}));
 
-    const std::string path = SavePictureToTempBmp(pic);
-    ASSERT_FALSE(path.empty());
-    EXPECT_EQ(Read(path), pic->Encoded());  // already a bitmap: written as it is
-    EXPECT_EQ(fs::path(path).parent_path().string(), GetAppTempFolder());
-
-    const std::string fromPng = SavePictureToTempBmp(PngPicture(Filled(2, 2, 0xFF010203u)));
-    ASSERT_FALSE(fromPng.empty());
-    EXPECT_NE(fromPng, path);
-    EXPECT_EQ(Read(fromPng)[28], 24);
 }
 
 }  // namespace

@@ -188,9 +188,6 @@ TEST(MathSub, RotatedSizes) {
     EXPECT_EQ(CMathSub::RotatedBoxSize(100, 50, kQuarterTurn), (Size{50, 100}));
     EXPECT_EQ(CMathSub::RotatedBoxSize(100, 100, kPi / 4), (Size{141, 141}));  // 141.42
     EXPECT_EQ(CMathSub::RotatedBoxSize(INT_MAX, INT_MAX, kPi / 4), (Size{INT_MAX, INT_MAX}));
-
-    EXPECT_EQ(CMathSub::RotatedComponents({0, 0}, {3, 4}, kPi / 6), (Point{4, 2}));
-    EXPECT_EQ(CMathSub::RotatedComponents({0, 0}, {3, 4}, -kPi / 6), (Point{4, 2}));
 }
 
 TEST(MathSub, RotateCornersBounds) {

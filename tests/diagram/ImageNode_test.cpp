@@ -9,6 +9,12 @@
 #include <cstring>
 #include <vector>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/ImageFiles.h"
 #include "diagram/CNodeSub.h"
 #include "diagram/FaceFill.h"
 #include "diagram/NodeShapeParams.h"
@@ -136,6 +142,37 @@ TEST_F(ImageNodes, KeyColourPixelsAreHoles) {
             EXPECT_EQ(At(80, 65), Ref(c.topLeft));
         EXPECT_EQ(At(120, 95), Ref(kGrey));
     }
+}
+
+TEST_F(ImageNodes, TheSeeThroughPartOfAPngShowsInTheKeyColourOnceTheKeyIsCleared) {
+    // Left half fully transparent (black underneath), right half opaque blue; without a
+    // background chunk its key colour is white.
+    Raster png;
+    ASSERT_TRUE(MakeRaster(png, 40, 30, kBlue));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 20; ++x) png.At(x, y) = 0x00000000u;
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("tessaro-keyed-" + std::to_string(::getpid()) + ".png");
+    ASSERT_EQ(EncodeImageFile(png, ImageFormat::Png, path.string()), CodecStatus::Ok);
+    int w = 0, h = 0;
+    std::int32_t key = -1;
+    const PicturePtr picture = LoadImageAsPicture(path.string(), "png", &w, &h, &key);
+    std::filesystem::remove(path);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(key, 0xFFFFFF);
+
+    ObjectRecord r = ImageRecord(picture, {100, 80}, {40, 30});
+    r.PictureTransparentColor = key;
+    const int i = Add(r);
+    Draw(i);
+    EXPECT_EQ(At(75, 80), kPage);  // see-through by the key
+    EXPECT_TRUE(Near(At(125, 80), Ref(kBlue)));
+
+    records[static_cast<std::size_t>(i)].PictureTransparentColor = -1;  // the key cleared
+    SetUp();
+    Draw(i);
+    EXPECT_EQ(At(75, 80), 0xFFFFFFu);
+    EXPECT_TRUE(Near(At(125, 80), Ref(kBlue)));
 }
 
 TEST_F(ImageNodes, TurnedPictureHasTransparentCornersAndMeetsItsBox) {

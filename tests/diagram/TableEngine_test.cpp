@@ -217,6 +217,7 @@ TEST(CellText, NoLineFitsShowsEllipsisAndNeverDividesByNothing) {
         const auto placed = PlaceCellText(t, spacing, Rect{0, 0, 50, 10}, 1, 1, 24);
         ASSERT_EQ(placed.size(), 1u) << spacing;
         EXPECT_EQ(placed[0].bytes, "...");
+        EXPECT_TRUE(placed[0].ellipsis);
         EXPECT_EQ(placed[0].at, (Point{13, 0}));
     }
     // A line height of 0 with two lines that do not fit: no division either.
@@ -224,6 +225,32 @@ TEST(CellText, NoLineFitsShowsEllipsisAndNeverDividesByNothing) {
     t.lines = {"a", "b"};
     t.widths = {8, 8};
     EXPECT_EQ(PlaceCellText(t, 0, Rect{0, 0, 50, -5}, 0, 0, 24).size(), 1u);
+}
+
+TEST(CellText, TheEllipsisOfALowCellShowsItsDotsInsideTheCell) {
+    // A 20-pixel row with margins of 5 and a line 21 high (ascent 18): the dots, which stand
+    // on the baseline, land in the middle of the row, not in the row below.
+    struct Case {
+        Rect block;
+        int alignH;
+        int ascent;
+        Point at;
+    };
+    const Case cases[] = {
+        {{100, 200, 140, 220}, 1, 18, {100 + 5 + (30 - 12) / 2, 200 + (20 + 1) / 2 - 18}},
+        {{100, 200, 140, 220}, 0, 18, {105, 192}},
+        {{100, 200, 140, 220}, 2, 18, {135 - 12, 192}},
+        {{0, 0, 40, 6}, 0, 30, {5, (6 + 3) / 2 - 30}},    // lower than the margins
+        {{0, 10, 40, 10}, 0, 5, {5, 10 + 0 - 5}},          // no height at all
+    };
+    for (const Case& c : cases) {
+        const Rect inner{c.block.left + 5, c.block.top + 5, c.block.right - 5, c.block.bottom - 5};
+        const Point at = PlaceCellEllipsis(c.block, inner, c.alignH, 12, c.ascent);
+        EXPECT_EQ(at, c.at);
+        // The baseline, under the dots, lies within the block.
+        EXPECT_GE(at.y + c.ascent, c.block.top);
+        EXPECT_LE(at.y + c.ascent, c.block.bottom);
+    }
 }
 
 // ---- insertion -----------------------------------------------------------------------------
@@ -751,6 +778,37 @@ TEST(TableDraw, CellTextIsDrawnInsideItsBlock) {
             if (c.At(x, y) == 0x0000FF) ++(x < 200 ? red : redRight);
     EXPECT_GT(red, 20);
     EXPECT_EQ(redRight, 0);
+}
+
+// Red text on white, smoothed at its edges.
+bool Reddish(ColorRef c) { return (c & 0xFF) > 180 && ((c >> 8) & 0xFF) < 150 && ((c >> 16) & 0xFF) < 150; }
+
+TEST(TableDraw, TheEllipsisOfARowTooLowForALineStaysInItsRow) {
+    // A dragged table: 40 x 20 cells, too low for a line of 12 points. Every typed cell shows
+    // its "..." in its own row, none of it in the row below or beside.
+    Fixture f;
+    const int t = f.Insert({0, 0, 160, 100});
+    ASSERT_EQ(f.Table(t).Rows, 5);
+    TableRecord& r = f.Table(t);
+    for (int c = 0; c < 4; ++c) {
+        r.Cell(c, 1).SetText("abc");
+        r.Cell(c, 1).TextColor = 0x0000FF;
+        r.Cell(c, 1).AlignH = c % 3;
+    }
+    TableDocument d = f.Doc();
+    Canvas c;
+    {
+        Painter p(c.surface);
+        f.engine.DrawTables(d, p, TableRenderParams{0, 1.0, 1, -1});
+    }
+    for (int column = 0; column < 4; ++column) {
+        int inRow = 0, outside = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 40 * column; x < 40 * column + 40; ++x)
+                if (Reddish(c.At(x, y))) ++(y > 20 && y < 40 ? inRow : outside);
+        EXPECT_GT(inRow, 2) << column;
+        EXPECT_EQ(outside, 0) << column;
+    }
 }
 
 TEST(TableDraw, SamplePicture) {

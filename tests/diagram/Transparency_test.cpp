@@ -1,5 +1,5 @@
-// The GIF and PNG transparency helpers: marking a GIF palette colour transparent, the
-// 256-colour reduction, nearest colours and the key colour of PNG files.
+// The GIF transparency helpers: marking a GIF palette colour transparent, the
+// 256-colour reduction and nearest colours.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,8 +17,6 @@ namespace tessaro {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Data(const std::string& name) { return std::string(TESSARO_TEST_DATA) + "/images/" + name; }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -163,64 +161,6 @@ TEST(ReducePictureTo256Colors, FailureLeavesPictureAndKey) {
     EXPECT_EQ(key, 0x123456);
     PicturePtr none;
     EXPECT_FALSE(ReducePictureTo256Colors(none, key));
-}
-
-// ---- PNG key colours ---------------------------------------------------------------------------
-
-TEST(GetPngTransparentColor, KeyColourByColourType) {
-    const std::pair<const char*, std::int32_t> cases[] = {
-        {"key-palette-trns.png", 0xFF0000},  // entry 2 (blue) as 0x00BBGGRR
-        {"key-rgba-nobkgd.png", 0xFFFFFF},
-        {"key-rgba-bkgd.png", 0x563412},
-        {"key-graya-bkgd.png", 0x808080},
-        {"key-gray.png", -1},
-        {"key-rgb-trns.png", -1},
-    };
-    test::ScopedRecordingSink sink;
-    for (const auto& [name, want] : cases) {
-        std::int32_t color = 7;
-        EXPECT_TRUE(GetPngTransparentColor(Data(name), color, true)) << name;
-        EXPECT_EQ(color, want) << name;
-    }
-    EXPECT_TRUE(sink.empty());
-}
-
-TEST(GetPngTransparentColor, RefusalsNameTheStep) {
-    const std::string dir = (fs::temp_directory_path() / "tessaro-pngkey").string();
-    fs::create_directories(dir);
-    const auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        std::ofstream(dir + "/" + name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        return dir + "/" + name;
-    };
-    const std::vector<std::uint8_t> sig = {137, 'P', 'N', 'G', 13, 10, 26, 10};
-    std::vector<std::uint8_t> noHeader = sig;
-    noHeader.insert(noHeader.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0, 0, 0, 0});
-    std::vector<std::uint8_t> cutHeader = sig;
-    cutHeader.insert(cutHeader.end(), {0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 1});
-    const std::pair<std::string, const char*> cases[] = {
-        {dir + "/missing.png", "ファイルオープンエラー\n"},
-        {write("text.png", {'h', 'e', 'l', 'l', 'o', '!', '!', '!', '!'}), "PNGファイル識別エラー\n"},
-        {write("short.png", {137, 'P', 'N'}), "PNGファイル識別エラー\n"},
-        {write("noheader.png", noHeader), "カラータイプ識別エラー\n"},
-        {write("cutheader.png", cutHeader), "カラータイプ識別エラー\n"},
-        {Data("key-trns-too-long.png"), "データ読込みエラー\n"},
-        {Data("key-trns-past-end.png"), "データ読込みエラー\n"},
-    };
-    for (const auto& [path, prefix] : cases) {
-        test::ScopedRecordingSink sink;
-        std::int32_t color = 7;
-        EXPECT_FALSE(GetPngTransparentColor(path, color, true)) << path;
-        EXPECT_EQ(color, -1);
-        ASSERT_EQ(sink.count(), 1u) << path;
-        EXPECT_EQ(sink.last().text, std::string(prefix) + MessageText(30014)) << path;
-        EXPECT_EQ(sink.last().type, MB_ICONERROR);
-
-        sink.Clear();
-        EXPECT_FALSE(GetPngTransparentColor(path, color, false));
-        EXPECT_TRUE(sink.empty());
-    }
-    fs::remove_all(dir);
 }
 
 }  // namespace

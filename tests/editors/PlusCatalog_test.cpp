@@ -8,6 +8,7 @@
 
 #include "app/DocumentStream.h"
 #include "app/Utility.h"
+#include "diagram/PlusObjectNode.h"
 #include "editors/PlusBlocks.h"
 #include "editors/PlusCatalog.h"
 #include "editors/PlusLibrary.h"
@@ -132,7 +133,8 @@ TEST(PlusCatalogTest, TheSheetOfAll77) {
     for (int i = 0; i < doc->PlusObjectsInUse(); ++i) {
         const int x = (i % cols) * cell, y = (i / cols) * (cell + 18);
         const PlusObjectDef& d = doc->PlusObjectDefArray[static_cast<std::size_t>(i)];
-        PaintPlusPreview(p, d, Rect{x + 8, y + 8, x + cell - 8, y + cell - 8});
+        DrawPlusObjectPreview(p, d, {Point{x + 8, y + 8}, Point{x + cell - 8, y + 8}, Point{x + cell - 8, y + cell - 8},
+                                     Point{x + 8, y + cell - 8}});
         p.DrawTextInRect(PaintRect{x, y + cell - 6, x + cell, y + cell + 14},
                          std::to_string(i + 1) + " " + sjis::ToUtf8(d.NameString()), kDtCenter | kDtSingleLine);
     }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+
+#include "view/InPlaceTextEditor.h"
 
 namespace tessaro::editors {
 namespace {
@@ -18,12 +21,14 @@ TEST(TextDialogModelTest, CountsTheBytesTheDocumentStores) {
 }
 
 TEST(TextDialogModelTest, EditBoxTextRoundTripsAndRefusesWhatCannotBeStored) {
-    std::string stored = "keep";
-    ASSERT_TRUE(EditBoxTextToStored("東京\n駅", stored));
-    EXPECT_EQ(stored, "\x93\x8c\x8b\x9e\r\n\x89\x77");
-    EXPECT_EQ(StoredTextToEditBox(stored), "東京\n駅");
-    EXPECT_FALSE(EditBoxTextToStored("😀", stored));
-    EXPECT_EQ(stored, "\x93\x8c\x8b\x9e\r\n\x89\x77");
+    // The conversions the dialog's box uses, shared with the in-place editor.
+    const std::optional<std::string> stored = EditorTextToStored("東京\n駅", false);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, "\x93\x8c\x8b\x9e\r\n\x89\x77");
+    EXPECT_EQ(StoredTextToEditor(*stored), "東京\n駅");
+    std::string refused;
+    EXPECT_FALSE(EditorTextToStored("a😀", false, &refused));
+    EXPECT_EQ(refused, "😀");
 }
 
 }  // namespace

@@ -341,6 +341,36 @@ TEST_F(MainCommandsTest, DisplaySwitchesChangeTheProgramsSettingsNotTheDocument)
                 ::testing::ElementsAre("search left", "search right", "properties left", "properties right"));
 }
 
+// A display switch is seen at once: the table repaints the canvas after it, from the ribbon as
+// from a context menu, with the page drawn by the new setting (not at the next scroll).
+TEST_F(MainCommandsTest, DisplaySwitchesRepaintTheCanvasWhereverTheyAreGiven) {
+    AddNode({300, 200});
+    CanvasController& canvas = Core().Canvas();
+    const struct {
+        int id;
+        MenuId menu;
+        std::function<bool(const PageRenderParams&)> shown;
+    } cases[] = {
+        {kCmdDspRound, kMainMenus, [](const PageRenderParams& p) { return p.showRotationCircle; }},
+        {kCmdRotationCircle, ContextMenuId(ContextMenu::Node), [](const PageRenderParams& p) { return p.showRotationCircle; }},
+        {kCmdDspLink, kMainMenus, [](const PageRenderParams& p) { return p.showLinks; }},
+        {kCmdGridInFront, kMainMenus, [](const PageRenderParams& p) { return p.gridInFront; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        canvas.ComposedFrame();
+        const long renders = canvas.FrameRenderCount();
+        const int invalidated = window_.invalidated;
+        const bool before = c.shown(canvas.CanvasParams());
+        EXPECT_TRUE(table_.Execute(c.id, c.menu));
+        EXPECT_NE(c.shown(canvas.CanvasParams()), before);
+        EXPECT_GT(window_.invalidated, invalidated) << "the window was not asked to repaint";
+        canvas.ComposedFrame();
+        EXPECT_EQ(canvas.FrameRenderCount(), renders + 1) << "the paint would show the old frame";
+    }
+    EXPECT_FALSE(App().Doc().IsModified());
+}
+
 // Each menu greys its items by its own rules; the ribbon and the keys keep each command's rule.
 TEST_F(MainCommandsTest, EachMenuGreysItsItemsByItsOwnRules) {
     PageListController pageList(Core());

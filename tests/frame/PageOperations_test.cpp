@@ -12,6 +12,8 @@
 #include "frame/PageListCommands.h"
 #include "PageListFixture.h"
 #include "view/CommandIds.h"
+#include "view/FakeInPlaceEditor.h"
+#include "view/ObjectTextEditing.h"
 
 namespace tessaro::frame {
 namespace {
@@ -164,6 +166,27 @@ TEST_F(PageOperationsTest, MovingPageZeroOfThreeToGapThree) {
     ASSERT_TRUE(MovePage(List(), 0));
     EXPECT_THAT(ObjectPages(), ElementsAre(0, 1, 2));
     EXPECT_EQ(Header().CurrentPage, 0);
+}
+
+// A page dragged in the list is no command: the open editor stores its text first, and one
+// that must stay open keeps the pages where they are.
+TEST_F(PageOperationsTest, MovingAPageStoresTheOpenEditorFirst) {
+    test::FakeInPlaceEditor editor;
+    Core().InPlaceEditor = &editor;
+    SetPages(3);
+    const int node = Node(0, 1);
+    Header().CurrentPage = 0;
+    ASSERT_TRUE(BeginInPlaceTextEdit(Core(), node));
+    editor.text = "\xF0\x9F\x98\x80";  // the document cannot store it
+    EXPECT_FALSE(MovePage(List(), 3));
+    EXPECT_TRUE(editor.open);
+    EXPECT_EQ(Header().CurrentPage, 0);
+    editor.text = "typed";
+    ASSERT_TRUE(MovePage(List(), 3));
+    EXPECT_FALSE(editor.open);
+    EXPECT_EQ(Doc().ObjectArray[static_cast<std::size_t>(node)].Text, "typed");
+    EXPECT_EQ(Doc().ObjectArray[static_cast<std::size_t>(node)].Page, 2);
+    Core().InPlaceEditor = nullptr;
 }
 
 TEST_F(PageOperationsTest, DroppingAPageBesideItselfChangesNothing) {

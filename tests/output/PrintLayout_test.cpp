@@ -126,18 +126,58 @@ TEST(PrintLayout, PreviewFitsTheSheetInTheAreaAndItsMargins) {
     EXPECT_EQ(FitPaper(area, Sheet{297, 210}), (Box{14, 118, 372, 263}));
     EXPECT_EQ(FitPaper(Box{0, 0, 20, 20}, Sheet{210, 297}).width, 0);  // no room at all
     // 25 mm at 96 dpi is 94 pixels, 10 mm 37.
-    const Margins px = MarginsInPixels(Margins{}, 96, 96);
-    EXPECT_EQ(px, (Margins{94, 37, 94, 37}));
-    const Box paper{33, 14, 333, 472};
-    const Box printable = PrintableBox(paper, px);
-    EXPECT_EQ(printable, (Box{127, 108, 202, 341}));
+    EXPECT_EQ(MarginsInPixels(Margins{}, 96, 96), (Margins{94, 37, 94, 37}));
+    // On the preview the paper is drawn 333 pixels wide for 210 mm, about 40 dpi: 25 mm of
+    // margin take 39 of them, not the 94 of a screen inch.
+    const SheetGeometry geometry = PreviewGeometry(area, Sheet{210, 297});
+    EXPECT_EQ(geometry.paper, (Box{33, 14, 333, 472}));
+    EXPECT_NEAR(geometry.dpiX, 40.3, 0.05);
+    const Box printable = geometry.Printable(Margins{});
+    EXPECT_EQ(printable, (Box{72, 53, 279, 418}));
     // The lines are found in the order left, top, right, bottom, 2 pixels either side.
-    EXPECT_EQ(HitTestMarginLine(printable, 129, 300), 0);
-    EXPECT_EQ(HitTestMarginLine(printable, 200, 106), 1);
-    EXPECT_EQ(HitTestMarginLine(printable, 329, 300), 2);
-    EXPECT_EQ(HitTestMarginLine(printable, 200, 449), 3);
+    EXPECT_EQ(HitTestMarginLine(printable, 74, 300), 0);
+    EXPECT_EQ(HitTestMarginLine(printable, 200, 51), 1);
+    EXPECT_EQ(HitTestMarginLine(printable, 349, 300), 2);
+    EXPECT_EQ(HitTestMarginLine(printable, 200, 473), 3);
     EXPECT_EQ(HitTestMarginLine(printable, 200, 300), -1);
-    EXPECT_EQ(HitTestMarginLine(printable, 130, 300), -1);
+    EXPECT_EQ(HitTestMarginLine(printable, 75, 300), -1);
+}
+
+// One rule lays out the preview and the printed sheet: the margins, the cells and the pages
+// take the same share of the paper on the preview's few pixels as on the printer's 600 dpi.
+TEST(PrintLayout, ThePreviewShowsTheSheetAtTheScaleItPrints) {
+    const struct {
+        const char* name;
+        Sheet sheet;
+        int perSheet;
+    } cases[] = {
+        {"A4 portrait, 1", {210, 297}, 1},
+        {"A4 portrait, 6", {210, 297}, 6},
+        {"A5 landscape, 1", {210, 148}, 1},
+        {"A5 landscape, 6", {210, 148}, 6},
+    };
+    // The preview as the dialog opens it, and a page of 800 x 600.
+    const Box area{0, 0, 380, 460};
+    for (const auto& c : cases) {
+        SheetOptions options;
+        options.perSheet = c.perSheet;
+        auto share = [&](const SheetGeometry& g) {
+            const Box p = g.Printable(Margins{});
+            const auto pages = PlanSheet(0, 6, 800, 600, options, p.x, p.y, p.width, p.height, 0);
+            const double w = g.paper.width, h = g.paper.height;
+            return std::array<double, 4>{(p.x - g.paper.x) / w, (p.y - g.paper.y) / h, pages.at(0).image.width / w,
+                                         (pages.back().image.y - g.paper.y) / h};
+        };
+        const SheetGeometry g = PreviewGeometry(area, c.sheet);
+        const auto preview = share(g);
+        const auto printed = share(PrintGeometry(c.sheet));
+        // Places within a pixel of the preview (they are truncated to its pixels), the page's
+        // width within 2 %.
+        const double pixel[] = {1.0 / g.paper.width, 1.0 / g.paper.height, 0.02 * printed[2], 1.0 / g.paper.height};
+        const char* what[] = {"left margin", "top margin", "page width", "last page's top"};
+        for (std::size_t k = 0; k < preview.size(); ++k)
+            EXPECT_NEAR(preview[k], printed[k], pixel[k]) << c.name << ": " << what[k];
+    }
 }
 
 TEST(PrintLayout, MarginsFollowThePrinterOffsetsAndTheMaximum) {

@@ -22,6 +22,13 @@ constexpr ColorRef kRed = 0x0000FF;
 constexpr ColorRef kBlue = 0xFF0000;
 constexpr ColorRef kGreen = 0x00FF00;
 
+// One rectangle of the gradient mesh, from its upper-left to its lower-right vertex.
+void FillOneGradientRect(Painter& p, const GradientVertex& a, const GradientVertex& b, GradientDirection direction) {
+    const GradientVertex v[2] = {a, b};
+    const GradientRectIndex r{0, 1};
+    p.GradientFillRects(v, 2, &r, 1, direction);
+}
+
 ImageSurface WhiteSurface(int w, int h) {
     ImageSurface s = ImageSurface::Create(w, h, PixelFormat::Rgb24);
     s.Fill(kWhite);
@@ -251,7 +258,7 @@ TEST(PainterFills, GradientRectangleEndsShowTheirVertexColours) {
         const GradientVertex a{10, 20, 0x2080F0}, b{70, 60, 0xF04010};
         {
             Painter p(s);
-            p.GradientFillRect(a, b, dir);
+            FillOneGradientRect(p, a, b, dir);
         }
         const bool h = dir == GradientDirection::Horizontal;
         // First and last pixel of the run, and the rectangle's extent.
@@ -519,7 +526,7 @@ TEST(PainterInk, RecordedInkHoldsEveryChangedPixel) {
          }},
         {"gradients",
          [](Painter& p) {
-             p.GradientFillRect({20, 20, kRed}, {90, 60, kBlue}, GradientDirection::Horizontal);
+             FillOneGradientRect(p, {20, 20, kRed}, {90, 60, kBlue}, GradientDirection::Horizontal);
              const GradientVertex v[3] = {{100, 100, kRed}, {150, 120, kGreen}, {110, 150, kBlue}};
              const GradientTriangleIndex t{0, 1, 2};
              p.GradientFillTriangles(v, 3, &t, 1);
@@ -907,8 +914,8 @@ TEST(PainterSample, WritesTheDocumentationPicture) {
     {
         Painter p(s);
         // Gradients: a horizontal rectangle run and a triangle mesh.
-        p.GradientFillRect(GradientVertex{10, 10, 0xF0A020}, GradientVertex{210, 60, 0x2040C0},
-                           GradientDirection::Horizontal);
+        FillOneGradientRect(p, GradientVertex{10, 10, 0xF0A020}, GradientVertex{210, 60, 0x2040C0},
+                            GradientDirection::Horizontal);
         const GradientVertex v[] = {{230, 10, 0x0000FF}, {420, 10, 0x00FF00},
                                     {420, 120, 0xFF0000}, {230, 120, 0x00FFFF},
                                     {325, 65, 0xFFFFFF}};

@@ -27,6 +27,27 @@ TEST(Picture, KeepsBytesAndDecodesToPremultipliedPixels) {
     EXPECT_EQ(pic->Pixels(), pixels);  // cached
 }
 
+TEST(Picture, ABitmapShowsEveryPixelInItsStoredColour) {
+    // The bitmaps of keyed pictures mark the key's pixels with a fourth byte of 0; a PNG keeps
+    // its transparency.
+    Raster r;
+    ASSERT_TRUE(MakeRaster(r, 2, 1, 0xFF204060u));
+    r.At(1, 0) = 0x00FFFFFFu;
+    std::vector<std::uint8_t> bmp, png;
+    EncodeOptions o;
+    o.bmpBits = 32;
+    ASSERT_EQ(EncodeImage(r, ImageFormat::Bmp, bmp, o), CodecStatus::Ok);
+    ASSERT_EQ(EncodePng(r, png), CodecStatus::Ok);
+    const auto bitmap = Picture::FromEncoded(bmp)->Pixels();
+    ASSERT_NE(bitmap, nullptr);
+    const auto* p = reinterpret_cast<const std::uint32_t*>(bitmap->pixels.data());
+    EXPECT_EQ(p[0], 0xFF204060u);
+    EXPECT_EQ(p[1], 0xFFFFFFFFu);
+    const auto pixels = Picture::FromEncoded(png)->Pixels();
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(pixels->pixels.data())[1], 0u);
+}
+
 TEST(Picture, UndecodableBytesStayAndGiveNoPixels) {
     const std::vector<std::uint8_t> junk = {'B', 'M', 1, 2, 3};
     const PicturePtr pic = Picture::FromEncoded(junk);

@@ -137,6 +137,20 @@ TEST(Shell, RefusesBeforeLaunchingAnything) {
     EXPECT_FALSE(ShowFolder("/etc/hostname"));  // a file, not a folder
 }
 
+// A desktop that has no program for a web address or for a kind of file: the launch fails and
+// says so, where a caller can tell the user. The desktop's handler lists are emptied for this
+// process before the first look-up reads them.
+TEST_F(ShellFiles, FailsWhenTheDesktopHasNothingToOpenWith) {
+    const fs::path empty = dir_ / "no-desktop";
+    fs::create_directories(empty);
+    for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+        setenv(name, empty.c_str(), 1);
+    EXPECT_FALSE(Open("http://example.invalid/plan"));
+    const std::string document = Make("plan.zq9");
+    ASSERT_TRUE(LaunchUri(document).has_value());  // a document that may be opened...
+    EXPECT_FALSE(Open(document));                   // ...but nothing takes it
+}
+
 TEST(Shell, DocumentsFolderExists) {
     const std::string folder = DocumentsFolder();
     EXPECT_FALSE(folder.empty());

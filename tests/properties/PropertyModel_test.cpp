@@ -11,6 +11,9 @@
 #include "platform/UserDataFolder.h"
 #include "properties/PropertyModel.h"
 #include "view/EditorFixture.h"
+#include "view/FakeInPlaceEditor.h"
+#include "view/InPlaceTextEditor.h"
+#include "view/ObjectTextEditing.h"
 #include "view/MouseFixture.h"
 #include "view/TableEditing.h"
 #include "view/ViewFixtures.h"
@@ -438,6 +441,55 @@ TEST_F(PropertyModelTest, DeletingTheLinkAsksAndTouchesThePaneObjectOnly) {
     EXPECT_TRUE(sink_.ShowedId(30023));
     ASSERT_TRUE(Core().UndoRedo(true));
     EXPECT_TRUE(Object(a).HasLink());
+}
+
+// A value or a button of the pane acts on the document with the open editor's text stored
+// first, so the editor's closing never stores over what the pane did.
+TEST_F(PropertyModelTest, TheOpenEditorIsStoredBeforeAValueOrAButtonActs) {
+    test::FakeInPlaceEditor editor;
+    Core().InPlaceEditor = &editor;
+    const int node = AddNode(Doc(), 0, 2, {200, 200}, {50, 40}, 0xFF);
+    Doc().ObjectArray[static_cast<std::size_t>(node)].Text = "Alpha";
+    Focus(node);
+    std::string dialogSaw;
+    Model().EditObjectText = [&] {
+        dialogSaw = Object(node).Text;
+        Doc().ObjectArray[static_cast<std::size_t>(node)].Text += " more";
+        return true;
+    };
+
+    // The text button: the dialog starts from the typed text.
+    ASSERT_TRUE(BeginInPlaceTextEdit(Core(), node));
+    editor.text = "Alpha dlg";
+    Model().Press("object.text");
+    EXPECT_FALSE(editor.open);
+    EXPECT_EQ(dialogSaw, "Alpha dlg");
+    EXPECT_EQ(Object(node).Text, "Alpha dlg more");
+    EXPECT_EQ(Core().Canvas().EditedObject, -1);
+
+    // A value: the text is stored as one step, the value as the next.
+    ASSERT_TRUE(BeginInPlaceTextEdit(Core(), node));
+    editor.text = "typed";
+    const int steps = UndoSteps();
+    EXPECT_EQ(CommitNumber("object.fill", 0x123456), PropertyModel::CommitResult::Changed);
+    EXPECT_FALSE(editor.open);
+    EXPECT_EQ(Object(node).Text, "typed");
+    EXPECT_EQ(Object(node).FillColor, 0x123456);
+    EXPECT_EQ(UndoSteps(), steps + 2);
+
+    // A character the document cannot store keeps the editor open, and nothing happens.
+    ASSERT_TRUE(BeginInPlaceTextEdit(Core(), node));
+    editor.text = "\xF0\x9F\x98\x80";
+    dialogSaw.clear();
+    EXPECT_EQ(CommitNumber("object.fill", 0x00FF00), PropertyModel::CommitResult::Ignored);
+    Model().Press("object.text");
+    EXPECT_TRUE(editor.open);
+    EXPECT_EQ(Object(node).FillColor, 0x123456);
+    EXPECT_EQ(dialogSaw, "");
+    EXPECT_TRUE(sink_.ShowedId(kMsgCharacterNotStorable));
+    editor.text = "ok";
+    EXPECT_TRUE(EndInPlaceEdit(Core()));
+    Core().InPlaceEditor = nullptr;
 }
 
 TEST(GridColors, AnEmptyValueKeepsTheDefaultAndZeroIsBlack) {

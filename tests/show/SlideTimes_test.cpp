@@ -143,5 +143,22 @@ TEST(SlideTimes, TimerWindowPausesGreenAndFillsTheBarByTheSlidesShare) {
     EXPECT_EQ(p.y, 0);
 }
 
+// The chart has no frame of a window manager: its client area's outer pixels are its sizing
+// border, the corners taking a few pixels along each edge.
+TEST(SlideTimeChart, ItsOuterPixelsResizeIt) {
+    const struct {
+        int x, y;
+        SizingEdge edge;
+    } cases[] = {
+        {0, 200, SizingEdge::Left},         {3, 200, SizingEdge::Left},        {4, 200, SizingEdge::None},
+        {477, 200, SizingEdge::Right},      {474, 200, SizingEdge::Right},     {473, 200, SizingEdge::None},
+        {200, 0, SizingEdge::Top},          {200, 507, SizingEdge::Bottom},    {200, 250, SizingEdge::None},
+        {0, 0, SizingEdge::TopLeft},        {15, 1, SizingEdge::TopLeft},      {16, 1, SizingEdge::Top},
+        {477, 10, SizingEdge::TopRight},    {2, 500, SizingEdge::BottomLeft},  {470, 506, SizingEdge::BottomRight},
+        {-1, 200, SizingEdge::None},        {478, 200, SizingEdge::None},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SizingEdgeAt(c.x, c.y, 478, 508), c.edge) << c.x << "," << c.y;
+}
+
 }  // namespace
 }  // namespace tessaro::show

@@ -154,16 +154,30 @@ TEST_F(CanvasControllerTest, PaintShowsWhiteBesideTheScrolledPageAndTheConsole) 
     EXPECT_EQ(s.GetPixel(560, 200) & 0xFFFFFF, 0xFFFFFFu);
 }
 
-TEST_F(CanvasControllerTest, ConsoleIsKeptInsideAndMovedBackOnPaint) {
+TEST_F(CanvasControllerTest, TheConsoleIsDrawnInsideTheWindowWhileTheDocumentKeepsItsPlace) {
+    // A window smaller than the stored place: drawn and hit inside it, the place kept.
     doc->DocumentHeader.ZoomConsolePos = {790, 590};
-    PaintWindow();
-    EXPECT_EQ(doc->DocumentHeader.ZoomConsolePos, (Point{730, 530}));
+    ImageSurface s = PaintWindow();
+    EXPECT_EQ(view.ConsoleCentre(), (Point{730, 530}));
+    EXPECT_EQ(s.GetPixel(730, 530 - 65 + 20) & 0xFFFFFF, 0xF0F0F0u);  // the plus sign
+    EXPECT_EQ(view.HitTestZoomConsole(true, 730, 530 - 65 + 20), kConsolePlus);
+    EXPECT_EQ(doc->DocumentHeader.ZoomConsolePos, (Point{790, 590}));
     EXPECT_EQ(host.modified, 0);
+
+    // The first paints of a new window: the start place survives them.
+    doc->DocumentHeader.ZoomConsolePos = kConsoleTopLeftPos;
+    for (const Size tiny : {Size{1, 1}, Size{100, 30}}) {
+        view.SetClientSize(tiny.cx, tiny.cy);
+        PaintWindow();
+    }
+    EXPECT_EQ(doc->DocumentHeader.ZoomConsolePos, kConsoleTopLeftPos);
+    view.SetClientSize(800, 600);
+    EXPECT_EQ(view.ConsoleCentre(), kConsoleTopLeftPos);
+
     view.OnZoomConsoleTopLeft();
     EXPECT_EQ(doc->DocumentHeader.ZoomConsolePos, kConsoleTopLeftPos);
     EXPECT_EQ(host.modified, 0);
 }
-
 TEST_F(CanvasControllerTest, ScrollingHidesTheConsoleUntilItEnds) {
     ASSERT_TRUE(view.ConsoleDisplayed());
     view.OnScroll(true, ScrollAction::LineDown);
@@ -250,14 +264,6 @@ TEST_F(CanvasControllerTest, NewDocumentAndInitialUpdate) {
     EXPECT_FALSE(view.TextMode);
     EXPECT_EQ(view.ScrollPosition(), (Point{100, 200}));
     EXPECT_EQ(host.position, (Point{100, 200}));
-}
-
-TEST_F(CanvasControllerTest, RenderBufferOfAnySizeOrNone) {
-    ASSERT_TRUE(view.CreateRenderBuffer(300, 200));
-    EXPECT_EQ(view.RenderBuffer().Width(), 300);
-    EXPECT_FALSE(view.CreateRenderBuffer(0, 200));
-    EXPECT_FALSE(view.RenderBuffer().IsValid());
-    EXPECT_FALSE(view.CreateRenderBuffer(100000, 10));
 }
 
 TEST_F(CanvasControllerTest, DamagedZoomIsDrawnWithinRange) {

@@ -115,7 +115,7 @@ TEST_F(CanvasWheelTest, OverTheZoomRingAndWhileScrollingTheKeysChooseTheStepAndT
     };
     struct Case {
         bool down, ctrl, shift, right;
-        int zoom;  // hundredths over the ring
+        int zoom;  // the step: hundredths of zoom over the ring, pixels of scrolling elsewhere
         bool across;
     } cases[] = {
         {true, false, false, false, 10, false},  {false, false, false, false, -10, false},
@@ -123,16 +123,6 @@ TEST_F(CanvasWheelTest, OverTheZoomRingAndWhileScrollingTheKeysChooseTheStepAndT
         {false, true, true, false, 1, true},     {true, false, false, true, -10, true},
         {true, false, true, false, 10, true},    {true, true, false, true, 10, true},
     };
-    // A plain notch towards the user scrolls down by 10 and the usual lines; the others
-    // differ from it (or from Shift's sideways notch) only by their own step.
-    Core().Canvas().ScrollTo({100, 200});
-    notch({400, 400}, true, false, false, false);
-    const int usualDown = Core().Canvas().ScrollPosition().y - 200 - 10;
-    Core().Canvas().ScrollTo({100, 200});
-    notch({400, 400}, true, false, true, false);
-    const int usualAcross = Core().Canvas().ScrollPosition().x - 100 - 10;
-    ASSERT_GT(usualDown, 0);
-    ASSERT_GT(usualAcross, 0);
     for (const Case& c : cases) {
         const std::string what = std::string(c.down ? "down" : "up") + (c.ctrl ? " ctrl" : "") + (c.shift ? " shift" : "") +
                                  (c.right ? " right" : "");
@@ -144,8 +134,8 @@ TEST_F(CanvasWheelTest, OverTheZoomRingAndWhileScrollingTheKeysChooseTheStepAndT
         Core().Canvas().SetZoom(1.0f);
         Core().Canvas().ScrollTo({100, 200});
         notch({400, 400}, c.down, c.ctrl, c.shift, c.right);
-        const int usual = c.across ? usualAcross : usualDown;
-        const int moved = c.zoom + (c.down ? usual : -usual);
+        // The scrolling moves by the step alone, on one axis.
+        const int moved = c.zoom;
         EXPECT_EQ(Core().Canvas().ScrollPosition(), (c.across ? Point{100 + moved, 200} : Point{100, 200 + moved})) << what;
     }
 }

@@ -9,7 +9,11 @@
 #include "app/DocumentStream.h"
 #include "app/PictureServices.h"
 #include "support/LocalHttpServer.h"
+#include "view/FakeInPlaceEditor.h"
 #include "view/MouseFixture.h"
+#include "view/ObjectTextEditing.h"
+#include "view/TableEditing.h"
+#include "view/insertion/ObjectInsertion.h"
 #include "view/clipboard/Drops.h"
 
 namespace tessaro::test {
@@ -229,6 +233,40 @@ TEST_F(DropsTest, DroppedTextBecomesBoxesOrALinkWithoutTouchingTheClipboard) {
     picture.image.resize(30);  // damaged: refused by the decoder
     EXPECT_FALSE(HandleDrop(Core(), picture));
     EXPECT_EQ(Count(), 3);
+}
+
+// A drop and a ribbon button dropped on the canvas change the document without a command: what
+// is typed in the open editor is stored first, and an editor that must stay open stops them.
+TEST_F(DropsTest, DropsStoreTheOpenEditorsTextFirst) {
+    FakeInPlaceEditor editor;
+    Core().InPlaceEditor = &editor;
+    const int node = AddNode({300, 300});
+    ASSERT_TRUE(BeginInPlaceTextEdit(Core(), node));
+    editor.text = "typed";
+    DropData text;
+    text.point = {600, 500};
+    text.text = "dropped";
+    ASSERT_TRUE(HandleDrop(Core(), text));
+    EXPECT_FALSE(editor.open);
+    EXPECT_EQ(Object(node).Text, "typed");
+    EXPECT_EQ(Count(), 2);
+
+    ASSERT_TRUE(BeginInPlaceTextEdit(Core(), node));
+    editor.text = "again";
+    ASSERT_TRUE(DropInsertButton(Core(), 1641, {100, 100}));  // the rectangle button
+    EXPECT_FALSE(editor.open);
+    EXPECT_EQ(Object(node).Text, "again");
+    EXPECT_EQ(Count(), 3);
+
+    ASSERT_TRUE(BeginInPlaceTextEdit(Core(), node));
+    editor.text = "\xF0\x9F\x98\x80";  // the document cannot store it
+    EXPECT_FALSE(HandleDrop(Core(), text));
+    EXPECT_FALSE(DropInsertButton(Core(), 1641, {100, 100}));
+    EXPECT_TRUE(editor.open);
+    EXPECT_EQ(Count(), 3);
+    editor.text = "ok";
+    EXPECT_TRUE(EndInPlaceEdit(Core()));
+    Core().InPlaceEditor = nullptr;
 }
 
 }  // namespace

@@ -143,7 +143,50 @@ TEST_F(EditCommandsTest, FitToTextKeepsTheCentreAndAddsTheMargins) {
     EXPECT_TRUE(Run(kCmdFitToText));
     EXPECT_EQ(R(node).Centre, (Point{300, 200}));
     EXPECT_EQ(R(node).HalfSize, (Point{(40 + 12) / 2, (20 + 14) / 2}));
-    EXPECT_EQ(R(detached).TextRect, (Rect{49, 48, 83, 74}));
+    // 61 x 41 pixels hold 30.5 x 20.5 page units: 31 x 21 with the margins round them.
+    EXPECT_EQ(R(detached).TextRect, (Rect{49, 48, 49 + 1 + 31 + 3, 48 + 2 + 21 + 4}));
+}
+
+TEST_F(EditCommandsTest, FitToTextLeavesEveryLineWholeAtEveryZoom) {
+    // A 160 x 80 box with two lines, fitted at a zoom and drawn again at that zoom: the same
+    // lines, every one of them shown (a box a unit too narrow wraps a line and loses the last).
+    const char* texts[] = {"Fit\r\nto text", "ABCDEFG\r\nhijk l", "W\r\nmmm", "x\r\ny"};
+    for (const double zoom : {1.0, 0.68, 1.37, 0.5, 2.0}) {
+        for (const char* text : texts) {
+            Header().ObjectCount = 0;
+            const int node = Add(false);
+            R(node).HalfSize = {80, 40};
+            R(node).TextMargins = {5, 5, 5, 5};
+            R(node).Text = text;
+            Select({node}, node);
+            Core().Canvas().SetZoom(static_cast<float>(zoom));
+            Core().Canvas().InvalidateFrame();
+            Core().Canvas().ComposedFrame();
+            const ObjectWork before = W(node);
+            const int lines = before.TextLayoutValid[kTargetCanvas];
+            ASSERT_EQ(lines, 2) << text << " at " << zoom;
+            const Rect e = before.TextExtent[kTargetCanvas];
+
+            Run(kCmdFitToText);
+            Core().Canvas().InvalidateFrame();
+            Core().Canvas().ComposedFrame();
+            const std::string what = std::string(text) + " at " + std::to_string(zoom);
+            ASSERT_EQ(W(node).TextLayoutValid[kTargetCanvas], lines) << what;
+            for (int k = 0; k < lines; ++k)
+                EXPECT_EQ(W(node).LineLength[kTargetCanvas][static_cast<std::size_t>(k)],
+                          before.LineLength[kTargetCanvas][static_cast<std::size_t>(k)]) << what;
+            // Every line drawn (the placement along the box's edges may move one by a pixel).
+            const Rect after = W(node).TextExtent[kTargetCanvas];
+            EXPECT_NEAR(after.right - after.left, e.right - e.left, 1) << what;
+            EXPECT_NEAR(after.bottom - after.top, e.bottom - e.top, 1) << what;
+            // No larger than the text needs: a unit less each way would not hold it.
+            const double needW = (e.right - e.left) / zoom + 10, needH = (e.bottom - e.top) / zoom + 10;
+            EXPECT_GE(2 * R(node).HalfSize.x, needW) << what;
+            EXPECT_LE(2 * R(node).HalfSize.x, needW + 2 / zoom + 2) << what;
+            EXPECT_GE(2 * R(node).HalfSize.y, needH) << what;
+            EXPECT_LE(2 * R(node).HalfSize.y, needH + 2 / zoom + 2) << what;
+        }
+    }
 }
 
 TEST_F(EditCommandsTest, FontSizeStepsStayWithinTheAllowedSizes) {

@@ -17,13 +17,14 @@ namespace fs = std::filesystem;
 
 struct RecordingLauncher : LinkLauncher {
     std::vector<std::string> web, files;
+    bool desktopOpens = true;  // false: no program on the desktop takes the link
     bool OpenWebPage(const std::string& uri) override {
         web.push_back(uri);
-        return true;
+        return desktopOpens;
     }
     bool OpenFile(const std::string& path) override {
         files.push_back(path);
-        return true;
+        return desktopOpens;
     }
 };
 
@@ -126,6 +127,33 @@ TEST_F(LinkFollowingTest, EachKindOfLinkDoesWhatItShould) {
                   c.does == Does::AskedOpened ? std::vector<std::string>{c.opened} : std::vector<std::string>{});
         Header().ObjectCount--;
     }
+}
+
+// No browser, no program for the file: the desktop refuses, and the user is told what could not
+// be opened instead of the click doing nothing.
+TEST_F(LinkFollowingTest, WhatTheDesktopCannotOpenIsSaid) {
+    launcher_.desktopOpens = false;
+    const std::string plan = (docs_ / "plan.txt").string();
+    const struct {
+        std::string link, target;
+    } cases[] = {{"http://example.com/a", "http://example.com/a"}, {"file://" + plan, plan}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const int node = AddNode(1, 0, c.link);
+        sink_.Clear();
+        sink_.Answer(IDYES);  // the question of the file link
+        EXPECT_FALSE(FollowLink(Core(), node));
+        ASSERT_TRUE(sink_.ShowedId(kMsgLinkNotOpened));
+        EXPECT_EQ(sink_.last().text, c.target + "\n" + MessageText(kMsgLinkNotOpened));
+        EXPECT_EQ(sink_.last().type, MB_ICONINFORMATION);
+        Header().ObjectCount--;
+    }
+    // A file link the user declines never reaches the desktop, so nothing is said about it.
+    const int node = AddNode(1, 0, "file://" + plan);
+    sink_.Clear();
+    sink_.Answer(IDNO);
+    EXPECT_FALSE(FollowLink(Core(), node));
+    EXPECT_FALSE(sink_.ShowedId(kMsgLinkNotOpened));
 }
 
 TEST_F(LinkFollowingTest, RelativeFileLinksNeedASavedDocument) {

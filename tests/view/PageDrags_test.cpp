@@ -55,6 +55,32 @@ TEST_F(PageDragsTest, WidthIsKeptBetween500And5000AndSmallDragsAskNothing) {
     EXPECT_EQ(Header().PageWidth, before);
 }
 
+// The tip near the border tells the size before the drag: it goes with the press and stays gone
+// after the drag, whether it set the size, was answered Cancel or was broken off; the next
+// hover near the border tells the size as it is then.
+TEST_F(PageDragsTest, BorderTipGoesWithTheDragAndComesBackWithTheNewSize) {
+    enum class End { Set, Cancelled, BrokenOff };
+    for (End end : {End::Set, End::Cancelled, End::BrokenOff}) {
+        Header().PageWidth = 1000;
+        Core().Canvas().InvalidateFrame();
+        MoveTo({500, 200});
+        ASSERT_EQ(window_.tooltip, "Width=1000\nmin:500  max:5000");
+        Press({500, 200});
+        EXPECT_EQ(window_.tooltip, "");
+        MoveTo({600, 210});
+        sink_.Clear();
+        sink_.Answer(end == End::Set ? IDNO : IDCANCEL);
+        if (end == End::BrokenOff) Core().Interaction().Cancel();
+        else Release({600, 210});
+        EXPECT_EQ(window_.tooltip, "");
+        const int width = end == End::Set ? 1200 : 1000;
+        EXPECT_EQ(Header().PageWidth, width);
+        Core().Canvas().InvalidateFrame();
+        MoveTo({width / 2, 220});
+        EXPECT_EQ(window_.tooltip, "Width=" + std::to_string(width) + "\nmin:500  max:5000");
+    }
+}
+
 TEST_F(PageDragsTest, ScalingMovesNodesWithThePageAndNoScalingStopsAtTheContent) {
     const int n = AddNode({800, 300}, {100, 40});
     Core().Canvas().SetZoom(0.5f);

@@ -85,7 +85,6 @@ TEST(PickImageColorAt, OnlyTheFocusedImageUnderThePoint) {
     EXPECT_FALSE(PickImageColorAt(view, 350, 200).has_value());  // beside the box
 
     EXPECT_EQ(ZoomedToClient(view, 200, 200), (Point{150, 160}));
-    EXPECT_EQ(ClientToLogicalRect(Rect{0, 0, 10, 10}, view), (Rect{50, 40, 60, 50}));
 }
 
 TEST(IsSingleArcSelection, CountsSelectedObjectsOfTheCurrentPage) {

@@ -12,6 +12,7 @@
 #include "platform/SafeFile.h"
 #include "view/EditTransaction.h"
 #include "view/EditorCore.h"
+#include "view/InPlaceEditing.h"
 #include "view/clipboard/DropText.h"
 #include "view/clipboard/ForeignPaste.h"
 #include "view/insertion/ObjectInsertion.h"
@@ -171,6 +172,7 @@ std::optional<ImageDownloadRequest> ImageDownloadOf(const DropData& drop) {
 bool InsertDownloadedImage(EditorCore& core, const ImageDownloadRequest& request, const DownloadResult& got,
                            const DecodeLimits& decode) {
     if (got.status == DownloadStatus::Cancelled) return false;
+    if (!EndOpenEditors(core)) return false;
     // A web page in place of the picture (an error page, a login page) is no image either.
     ImageInfo info;
     const bool image = got.status == DownloadStatus::Ok && !IsMarkup({reinterpret_cast<const char*>(got.body.data()), got.body.size()}) &&
@@ -214,6 +216,8 @@ std::string DownloadProgressText(std::uint64_t received, std::uint64_t expected)
 }
 
 bool HandleDrop(EditorCore& core, const DropData& drop, const DropLimits& limits) {
+    // A drop changes the document: what is typed in an open editor goes in first.
+    if (!EndOpenEditors(core)) return false;
     const std::string link = drop.url.empty() ? std::string{} : Utf8ToShiftJis(drop.url);
     if (const auto request = ImageDownloadOf(drop))
         return InsertImageFromUrl(core, request->url, request->type, request->point, limits);

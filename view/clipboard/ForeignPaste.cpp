@@ -1,10 +1,13 @@
 #include "view/clipboard/ForeignPaste.h"
 
+#include <unistd.h>
+
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "app/DocumentChanges.h"
+#include "app/ImageFiles.h"
 #include "app/PictureServices.h"
 #include "diagram/NodeShapeParams.h"
 #include "platform/Messages.h"
@@ -163,6 +166,25 @@ bool PasteRaster(EditorCore& core, Raster raster, const std::string& link) {
         return false;
     }
     return InsertPictureNode(core, std::move(picture), raster.width, raster.height, link);
+}
+
+bool PasteBitmapAsImage(EditorCore& core, std::span<const std::uint8_t> bytes) {
+    DecodedImage decoded;
+    const bool taken = !bytes.empty() && DecodeImage(bytes.data(), bytes.size(), decoded) == CodecStatus::Ok &&
+                       !decoded.raster.Empty();
+    // What shows through a transparent clipboard picture is white, as on the page.
+    if (taken) FlattenOnto(decoded.raster, 0xFFFFFFFFu);
+    const std::string path = MakeTempFileWithSuffix("tmp", ".jpeg");
+    if (path.empty()) return false;
+    CanvasWindow* window = core.Window();
+    const MessageOwner owner = window ? window->MessageOwnerWindow() : nullptr;
+    PicturePtr picture;
+    int width = 0, height = 0;
+    if (SaveClipboardImageToFile(true, taken ? &decoded.raster : nullptr, path, "jpeg", owner))
+        picture = LoadPictureFile(path, &width, &height);
+    ::unlink(path.c_str());
+    if (!picture) return false;
+    return InsertPictureNode(core, std::move(picture), width, height, "");
 }
 
 bool PasteImageBytes(EditorCore& core, std::span<const std::uint8_t> bytes, const std::string& link,

@@ -36,10 +36,16 @@ bool PasteTextAsNodes(EditorCore& core, const std::string& text, const std::stri
 bool InsertPictureNode(EditorCore& core, PicturePtr picture, int width, int height,
                        const std::string& link);
 
-// An image node of encoded image bytes (PNG, JPEG, GIF, TIFF, BMP) from the desktop clipboard
-// or a drop. The bytes are decoded by the bounded decoders first and only a well-formed image
-// within `limits` is inserted (kept as a JPEG of quality 100, drawn on white). Message 30029
-// when they are no image we read.
+// The picture of the desktop clipboard (encoded bytes, decoded by the bounded decoders) as an
+// image node: drawn on white, saved as a JPEG file of quality 100 in the program's temporary
+// folder and loaded back from it, so the node keeps exactly what that file holds. Message
+// 30027 when the bytes are no picture we read or the file cannot be written. One undo step.
+bool PasteBitmapAsImage(EditorCore& core, std::span<const std::uint8_t> bytes);
+
+// An image node of encoded image bytes (PNG, JPEG, GIF, TIFF, BMP) from a drop. The bytes are
+// decoded by the bounded decoders first and only a well-formed image within `limits` is
+// inserted (kept as a JPEG of quality 100, drawn on white). Message 30029 when they are no
+// image we read.
 bool PasteImageBytes(EditorCore& core, std::span<const std::uint8_t> bytes, const std::string& link,
                      const DecodeLimits& limits = {});
 // The same for pixels already in memory (a bitmap on the desktop clipboard).

@@ -376,7 +376,10 @@ ImageSurface RenderImageNodePicture(const ObjectRecord& r, double zoom) {
     // The size the node is shown at: its box at the zoom.
     const int w = std::clamp(TruncToInt(2.0 * r.HalfSize.x * zoom), 1, ImageSurface::kMaxSide);
     const int h = std::clamp(TruncToInt(2.0 * r.HalfSize.y * zoom), 1, ImageSurface::kMaxSide);
-    ImageSurface shown = ResamplePicture(ViewOf(*pixels), w, h, kColorRefNone, EnlargeFilter::Bilinear);
+    // Its transparent colour see-through, as the canvas shows it.
+    const ColorRef key = r.PictureTransparentColor != -1 ? static_cast<ColorRef>(r.PictureTransparentColor) & 0xFFFFFFu
+                                                         : kColorRefNone;
+    ImageSurface shown = ResamplePicture(ViewOf(*pixels), w, h, key, EnlargeFilter::Bilinear);
     if (!shown.IsValid()) return {};
     // Mirrored as the node's flips say.
     if (r.FlipH != 0) {
@@ -453,7 +456,7 @@ bool PasteFromClipboard(EditorCore& core, DesktopClipboard* desktop, int dx, int
     if (!text.empty()) return PasteTextAsNodes(core, Utf8ToShiftJis(text), "");
     if (desktop->getImage) {
         const std::vector<std::uint8_t> image = desktop->getImage();
-        if (!image.empty()) return PasteImageBytes(core, image, "");
+        if (!image.empty()) return PasteBitmapAsImage(core, image);
     }
     return false;
 }

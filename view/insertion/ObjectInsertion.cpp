@@ -14,6 +14,7 @@
 #include "platform/ShiftJis.h"
 #include "view/EditTransaction.h"
 #include "view/EditorCore.h"
+#include "view/InPlaceEditing.h"
 #include "view/PageClamps.h"
 #include "view/insertion/InsertKinds.h"
 
@@ -389,6 +390,8 @@ bool DropInsertButton(EditorCore& core, int commandId, Point client) {
     const std::optional<int> kind = InsertKindOfCommand(commandId);
     if (!kind || *kind == 0) return false;
     if ((IsTableInsertKind(*kind) && !core.InsertTable) || (*kind >= 2000 && !core.InsertPersonIcon)) return false;
+    // A button dropped on the canvas is no command: the open editor is ended here.
+    if (!EndOpenEditors(core)) return false;
     const double zoom = core.Canvas().Zoom();
     const Point s = core.Canvas().ScrollPosition();
     const int x = ToPageUnits(SatAdd(client.x, s.x), zoom);

@@ -17,6 +17,7 @@
 #include "view/Zoom.h"
 #include "view/interaction/ArcEndState.h"
 #include "view/interaction/ArcHandleState.h"
+#include "view/interaction/BalloonTailState.h"
 #include "view/interaction/CanvasInteraction.h"
 #include "view/interaction/GuideTexts.h"
 
@@ -474,6 +475,11 @@ void InstallHandleDrags(CanvasInteraction& machine) {
             m.Enter(std::make_unique<RotateState>(m, e, c.target, d));
             return true;
         }
+        // The yellow tip of a selected balloon's tail: over the box handles and the balloon.
+        if (const int balloon = HitTestBalloonTailAt(scene, z); balloon >= 0) {
+            m.Enter(std::make_unique<BalloonTailState>(m, e, balloon));
+            return true;
+        }
         if (!core.Canvas().TextMode) {
             const ArcHandleHit a = HitTestArcHandle(scene, z);
             if (a.index >= 0) {
@@ -508,6 +514,10 @@ void InstallHandleDrags(CanvasInteraction& machine) {
             // The circle's own hint takes the place of the node's.
             cursor = kCursorRotate;
             m.SetGuide(guide::RotationCircle(d.index));
+        } else if (HitTestBalloonTailAt(scene, z) >= 0) {
+            // The tip drags the tail, not the balloon: the balloon's move hint does not apply.
+            cursor = kCursorOverHandle;
+            m.SetGuide("");
         } else if (const ArcHandleHit a = textMode ? ArcHandleHit{} : HitTestArcHandle(scene, z); a.index >= 0) {
             const int kind = scene.Record(a.index).ArcKind;
             // The points of the free curves move any way; the bends of the other kinds one way.

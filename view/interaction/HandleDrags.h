@@ -8,7 +8,8 @@
 //   at the first move that turns something and placed on the undo side at the release, so a
 //   drag that Esc cancels leaves the document and its undo history as they were;
 // - RadiusState: the knob on a circle's right sets its radius (40..140 pixels) on release.
-// InstallHandleDrags plugs their presses and hover cursors into the machine.
+// InstallHandleDrags plugs their presses and hover cursors into the machine, together with
+// those of the balloon tails (BalloonTailState.h) and the arc handles (ArcHandleState.h).
 #include <array>
 #include <vector>
 

@@ -396,6 +396,18 @@ bool OffsetSelection(EditorCore& core, Point keyDelta) {
     return true;
 }
 
+void MoveSelectedObjectsBy(EditorCore& core, EditTransaction& tx, Point d) {
+    if (d.x == 0 && d.y == 0) return;
+    const double zoom = core.Canvas().Zoom();
+    MoveEffects effects;
+    if (const int arc = FirstSelectedOfType(core, kObjectTypeArc); arc >= 0) {
+        const Point pixels{TruncToInt(d.x * zoom), TruncToInt(d.y * zoom)};
+        MoveArcs(core, arc, pixels, d, effects);
+    }
+    if (AnySelectedOfType(core, kObjectTypeNode)) MoveNodes(core, tx, d, effects);
+    RefreshFormerPages(core, effects);
+}
+
 void LinkFocusedObjectTo(EditorCore& core, int target) {
     const int f = FocusedObjectIndex(core);
     if (f < 0 || target < 0 || target >= ObjectCount(core)) return;

@@ -47,6 +47,9 @@ bool MoveSelectedTexts(EditorCore& core, const MoveInput& input);
 // Every selected node, arc and table of the page by an arrow key's pixels (a table is
 // focused).
 bool OffsetSelection(EditorCore& core, Point keyDelta);
+// The selected nodes and arcs by a page delta, inside the caller's transaction: what a dragged
+// table takes along (the table engine moves the selected tables itself).
+void MoveSelectedObjectsBy(EditorCore& core, EditTransaction& tx, Point pageDelta);
 
 // The pixel delta limited so that the arc's bounding rectangle stays inside the page.
 Point LimitArcDeltaToPage(EditorCore& core, int arcIndex, Point pixels);

@@ -111,7 +111,9 @@ void MoveZoomConsoleBy(EditorCore& core, Point d) {
     // Where the console sits is part of the document but takes no undo step.
     EditTransaction tx(core, EditTransaction::Snapshot::None);
     tx.SetChange(kChangeView);
-    h.ZoomConsolePos = ClampZoomConsoleCentre(ClientRect(core), {SatAdd(h.ZoomConsolePos.x, d.x), SatAdd(h.ZoomConsolePos.y, d.y)});
+    // From where the user saw it.
+    const Point c = core.Canvas().ConsoleCentre();
+    h.ZoomConsolePos = ClampZoomConsoleCentre(ClientRect(core), {SatAdd(c.x, d.x), SatAdd(c.y, d.y)});
     tx.Commit();
 }
 
@@ -128,6 +130,8 @@ PageBorderState::PageBorderState(CanvasInteraction& machine, const PointerEvent&
     if (CanvasWindow* w = machine_.Core().Window()) {
         w->GrabMouse();
         w->SetCanvasCursor(width ? kCursorPageWidth : kCursorPageHeight);
+        // The size the tip tells is the one the drag is changing; the bar carries its own.
+        w->SetCanvasTooltip({});
     }
 }
 
@@ -174,14 +178,18 @@ void PageBorderState::OnCancel() { Finish(); }
 void PageBorderState::Finish() {
     EditorCore& core = machine_.Core();
     core.Canvas().ClearDragFeedback();
-    if (CanvasWindow* w = core.Window()) w->ReleaseMouseGrab();
+    if (CanvasWindow* w = core.Window()) {
+        w->ReleaseMouseGrab();
+        // No tip of the size before the drag stays behind; the next hover shows the new one.
+        w->SetCanvasTooltip({});
+    }
 }
 
 // ---- console ---------------------------------------------------------------------------------
 
 ConsoleMoveState::ConsoleMoveState(CanvasInteraction& machine, const PointerEvent& press)
     : InteractionState(machine), start_(press.client) {
-    const Point c = machine_.Core().Header().ZoomConsolePos;
+    const Point c = machine_.Core().Canvas().ConsoleCentre();
     grab_ = {press.client.x - c.x, press.client.y - c.y};
     if (CanvasWindow* w = machine_.Core().Window()) {
         w->GrabMouse();
@@ -229,7 +237,7 @@ ConsoleRingState::ConsoleRingState(CanvasInteraction& machine, const PointerEven
 
 void ConsoleRingState::OnMove(const PointerEvent& event) {
     EditorCore& core = machine_.Core();
-    const int steps = RingZoomSteps(core.Header().ZoomConsolePos, last_, event.client);
+    const int steps = RingZoomSteps(core.Canvas().ConsoleCentre(), last_, event.client);
     last_ = event.client;
     if (steps != 0) core.Canvas().ZoomBy(steps);
 }
@@ -249,7 +257,7 @@ void ConsoleRingState::OnCancel() {
 bool ConsolePress(CanvasInteraction& machine, const PointerEvent& press) {
     EditorCore& core = machine.Core();
     CanvasController& canvas = core.Canvas();
-    const Point c = core.Header().ZoomConsolePos;
+    const Point c = canvas.ConsoleCentre();
     const int d = CMathSub::Distance(c, press.client);
     if (canvas.RingHighlighted() && HitTestZoomConsoleRing(c, press.client.x, press.client.y)) {
         machine.Enter(std::make_unique<ConsoleRingState>(machine, press));

@@ -119,7 +119,7 @@ void StandbyState::OnMove(const PointerEvent& event) {
     }
     const int x = event.client.x, y = event.client.y;
     const int console = canvas.HitTestZoomConsole(true, x, y);
-    canvas.SetRingHighlighted(canvas.ConsoleDisplayed() && HitTestZoomConsoleRing(core.Header().ZoomConsolePos, x, y));
+    canvas.SetRingHighlighted(canvas.ConsoleDisplayed() && HitTestZoomConsoleRing(canvas.ConsoleCentre(), x, y));
     if (console == kConsolePlus) return set(kCursorZoomIn);
     if (console == kConsoleMinus) return set(kCursorZoomOut);
     if (console != kConsoleMiss) return set(canvas.RingHighlighted() ? kCursorMove : kCursorOverObject);

@@ -5,6 +5,7 @@
 
 #include "view/Cursors.h"
 #include "view/EditorCore.h"
+#include "view/ObjectTextEditing.h"
 #include "view/TableEditing.h"
 #include "view/ViewServices.h"
 #include "view/interaction/CanvasInteraction.h"
@@ -307,7 +308,9 @@ void EditorFrameState::OnButtonUp(const PointerEvent& event) {
     EndDrag(core);
     const auto r = drag_.End();
     CanvasController& canvas = core.Canvas();
-    if (r && canvas.EditedObject >= 0) {
+    if (r && canvas.EditedObject >= 0 && canvas.EditedObject < kFocusedTableBase) {
+        ResizeObjectEditor(core, *r);
+    } else if (r && canvas.EditedObject >= 0) {
         canvas.InPlaceEditRect = *r;
         canvas.Redraw();
         if (InPlaceEditorWindow* w = core.InPlaceEditor) {

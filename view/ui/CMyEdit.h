@@ -42,16 +42,29 @@ public:
     // The text as typed (UTF-8, line feeds).
     std::string EditorText() const;
     // Moves the control to another rectangle (client pixels). It is never lower than one line
-    // of its text: a cell row lower than that gets an editor that reaches below it.
+    // of its text, nor narrower than its scroll bars: a cell row lower than that gets an editor
+    // that reaches below it, a narrow cell one that reaches out to the right, a narrow node one
+    // that reaches out on both sides.
     void MoveTo(const Rect& client);
+    // The smallest width the control is given (pixels).
+    int MinimumWidth() const;
+    // Whether the keys of the window are the editor's: it has the focus, or it is what the
+    // window gives the focus back to when the menu or dialog in front of it closes.
+    bool HoldsWindowKeys();
 
 private:
     void OnKeyDown(wxKeyEvent& event);
     void ApplyStyle(const InPlaceEditorSetup& setup);
+    // Margins of the text view that put the text where the placement says, for the lines the
+    // text has now.
+    void PlaceText();
 
     GtkCssProvider* style_ = nullptr;
     int lineHeight_ = 0;  // one line of the text in its font, pixels
     Rect place_{};        // the rectangle asked for
+    int widened_ = 0;     // pixels the control reaches left of it (a narrow text)
+    int frame_ = 2;       // the frame's width around the text view
+    InPlaceTextPlacement placement_;
 };
 
 }  // namespace tessaro

@@ -1,6 +1,7 @@
 #include "view/ui/CZ90417View.h"
 
 #include <cairo.h>
+#include <gtk/gtk.h>
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -117,7 +118,9 @@ void CZ90417View::Close() {
     if (editor_ == nullptr) return;
     CMyEdit* closing = editor_;
     editor_ = nullptr;
-    if (closing->HasFocus()) SetFocus();
+    // The keys come back to the canvas, also when a menu or a dialog (the show, a file dialog)
+    // has them while the editor closes: they would go back to nowhere when it closes.
+    if (closing->HoldsWindowKeys()) SetFocus();
     closing->Hide();
     // A key of the editor itself may be closing it (Ctrl+S saves, which stores the text first):
     // the control goes once that key's event is over, not from under it.
@@ -136,7 +139,28 @@ void CZ90417View::Restyle(const InPlaceEditorSetup& setup) {
 }
 
 void CZ90417View::Focus() {
+    if (editor_ == nullptr) return;
+    editor_->SetFocus();
+    // The click or key that got here (a press on the canvas or the page list) may give the keys
+    // to its own window once it is over: the editor, still open, takes them back then.
+    CallAfter([this] {
+        if (editor_ != nullptr) editor_->SetFocus();
+    });
+}
+
+void CZ90417View::ReclaimKeys(const wxWindow* keyless) {
+    wxWindow* top = wxGetTopLevelParent(this);
+    GtkWidget* handle = top != nullptr ? top->GetHandle() : nullptr;
+    if (handle == nullptr || !GTK_IS_WINDOW(handle) || !IsShownOnScreen()) return;
+    GtkWindow* window = GTK_WINDOW(handle);
+    if (!gtk_window_is_active(window) || gtk_grab_get_current() != nullptr) return;
+    if (gtk_window_get_focus(window) != nullptr) {
+        wxWindow* holder = wxWindow::FindFocus();
+        const bool onKeyless = keyless != nullptr && holder != nullptr && (holder == keyless || keyless->IsDescendant(holder));
+        if (!onKeyless) return;
+    }
     if (editor_ != nullptr) editor_->SetFocus();
+    else SetFocus();
 }
 
 // ---- CanvasWindow ---------------------------------------------------------------------------

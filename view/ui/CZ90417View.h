@@ -53,6 +53,12 @@ public:
     void Restyle(const InPlaceEditorSetup& setup) override;
     // The text control while a text is edited in place, else null.
     CMyEdit* InPlaceEditControl() { return editor_; }
+    // Keys never go nowhere: while the main window has the keys itself (no menu, dialog or other
+    // program in front), keys that have no window (the one that had them went with a menu, a
+    // dialog or a pane that was rebuilt), or that sit on `keyless` (a window that does nothing
+    // with them, which a click gave them to; may be null), go to the open in-place editor, else
+    // to the canvas. Called whenever the main window is idle.
+    void ReclaimKeys(const wxWindow* keyless);
     HoverAnimator& Hover() { return hover_; }
 
 private:

@@ -52,7 +52,8 @@ public:
     // Owner window of the notices.
     void SetMessageOwner(MessageOwner owner) { owner_ = owner; }
 
-    // The snapshot files, oldest first (for the tests and the benchmark).
+    // The snapshot files, oldest first: what the tests look for on disk. No step of the program
+    // needs the names; the files go with Clear and with the process's temporary folder.
     std::vector<std::string> UndoFiles() const;
     std::vector<std::string> RedoFiles() const;
     // Picture files alive (written once, kept while a snapshot names them).

@@ -1,6 +1,7 @@
-// What the canvas shows: after the user scrolls it, and after the page-list row under it was
-// dragged low and closed, every pixel of its client area on the screen is the frame the canvas
-// composed, with no row left over from before and no other window lying over it.
+// What the canvas shows: after the user scrolls it, after the page-list row under it was dragged
+// low and closed, and after a display switch of the ribbon was clicked, every pixel of its
+// client area on the screen is the frame the canvas composed, with no row left over from before
+// and no other window lying over it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,9 +12,11 @@
 
 #include "app/CZ90417App.h"
 #include "frame/SplitRows.h"
+#include "frame/ui/MyRibbonBar.h"
 #include "frame/ui/MySplitterWnd.h"
 #include "support/MainWindowFixture.h"
 #include "support/WxTestApp.h"
+#include "view/CommandIds.h"
 
 namespace tessaro::frame {
 namespace {
@@ -131,6 +134,69 @@ TEST_F(CanvasRepaintTest, APageListDraggedLowAndCollapsedLeavesNothingOverTheCan
     ui_.MouseMove(bar() + wxPoint(40, 0));
     ASSERT_TRUE(PumpUntil([&] { return splitter->Rows().pageList == 0; }));
     EXPECT_EQ(WrongRows(), "");
+    EXPECT_TRUE(sink_.empty());
+}
+
+// The ribbon's 回転円の表示切替え and リンクアイコンの表示切替え, clicked: the circle of the
+// selected node and the link icon of the other come and go on the screen at once, without a
+// scroll or a move of the pointer over the canvas.
+TEST_F(CanvasRepaintTest, DisplaySwitchesClickedOnTheRibbonShowAtOnce) {
+    MakeFolders("repaint-switch");
+    DocumentData data;
+    test::MakeRectangles(data, {{200, 200}, {500, 200}});
+    data.ObjectArray[1].Link = "https://example.com/";
+    ASSERT_NO_FATAL_FAILURE(Start(&data));
+    frame_->Core().Canvas().OnToggleZoomConsole();  // drawn over the frame, not in it
+    theApp.Doc().SetModifiedFlag(false);
+    theApp.PlayAnime = 0;
+    theApp.DspRound = theApp.DspLink = 1;
+    EditorCore& core = frame_->Core();
+    core.Work()[0].Selected = 1;
+    core.Header().FocusedObject = 0;
+    core.Canvas().Redraw();
+    ui_.MouseMove(OnCanvas(450, 400));  // away from both nodes, where nothing changes
+    ASSERT_EQ(WrongRows(), "");
+
+    // Pixels of the canvas that differ between two grabs, inside `area` (client pixels).
+    auto changed = [](const wxImage& a, const wxImage& b, const wxRect& area) {
+        int count = 0;
+        for (int y = area.y; y < area.GetBottom() && y < a.GetHeight() && y < b.GetHeight(); ++y)
+            for (int x = area.x; x < area.GetRight() && x < a.GetWidth() && x < b.GetWidth(); ++x)
+                if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                    a.GetBlue(x, y) != b.GetBlue(x, y))
+                    ++count;
+        return count;
+    };
+    const double z = core.Canvas().Zoom();
+    const Point s = core.Canvas().ScrollPosition();
+    auto around = [&](Point centre, int reach) {
+        const int r = static_cast<int>(reach * z);
+        return wxRect(static_cast<int>(centre.x * z) - s.x - r, static_cast<int>(centre.y * z) - s.y - r, 2 * r, 2 * r);
+    };
+    const struct {
+        int id;
+        int* setting;
+        wxRect area;
+    } switches[] = {{kCmdDspRound, &theApp.DspRound, around({200, 200}, 120)},
+                    {kCmdDspLink, &theApp.DspLink, around({500, 200}, 80)}};
+    for (const auto& sw : switches) {
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(std::to_string(sw.id) + " round " + std::to_string(round));
+            const int before = *sw.setting;
+            const wxImage shownBefore = test::GrabClientArea(frame_->Canvas());
+            wxRibbonButtonBar* bar = test::FindButtonBar(frame_->Ribbon(), sw.id);
+            ASSERT_NE(bar, nullptr);
+            const wxRect r = bar->GetItemRect(sw.id);
+            ClickAtScreen(bar->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
+            ASSERT_NE(*sw.setting, before);
+            // The pointer is over the ribbon now: nothing but the switch changed the canvas.
+            std::string wrong;
+            PumpUntil([&] { return (wrong = RowsNow()).empty(); }, 100);
+            EXPECT_EQ(wrong, "") << "the canvas still shows the page as it was drawn before";
+            EXPECT_GT(changed(shownBefore, test::GrabClientArea(frame_->Canvas()), sw.area), 20);
+        }
+    }
+    EXPECT_FALSE(theApp.Doc().IsModified());
     EXPECT_TRUE(sink_.empty());
 }
 

@@ -134,15 +134,19 @@ int CountColour(const wxImage& image, ColorRef c, int tolerance = 40) {
     return n;
 }
 
-// The height of the text in the picture: the rows holding at least four dark pixels (a caret
-// or a frame line holds fewer), from the first to the last.
+// The height of the first line of text in the picture: the rows holding at least four dark
+// pixels (a caret or a frame line holds fewer), from the first to the last before a row
+// without. (The editor shows every line of a text the canvas has room for only in part.)
 int InkHeight(const wxImage& image) {
     int first = -1, last = -1;
     for (int y = 0; y < image.GetHeight(); ++y) {
         int dark = 0;
         for (int x = 0; x < image.GetWidth(); ++x)
             if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 200) ++dark;
-        if (dark < 4) continue;
+        if (dark < 4) {
+            if (first >= 0) break;
+            continue;
+        }
         if (first < 0) first = y;
         last = y;
     }
@@ -164,6 +168,7 @@ protected:
         DocumentData data;
         test::MakeRectangles(data, {{200, 200}});
         ObjectRecord& node = data.ObjectArray[0];
+        node.FillKind = 1;  // the colour itself, not a random one
         node.FillColor = static_cast<std::int32_t>(kFill);
         node.FontSize = 24;
         node.TextColor = 0;
@@ -297,7 +302,9 @@ TEST_F(OpenEditorWindowTest, TheEditorShowsTheNodesFillAndTheCanvassSizeOfText) 
     const int drawn = InkHeight(GrabScreen(inside));
     ASSERT_GT(drawn, 15);
 
-    PointAt({200, 232});  // below the text: the caret goes to its end
+    // Right of the first line: the caret goes there, and the editor keeps that line in view
+    // (its lines, in the font's own spacing, are taller than the canvas's slots).
+    PointAt({245, 175});
     ui_.MouseDblClick();
     ASSERT_TRUE(PumpUntil([&] { return View()->InPlaceEditControl() != nullptr; }));
     Pump(400);

@@ -1,10 +1,13 @@
 // The print dialog as the user works it, with the pointer and the keys: ファイル → 印刷 opens it; 設定
 // chooses the printer that writes a PDF file, A5 landscape, and the preview turns with it;
 // 印刷実行 prints, and the PDF drawn to pixels shows the page's red rectangle where the layout
-// puts it, with its page number 13 points high. The margins: their limits follow the printer's
-// unprintable edges, a margin line is dragged on the preview to its end, a range of sheets that
-// ends before it starts is refused. A FIFO as the file to print to is refused before anything
-// is written. Saving the page as an image, chosen from 名前を付けて保存's list: the file and its
+// puts it, with its page number 13 points high. On A4 portrait and A5 landscape, one and six
+// pages a sheet, the preview's pixels show the first page taking the share of the sheet it
+// takes on the printed PDF's, the PDF gives back the texts typed (cells, horizontal and
+// vertical texts, page numbers), and the toolkit logs no critical. The margins: their limits
+// follow the printer's unprintable edges, a margin line is dragged on the preview to its end, a
+// range of sheets that ends before it starts is refused. A FIFO as the file to print to is
+// refused before anything is written. Saving the page as an image, chosen from 名前を付けて保存's list: the file and its
 // format come from a stand-in for the platform's save dialog, the name's extension decides the
 // format, the quality dialog and the zoom question are answered, and the written PNG and JPEG
 // files are read back.
@@ -43,6 +46,8 @@
 #include "support/ScriptedDialogs.h"
 #include "view/CommandIds.h"
 #include "view/ViewFixtures.h"
+#include "diagram/CTableSub.h"
+#include "platform/ShiftJis.h"
 
 namespace tessaro {
 namespace {
@@ -194,13 +199,14 @@ TEST_F(PrintWindowTest, PrintsAnA5LandscapeSheetToAPdfFileWithThePointer) {
         Pump(200);
         const wxImage shot = test::GrabClientArea(preview);
         const wxSize size = preview->GetClientSize();
-        const double dpi = preview->GetDPI().x;
-        const print::Box paper = print::FitPaper(print::Box{0, 0, size.x, size.y}, print::Sheet{210, 148});
+        const print::SheetGeometry geometry =
+            print::PreviewGeometry(print::Box{0, 0, size.x, size.y}, print::Sheet{210, 148});
+        const print::Box& paper = geometry.paper;
         ASSERT_GT(paper.width, paper.height);
         EXPECT_EQ(At(shot, paper.x + 2, paper.y + 2), (std::array<int, 3>{255, 255, 255}));
         EXPECT_EQ(At(shot, paper.x - 3, paper.y + paper.height / 2), (std::array<int, 3>{0xF7, 0xF7, 0xF7}));
         EXPECT_EQ(At(shot, paper.Right() + 2, paper.Bottom() + 2), (std::array<int, 3>{0x80, 0x80, 0x80}));
-        const print::Box printable = print::PrintableBox(paper, print::MarginsInPixels(print::Margins{}, dpi, dpi));
+        const print::Box printable = geometry.Printable(print::Margins{});
         const auto placed = print::PlanSheet(0, 1, 800, 600, print::SheetOptions{},
                                              printable.x, printable.y, printable.width, printable.height, 0);
         ASSERT_EQ(placed.size(), 1u);
@@ -255,6 +261,164 @@ TEST_F(PrintWindowTest, PrintsAnA5LandscapeSheetToAPdfFileWithThePointer) {
     EXPECT_EQ(AppProfile().GetInt("Insatu", "Orientation", 0), 2);
 }
 
+// The share of a sheet's width the first page takes, measured on its pixels: `sheet` is the
+// paper alone; the pages are green. The first page is the top-left one.
+double FirstPageShare(const wxImage& sheet) {
+    auto green = [&](int x, int y) {
+        return sheet.GetGreen(x, y) > 150 && sheet.GetRed(x, y) < 100 && sheet.GetBlue(x, y) < 100;
+    };
+    for (int y = 0; y < sheet.GetHeight(); ++y)
+        for (int x = 0; x < sheet.GetWidth(); ++x) {
+            if (!green(x, y)) continue;
+            // The page's top-left found: its width along a row just below its top edge, above
+            // anything drawn on it.
+            const int row = std::min(y + 2, sheet.GetHeight() - 1);
+            int right = x;
+            while (right + 1 < sheet.GetWidth() && green(right + 1, row)) ++right;
+            return double(right - x + 1) / sheet.GetWidth();
+        }
+    return 0;
+}
+
+// The paper on the preview: the rectangle framed in light grey, found along the middle row.
+wxImage PaperOnPreview(const wxImage& preview) {
+    const int y = preview.GetHeight() / 2;
+    int left = -1, right = -1;
+    for (int x = 0; x < preview.GetWidth(); ++x)
+        if (preview.GetRed(x, y) == 0xC0 && preview.GetGreen(x, y) == 0xC0 && preview.GetBlue(x, y) == 0xC0) {
+            if (left < 0) left = x;
+            right = x;
+        }
+    int top = -1, bottom = -1;
+    const int x = (left + right) / 2;
+    for (int row = 0; left >= 0 && row < preview.GetHeight(); ++row)
+        if (preview.GetRed(x, row) == 0xC0 && preview.GetGreen(x, row) == 0xC0 && preview.GetBlue(x, row) == 0xC0) {
+            if (top < 0) top = row;
+            bottom = row;
+        }
+    if (left < 0 || top < 0) return wxImage();
+    return preview.GetSubImage(wxRect(left, top, right - left + 1, bottom - top + 1));
+}
+
+// Criticals the toolkit logs from here on are counted (and still written out as usual).
+int gtkCriticals = 0;
+void CountGtkCriticals() {
+    // The log's writer can be replaced once in a process.
+    static const bool installed = [] {
+        g_log_set_writer_func(
+            [](GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+                for (gsize i = 0; i < count; ++i)
+                    if (std::string_view(fields[i].key) == "GLIB_DOMAIN" && fields[i].length < 0 &&
+                        std::string_view(static_cast<const char*>(fields[i].value)) == "Gtk" &&
+                        (level & G_LOG_LEVEL_CRITICAL) != 0)
+                        ++gtkCriticals;
+                return g_log_writer_default(level, fields, count, data);
+            },
+            nullptr, nullptr);
+        return true;
+    }();
+    (void)installed;
+}
+
+TEST_F(PrintWindowTest, ThePreviewShowsTheSheetAsItPrintsAndThePdfKeepsTheTexts) {
+    // Six green pages; the first holds a text, a vertical text and a table.
+    auto doc = test::NewDocument(6);
+    DocumentHeader& h = doc->DocumentHeader;
+    h.PageWidth = 800;
+    h.PageHeight = 600;
+    h.PageBackgroundType = -1;
+    h.PageColor = 0x00FF00;
+    h.PageFrameColor = -1;
+    const int text = test::AddNode(*doc, 0, 2, Point{250, 120}, Point{200, 50}, 0xFFFFFF);
+    doc->ObjectArray[static_cast<std::size_t>(text)].Text = *sjis::FromUtf8("Plan 日本語 2024");
+    const int column = test::AddNode(*doc, 0, 2, Point{700, 300}, Point{50, 200}, 0xFFFFFF);
+    ObjectRecord& vertical = doc->ObjectArray[static_cast<std::size_t>(column)];
+    vertical.Text = *sjis::FromUtf8("縦書き12");
+    vertical.TextDirection = 1;
+    TableRecord& table = doc->TableArray[static_cast<std::size_t>(h.TableCount++)];
+    table.Page = 0;
+    table.Rect = {100, 250, 500, 500};
+    table.Columns = table.Rows = 2;
+    SetEqualShares(table.ColumnWidths, 2);
+    SetEqualShares(table.RowHeights, 2);
+    table.FrameColor = 0;
+    table.FrameWidth = 1;
+    table.Cells.fill(MakeDefaultTableCell());
+    for (TableCell& cell : table.Cells) cell.BackColor = 0xFFFFFF;
+    // A bold cell: its face is drawn nowhere else on the page, so no other text names its digits.
+    table.Cells[0].SetText("A1");
+    table.Cells[0].Bold = 1;
+    table.Cells[1].SetText(*sjis::FromUtf8("表の字"));
+    ASSERT_NO_FATAL_FAILURE(Start(doc.get()));
+
+    // Opening and working the dialog makes the toolkit complain about nothing.
+    CountGtkCriticals();
+    gtkCriticals = 0;
+
+    const std::string filePrinter = FilePrinterName();
+    ASSERT_FALSE(filePrinter.empty());
+    const struct {
+        const char* name;
+        print::PaperSize paper;
+        int orientation;
+        int perSheet;
+    } cases[] = {
+        {"A4 portrait, 1", {210, 297}, 1, 1},
+        {"A4 portrait, 6", {210, 297}, 1, 6},
+        {"A5 landscape, 1", {148, 210}, 2, 1},
+        {"A5 landscape, 6", {148, 210}, 2, 6},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const fs::path pdf = OutputFile(("sheet" + std::to_string(++n) + ".pdf").c_str());
+        SetPrinterSetupDialog([&](wxWindow*, const print::PrinterChoice& current) {
+            print::PrinterChoice choice = current;
+            choice.printer = filePrinter;
+            choice.paper = c.paper;
+            choice.orientation = c.orientation;
+            choice.outputFile = pdf.string();
+            return std::optional<print::PrinterChoice>(choice);
+        });
+        double previewShare = 0;
+        test::ScriptedDialogs dialogs;
+        dialogs.Then([&](wxDialog* dlg) {
+            Pump(300);
+            ClickControl(dlg, kPrintIdSetup);
+            ClickControl(dlg, c.perSheet == 6 ? kPrintIdSixPerSheet : kPrintIdOnePerSheet);
+            Pump(300);
+            const wxImage paper = PaperOnPreview(test::GrabClientArea(dlg->FindWindow(kPrintIdPreview)));
+            ASSERT_TRUE(paper.IsOk()) << c.name;
+            previewShare = FirstPageShare(paper);
+            ClickControl(dlg, wxID_OK);
+            EXPECT_TRUE(PumpUntil([dlg] { return !dlg->IsModal(); }, 50));
+        });
+        ClickPrintButton();
+        ASSERT_TRUE(PumpUntil([&dialogs] { return dialogs.Done(); }, 100)) << c.name;
+        ASSERT_TRUE(PumpUntil([] { return PendingPrintJobs() == 0; }, 250)) << c.name;
+        ASSERT_TRUE(fs::exists(pdf)) << c.name;
+
+        // The sheet as printed, drawn to pixels.
+        const fs::path png = dir_ / ("printed" + std::to_string(n));
+        test::CommandOutput("pdftoppm -r 100 -f 1 -l 1 -png -singlefile '" + pdf.string() + "' '" + png.string() + "'");
+        wxImage printed;
+        ASSERT_TRUE(printed.LoadFile(wxString::FromUTF8(png.string() + ".png"), wxBITMAP_TYPE_PNG)) << c.name;
+        const double printedShare = FirstPageShare(printed);
+        EXPECT_GT(printedShare, 0.1) << c.name;
+        EXPECT_NEAR(previewShare, printedShare, 0.02 * printedShare) << c.name;
+
+        // What was typed comes back out of the PDF, on the sheet that shows the first page
+        // (white space aside: a vertical text comes out a character a line).
+        std::string words = test::CommandOutput("pdftotext -f 1 -l 1 '" + pdf.string() + "' -");
+        std::erase_if(words, [](char ch) { return ch == ' ' || ch == '\n' || ch == '\f'; });
+        for (const char* typed : {"Plan日本語2024", "縦書き12", "A1", "表の字"})
+            EXPECT_NE(words.find(typed), std::string::npos) << c.name << ": " << typed << " not in " << words;
+        if (c.perSheet == 6) {
+            EXPECT_NE(words.find("123456"), std::string::npos) << c.name << ": page numbers";
+        }
+    }
+    EXPECT_EQ(gtkCriticals, 0);
+}
+
 TEST_F(PrintWindowTest, MarginsFollowThePrinterAndTheDraggedLineAndABackwardRangeIsRefused) {
     ASSERT_NO_FATAL_FAILURE(StartWithRedRectangle(5));
     // A printer whose top edge of 4 mm cannot be printed on: the top margin is at least 12 mm,
@@ -294,9 +458,10 @@ TEST_F(PrintWindowTest, MarginsFollowThePrinterAndTheDraggedLineAndABackwardRang
         ASSERT_TRUE(Control<wxCheckBox>(dlg, kPrintIdShowMargins)->GetValue());
         wxWindow* preview = dlg->FindWindow(kPrintIdPreview);
         const wxSize size = preview->GetClientSize();
-        const double dpi = preview->GetDPI().y;
-        const print::Box paper = print::FitPaper(print::Box{0, 0, size.x, size.y}, print::Sheet{210, 297});
-        const int lineY = paper.y + print::MarginPixels(12, dpi);
+        const print::SheetGeometry geometry =
+            print::PreviewGeometry(print::Box{0, 0, size.x, size.y}, print::Sheet{210, 297});
+        const print::Box& paper = geometry.paper;
+        const int lineY = paper.y + print::MarginPixels(12, geometry.dpiY);
         const int x = paper.x + paper.width / 2;
         ui_.MouseMove(preview->ClientToScreen(wxPoint(x, lineY)));
         Pump(100);

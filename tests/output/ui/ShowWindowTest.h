@@ -12,6 +12,7 @@
 #include <gtk/gtk.h>
 
 #include <wx/ribbon/buttonbar.h>
+#include <wx/display.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/wx.h>
@@ -19,6 +20,7 @@
 #include "app/CZ90417App.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/MyRibbonBar.h"
+#include "output/ui/CMesDlg.h"
 #include "output/ui/CResultDlg.h"
 #include "output/ui/CShowDlg.h"
 #include "output/ui/CTimeDlg.h"
@@ -56,6 +58,25 @@ inline bool SamePixels(const wxImage& a, const wxImage& b) {
 inline wxColour ScreenColour(const wxPoint& p) {
     const wxImage img = GrabScreen(wxRect(p, wxSize(1, 1)));
     return wxColour(img.GetRed(0, 0), img.GetGreen(0, 0), img.GetBlue(0, 0));
+}
+
+// Where a top-level window is on the screen as the X server has it: its client area, and the
+// frame a window manager put round it (the client area itself when it has none).
+struct ScreenPlace {
+    wxRect client;
+    wxRect frame;
+};
+inline ScreenPlace PlaceOnScreen(wxWindow* w) {
+    ScreenPlace place;
+    GdkWindow* window = gtk_widget_get_window(w->GetHandle());
+    if (window == nullptr) return place;
+    int x = 0, y = 0;
+    gdk_window_get_origin(window, &x, &y);
+    place.client = wxRect(x, y, gdk_window_get_width(window), gdk_window_get_height(window));
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(window, &frame);
+    place.frame = wxRect(frame.x, frame.y, frame.width, frame.height);
+    return place;
 }
 
 // Runs `scenario` once a top-level window of type T is on the screen, from whichever loop shows
@@ -233,15 +254,139 @@ protected:
         EXPECT_EQ(TopLevel<CShowDlg>(), nullptr);
     }
 
+    // The menu hidden, a right click on the slide: the hint popup's top-left corner is where the
+    // pointer is, on the screen, whatever a window manager does with dialogs; it goes after two
+    // seconds and the show goes on.
+    void RightClickShowsTheHintAtThePointer() {
+        theApp.Document().DocumentHeader.SlideshowSettings.MenuDisplay = 0;
+        bool seen = false, placed = false;
+        ScreenPlace hint;
+        wxPoint pointer;
+        std::string colours;
+        WhenShown<CMesDlg> popup([&](CMesDlg* dlg) {
+            seen = true;
+            // A window manager may place a window a moment after it maps it.
+            const wxRect want(pointer, wxSize(dlg->Popup().Rect().Width(), dlg->Popup().Rect().Height()));
+            placed = PumpUntil([&] { return PlaceOnScreen(dlg).frame == want; }, 40);
+            hint = PlaceOnScreen(dlg);
+            // The popup's dark blue inside its right end, once painted; the red slide round it.
+            const wxColour blue(0, 0, 156);
+            PumpUntil([&] { return ScreenColour(pointer + wxPoint(want.width - 4, want.height / 2)) == blue; }, 40);
+            auto rgb = [](const wxColour& c) {
+                return std::to_string(c.Red()) + "," + std::to_string(c.Green()) + "," + std::to_string(c.Blue());
+            };
+            const int w = want.width, h = want.height;
+            for (const wxPoint& at : {wxPoint(w - 4, h / 2), wxPoint(-3, h / 2), wxPoint(w + 2, h / 2),
+                                      wxPoint(w / 2, -3), wxPoint(w / 2, h + 2)})
+                colours += (colours.empty() ? "" : " ") + rgb(ScreenColour(pointer + at));
+        });
+        bool ended = false;
+        WhenShown<CShowDlg> scenario([&](CShowDlg* show) {
+            ASSERT_TRUE(Shows(show, *wxRED));
+            const wxRect r = show->Screen()->GetScreenRect();
+            pointer = wxPoint(r.x + r.width / 3, r.y + r.height / 3);
+            ui_.MouseMove(pointer);
+            Pump(150);
+            ui_.MouseClick(wxMOUSE_BTN_RIGHT);
+            // The popup runs modally and ends by itself after two seconds.
+            PumpUntil([&] { return popup.Ran() && TopLevel<CMesDlg>() == nullptr; }, 250);
+            EXPECT_TRUE(Shows(show, *wxRED));
+            ui_.Char(WXK_ESCAPE);
+            ended = PumpUntil([&] { return !show->IsShown(); });
+            if (!ended) show->EndShow();
+        });
+        StartShow("本番開始");
+        EXPECT_TRUE(scenario.Ran());
+        EXPECT_TRUE(seen) << "no hint popup";
+        EXPECT_TRUE(placed) << "the popup's frame is at " << hint.frame.x << "," << hint.frame.y << " "
+                            << hint.frame.width << "x" << hint.frame.height << ", the pointer at " << pointer.x << ","
+                            << pointer.y;
+        EXPECT_EQ(hint.client.GetPosition(), pointer);
+        EXPECT_EQ(colours, "0,0,156 255,0,0 255,0,0 255,0,0 255,0,0");
+        EXPECT_TRUE(ended);
+    }
+
+    // The chart a rehearsal ends with: centred on the screen's work area, with no title bar or
+    // other frame of a window manager round it (the frame is the client area), its own colours
+    // from its first pixel, and resized by dragging its corner.
+    void TheRehearsalChartIsCentredWithoutACaption() {
+        ScreenPlace chartPlace;
+        wxRect desk;
+        bool centred = false;
+        wxColour corner;
+        wxSize grown;
+        WhenShown<CResultDlg> chart([&](CResultDlg* dlg) {
+            const int index = wxDisplay::GetFromWindow(dlg);
+            desk = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+            auto isCentred = [&] {
+                chartPlace = PlaceOnScreen(dlg);
+                const wxRect& f = chartPlace.frame;
+                return f.width > 0 && std::abs(f.x + f.width / 2 - (desk.x + desk.width / 2)) <= 1 &&
+                       std::abs(f.y + f.height / 2 - (desk.y + desk.height / 2)) <= 1;
+            };
+            centred = PumpUntil(isCentred, 40);
+            corner = ScreenColour(chartPlace.client.GetPosition() + wxPoint(1, 1));
+            // Its outer pixels are its sizing border: the bottom-right corner dragged 60 x 40.
+            const wxPoint grip = chartPlace.client.GetBottomRight() - wxPoint(1, 1);
+            ui_.MouseMove(grip);
+            Pump(100);
+            ui_.MouseDown();
+            Pump(100);
+            for (int k = 1; k <= 4; ++k) {
+                ui_.MouseMove(grip + wxPoint(15 * k, 10 * k));
+                Pump(60);
+            }
+            ui_.MouseUp();
+            const wxSize before = chartPlace.client.GetSize();
+            PumpUntil([&] { return PlaceOnScreen(dlg).client.GetSize() != before; }, 40);
+            Pump(200);
+            grown = PlaceOnScreen(dlg).client.GetSize() - before;
+            ui_.Char(WXK_ESCAPE);
+            if (!PumpUntil([&] { return !dlg->IsShown(); })) dlg->EndModal(wxID_CANCEL);
+        });
+        WhenShown<CShowDlg> scenario([&](CShowDlg* show) {
+            ASSERT_TRUE(Shows(show, *wxRED));
+            for (int k = 0; k < 3; ++k) {
+                ui_.Char(WXK_RIGHT);
+                Pump(200);
+            }
+            // The chart runs modally and Esc ends it and the show.
+            if (!PumpUntil([&] { return chart.Ran() && !show->IsShown(); })) show->EndShow();
+        });
+        StartShow("リハーサル(時間計測)");
+        EXPECT_TRUE(scenario.Ran());
+        ASSERT_TRUE(chart.Ran()) << "no chart after the last slide";
+        EXPECT_TRUE(centred) << "frame at " << chartPlace.frame.x << "," << chartPlace.frame.y << " "
+                             << chartPlace.frame.width << "x" << chartPlace.frame.height << " on a work area of "
+                             << desk.width << "x" << desk.height;
+        EXPECT_EQ(chartPlace.frame, chartPlace.client) << "a window manager's frame round the chart";
+        // The left edge of the chart's background, not a title bar.
+        EXPECT_GT(corner.Red(), 200);
+        EXPECT_GT(corner.Blue(), 180);
+        EXPECT_EQ(grown, wxSize(60, 40));
+        // Closing keeps the size it was given.
+        EXPECT_EQ(AppProfile().GetInt("ResultDlg", "SX", 0), chartPlace.client.width + 60);
+        EXPECT_EQ(TopLevel<CShowDlg>(), nullptr);
+    }
+
     // 自動切り替えの設定 clicked on the ribbon opens the chart; a bar dragged with the pointer
     // changes a time, and Esc closes the chart at once: no question, nothing stored.
     void CloseTheChartWithEscape() {
         DocumentData& doc = theApp.Document();
         for (int page = 0; page < 3; ++page) doc.DocumentHeader.SlideTimes[static_cast<std::size_t>(page)] = 300;
         const DocumentHeader before = doc.DocumentHeader;
-        bool dragged = false, closedByEscape = false;
+        bool dragged = false, closedByEscape = false, centredAlone = false;
         WhenShown<CResultDlg> scenario([&](CResultDlg* chart) {
             Pump(300);
+            // Centred on the work area, with no frame of a window manager round it.
+            const int index = wxDisplay::GetFromWindow(chart);
+            const wxRect desk = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+            centredAlone = PumpUntil([&] {
+                const ScreenPlace place = PlaceOnScreen(chart);
+                return place.frame == place.client &&
+                       std::abs(place.frame.x + place.frame.width / 2 - (desk.x + desk.width / 2)) <= 1 &&
+                       std::abs(place.frame.y + place.frame.height / 2 - (desk.y + desk.height / 2)) <= 1;
+            }, 40);
             wxWindow* surface = chart->Surface();
             const wxSize size = surface->GetClientSize();
             const PaintRect border = chart->Chart().Strip(size.x, size.y).borders[0];
@@ -263,6 +408,7 @@ protected:
         });
         ClickRibbonButton(kCmdShowAutoSettings);
         EXPECT_TRUE(PumpUntil([&] { return scenario.Ran() && TopLevel<CResultDlg>() == nullptr; }));
+        EXPECT_TRUE(centredAlone) << "the chart is not centred, or has a frame round it";
         EXPECT_TRUE(dragged);
         EXPECT_TRUE(closedByEscape) << "Esc did not close the chart";
         EXPECT_TRUE(sink_.empty());

@@ -1,7 +1,7 @@
 // The slideshow on a desktop with a window manager: the manager maps the full-screen show and
 // the rehearsal's timer window and gives the focus as it likes, and still the keys reach the
-// show, the timer window shows over it at its size and a double click pauses it, and Esc closes
-// the rehearsal chart. The same scenarios run without a manager in Slideshow_wtest.cpp.
+// show, the timer window shows over it at its size and a double click pauses it, the hint popup
+// opens at the pointer, the rehearsal chart is centred without a title bar, and Esc closes it. The same scenarios run without a manager in Slideshow_wtest.cpp.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,7 +24,11 @@ TEST_F(DesktopShowTest, TheShowStepsByRealKeysAndEndsOnEscape) { PlayTheShowByKe
 
 TEST_F(DesktopShowTest, TheRehearsalTimerWindowShowsItsClockAndADoubleClickPausesIt) { RehearseWithTheTimerWindow(); }
 
-TEST_F(DesktopShowTest, TheChartClosesOnEscape) { CloseTheChartWithEscape(); }
+TEST_F(DesktopShowTest, TheChartIsCentredWithoutATitleBarAndClosesOnEscape) { CloseTheChartWithEscape(); }
+
+TEST_F(DesktopShowTest, ARightClickWithTheMenuHiddenShowsTheHintAtThePointer) { RightClickShowsTheHintAtThePointer(); }
+
+TEST_F(DesktopShowTest, TheRehearsalEndsInAChartCentredWithoutATitleBar) { TheRehearsalChartIsCentredWithoutACaption(); }
 
 }  // namespace
 }  // namespace tessaro

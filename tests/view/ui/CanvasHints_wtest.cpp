@@ -1,7 +1,8 @@
 // The canvas in the main window under a real X server: with the pointer resting at the page's
 // right border the tooltip on the screen gives the page width and its limits and the status bar
-// says how to drag the border; a wheel notch over the zoom console's ring with Ctrl+Shift held
-// zooms by one hundredth the other way, which the zoom pane shows.
+// says how to drag the border, and a drag of the border leaves no tooltip of the old width; a
+// wheel notch over the zoom console's ring with Ctrl+Shift held zooms by one hundredth the other
+// way, which the zoom pane shows.
 #include <gtest/gtest.h>
 
 #include <gtk/gtk.h>
@@ -22,6 +23,7 @@
 #include "support/WxTestApp.h"
 #include "support/window/WheelNotch.h"
 #include "view/EditorCore.h"
+#include "view/interaction/CanvasInteraction.h"
 
 namespace tessaro::frame {
 namespace {
@@ -114,6 +116,55 @@ TEST_F(CanvasHintsWindowTest, AtThePageBorderTheTooltipGivesTheWidthAndTheGuideS
     ui_.MouseMove(frame_->Canvas()->ClientToScreen(ClientOf(700, 700)));
     EXPECT_TRUE(PumpUntil([] { return FindShownTooltip().text.empty(); }, 200));
     EXPECT_TRUE(sink_.empty());
+}
+
+// The border dragged from where its tooltip shows: the tooltip with the width before the drag
+// does not stay on the screen, neither after a drag that sets the width nor after one answered
+// Cancel; resting at the border again shows the width as it is then.
+TEST_F(CanvasHintsWindowTest, TheBorderTooltipDoesNotOutliveItsDrag) {
+    const struct {
+        int answer;
+        int to, width;
+    } drags[] = {{IDNO, 1200, 1200}, {IDCANCEL, 1400, 1200}};
+    for (const auto& d : drags) {
+        SCOPED_TRACE(d.answer);
+        const int before = theApp.Document().DocumentHeader.PageWidth;
+        const wxPoint border = ClientOf(before, 300);
+        ui_.MouseMove(frame_->Canvas()->ClientToScreen(wxPoint(border.x - 60, border.y)));
+        Pump(100);
+        ui_.MouseMove(frame_->Canvas()->ClientToScreen(wxPoint(border.x + 1, border.y)));
+        ASSERT_TRUE(PumpUntil([] { return !FindShownTooltip().text.empty(); }, 200));
+        const std::string old = FindShownTooltip().text;
+        EXPECT_EQ(old, "Width=" + std::to_string(before) + "\nmin:500  max:5000");
+
+        sink_.Answer(d.answer);
+        ui_.MouseDown();
+        Pump(60);
+        EXPECT_STREQ(frame_->Core().Interaction().Current().Name(), "page border");
+        const wxPoint to = ClientOf(d.to, 300);
+        for (int k = 1; k <= 4; ++k) {
+            ui_.MouseMove(frame_->Canvas()->ClientToScreen(wxPoint(border.x + (to.x - border.x) * k / 4, border.y)));
+            Pump(60);
+        }
+        ui_.MouseUp();
+        ASSERT_TRUE(PumpUntil([&] { return sink_.ShowedId(30007); }));
+        EXPECT_EQ(theApp.Document().DocumentHeader.PageWidth, d.width);
+        // The pointer rests where the drag ended, longer than a tooltip takes to show.
+        for (int i = 0; i < 75; ++i) {
+            Pump(20);
+            ASSERT_NE(FindShownTooltip().text, old) << "the tooltip of the size before the drag is still shown";
+        }
+        ui_.MouseMove(frame_->Canvas()->ClientToScreen(ClientOf(700, 700)));
+        ASSERT_TRUE(PumpUntil([] { return FindShownTooltip().text.empty(); }, 200));
+        sink_.Clear();
+    }
+    // At the border again: the width it has now.
+    const wxPoint border = ClientOf(1200, 300);
+    ui_.MouseMove(frame_->Canvas()->ClientToScreen(wxPoint(border.x - 60, border.y)));
+    Pump(100);
+    ui_.MouseMove(frame_->Canvas()->ClientToScreen(wxPoint(border.x + 1, border.y)));
+    ASSERT_TRUE(PumpUntil([] { return !FindShownTooltip().text.empty(); }, 200));
+    EXPECT_EQ(FindShownTooltip().text, "Width=1200\nmin:500  max:5000");
 }
 
 TEST_F(CanvasHintsWindowTest, CtrlShiftAndTheWheelOverTheZoomRingStepOneHundredthTheOtherWay) {

@@ -1,6 +1,7 @@
 // In the main window under a real X server: a click on a node's link icon jumps to the linked
-// object or hands a web address to the (recording) launcher; a node clicked and Ctrl+B, Ctrl+T
-// pressed on the canvas, then Ctrl+S, gives a saved file with the bold, frameless text.
+// object or hands a web address to the (recording) launcher, which may say the desktop cannot
+// open it; a node clicked and Ctrl+B, Ctrl+T pressed on the canvas, then Ctrl+S, gives a saved
+// file with the bold, frameless text.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -27,13 +28,14 @@ using test::PumpUntil;
 
 struct RecordingLauncher : LinkLauncher {
     std::vector<std::string> opened;
+    bool desktopOpens = true;  // false: the desktop has no program for it
     bool OpenWebPage(const std::string& uri) override {
         opened.push_back(uri);
-        return true;
+        return desktopOpens;
     }
     bool OpenFile(const std::string& path) override {
         opened.push_back(path);
-        return true;
+        return desktopOpens;
     }
 };
 
@@ -88,6 +90,14 @@ TEST_F(LinksAndTextKeysTest, ClickingLinkIconsJumpsOrOpensTheBrowser) {
     ASSERT_TRUE(PumpUntil([] { return theApp.Document().DocumentHeader.CurrentPage == 1; }));
     EXPECT_EQ(theApp.Document().DocumentHeader.FocusedObject, 2);
     EXPECT_TRUE(sink_.empty());
+}
+
+// A web link clicked where no browser is installed: the click says so, naming the address.
+TEST_F(LinksAndTextKeysTest, ALinkTheDesktopCannotOpenIsSaid) {
+    launcher_.desktopOpens = false;
+    ClickAt(IconCentre(1));
+    ASSERT_TRUE(PumpUntil([this] { return sink_.ShowedId(kMsgLinkNotOpened); }));
+    EXPECT_EQ(sink_.last().text, "https://example.com/plan\n" + std::string(MessageText(kMsgLinkNotOpened)));
 }
 
 TEST_F(LinksAndTextKeysTest, BoldAndTextOnlyKeysReachTheSavedFile) {

@@ -1,0 +1,59 @@
+// The zoom console of a new document on a desktop with a window manager: the main window,
+// mapped small by the manager before it gets its size, leaves the console where a new document
+// starts it, and the saved file holds that place. (Only the first main window of a process is
+// mapped small, hence a file of its own beside ConsolePlace_dtest.)
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <wx/uiaction.h>
+#include <wx/wx.h>
+
+#include "app/CZ90417App.h"
+#include "app/DocumentFile.h"
+#include "frame/ui/MainFrame.h"
+#include "support/MainWindowFixture.h"
+#include "support/WxTestApp.h"
+#include "view/EditorCore.h"
+
+namespace tessaro::frame {
+namespace {
+
+using test::Pump;
+using test::PumpUntil;
+
+class ConsolePlaceNewTest : public test::MainWindowFixture {
+protected:
+    // Starts the main window the way the program does (nothing raises it but the manager) and
+    // waits until the manager has activated it.
+    void StartAsTheProgram(const DocumentData* data) {
+        ASSERT_EQ(std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"), 0)
+            << "no window manager runs on this screen";
+        if (data != nullptr) {
+            path_ = (dir_ / "plan.tqn").string();
+            ASSERT_TRUE(SaveDocumentFile(path_, *data));
+        }
+        ASSERT_TRUE(theApp.InitInstance(host_, path_));
+        frame_ = host_.Frame();
+        ASSERT_NE(frame_, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return frame_->IsActive(); }));
+        Pump(300);
+    }
+    const DocumentHeader& Header() { return theApp.Document().DocumentHeader; }
+};
+
+TEST_F(ConsolePlaceNewTest, ANewDocumentKeepsTheConsoleAtItsStartingPlace) {
+    MakeFolders("console-new");
+    ASSERT_NO_FATAL_FAILURE(StartAsTheProgram(nullptr));
+    EXPECT_EQ(Header().ZoomConsolePos, (Point{79, 79}));
+    const std::string path = (dir_ / "new.tqn").string();
+    ASSERT_TRUE(theApp.Doc().OnSaveDocument(path));
+    DocumentData saved;
+    ASSERT_TRUE(OpenDocumentFile(path, saved).ok);
+    EXPECT_EQ(saved.DocumentHeader.ZoomConsolePos, (Point{79, 79}));
+}
+
+}  // namespace
+}  // namespace tessaro::frame
