@@ -58,9 +58,11 @@ PlusLibrary::PlusLibrary(DocumentData& doc, MessageOwner owner) : doc_(doc), own
     SelectionButtons = Count() > 0;
 }
 
-std::string PlusLibrary::CountLabel() const {
+std::string PlusLibrary::CountLabel() const { return CountLabelFor(Count()); }
+
+std::string PlusLibrary::CountLabelFor(int count) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "(%d / %d)", Count(), kMaxPlusObjects);
+    std::snprintf(buf, sizeof buf, "(%d / %d)", count, kMaxPlusObjects);
     return buf;
 }
 

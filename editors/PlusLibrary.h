@@ -40,6 +40,7 @@ public:
     int Count() const { return doc_.PlusObjectsInUse(); }
     bool NewEnabled() const { return Count() < kMaxPlusObjects; }
     std::string CountLabel() const;  // "(n / 100)"
+    static std::string CountLabelFor(int count);
     const PlusObjectDef* Selected() const;
 
     // ---- grid -----------------------------------------------------------------------------

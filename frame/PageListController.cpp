@@ -66,6 +66,7 @@ void PageListController::Relayout(bool fromResize) {
     layout_ = ComputeThumbnailLayout(paneHeight_, client_.cx, h.PageWidth, h.PageHeight, h.PageCount,
                                      host_ ? host_->HorizontalScrollBarHeight() : 0);
     UpdateScrollState();
+    FollowCurrentPage(false);
     const bool sizeChanged = layout_.thumbnailWidth != before.thumbnailWidth ||
                              layout_.thumbnailHeight != before.thumbnailHeight ||
                              layout_.pageCount != before.pageCount || layout_.scale != before.scale;
@@ -86,6 +87,20 @@ void PageListController::Relayout(bool fromResize) {
         resizing_ = false;
     }
     if (host_) host_->Invalidate();
+}
+
+void PageListController::FollowCurrentPage(bool always) {
+    const int current = core_.Header().CurrentPage;
+    if (!always && !followPending_ && current == followedPage_) return;
+    // Without a laid-out strip there is nothing to scroll yet: the list scrolls once it has one.
+    if (!layout_.valid || client_.cx <= 0) {
+        followPending_ = true;
+        return;
+    }
+    followPending_ = false;
+    followedPage_ = current;
+    const int to = ScrollToShowThumbnail(layout_, current, scrollX_, client_.cx);
+    if (to != scrollX_) ScrollTo(to);
 }
 
 void PageListController::UpdateScrollState() {
@@ -304,8 +319,7 @@ bool PageListController::EndEditingForPageChange() { return EndOpenEditors(core_
 void PageListController::ShowCurrentPage() {
     EndEditingForPageChange();
     core_.DeselectAll();
-    const int to = ScrollToShowThumbnail(layout_, core_.Header().CurrentPage, scrollX_, client_.cx);
-    if (to != scrollX_) ScrollTo(to);
+    FollowCurrentPage(true);
     RedrawNow();
     core_.Canvas().Redraw();
     core_.ShowPropertiesFor(1);
@@ -383,13 +397,15 @@ void PageListController::ChooseFrameColor() {
 
 void PageListController::OnDocumentChanged(const DocumentChange& change) {
     if (change.origin == this) return;
+    // Another document (opened, new, or brought back by undo) shows its current page even when
+    // it has the same number as the page shown before.
+    if (change.what & kChangeDocument) followPending_ = true;
     if (change.what & (kChangeDocument | kChangePages)) {
         RecalcThumbnailLayout();
         return;
     }
     if (change.what & kChangeView) {
-        const int to = ScrollToShowThumbnail(layout_, core_.Header().CurrentPage, scrollX_, client_.cx);
-        if (to != scrollX_) ScrollTo(to);
+        FollowCurrentPage(false);
         if (host_) host_->Invalidate();
     }
 }

@@ -186,6 +186,9 @@ public:
 private:
     void Relayout(bool fromResize);
     void UpdateScrollState();
+    // Scrolls the strip to show the current page's thumbnail when the current page is another
+    // than the one the strip last showed, or `always`; once there is a layout to scroll.
+    void FollowCurrentPage(bool always);
     void DrawInsertionMarker(int gap);
     void SetTooltipText(const std::string& text);
     void SetGuide(const std::string& text);
@@ -206,6 +209,10 @@ private:
     bool resizing_ = false;
     long buildCount_ = 0;
     ImageSurface addMarker_;
+    // The current page the strip was last scrolled to show (-1: none yet), and whether a
+    // scroll waits for a layout.
+    int followedPage_ = -1;
+    bool followPending_ = true;
 
     bool dragging_ = false;
     Point grab_{};

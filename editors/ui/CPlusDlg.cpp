@@ -47,6 +47,9 @@ CPlusDlg::CPlusDlg(wxWindow* parent, DocumentData& doc)
     row->Add(buttons_[5], 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
     for (int k = 0; k < 5; ++k) row->Add(buttons_[k], 0, wxALIGN_CENTER_VERTICAL);
     countLabel_ = new wxStaticText(this, 330, U(library_.CountLabel()));
+    // As wide as the longest count from the start: the row has no room to spare at the dialog's
+    // first size, and a count that grows would run under the button beside it.
+    countLabel_->SetMinSize(wxSize(countLabel_->GetTextExtent(U(PlusLibrary::CountLabelFor(kMaxPlusObjects))).x, -1));
     row->Add(countLabel_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
     row->AddStretchSpacer();
     auto* insert = new wxButton(this, wxID_OK, U("ビューへ挿入(&S)"));

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include <wx/accel.h>
+#include <gtk/gtk.h>
+
+#include <wx/combo.h>
 #include <wx/display.h>
 #include <wx/aui/dockart.h>
 #include <wx/filedlg.h>
@@ -10,6 +12,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
+#include <wx/popupwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/textentry.h>
@@ -90,6 +93,17 @@ const PaneSpec kPanes[] = {
     {"search", "検索・置換", kSearchPaneId, wxSize(100, 100), kSearchPaneIcon},
     {"properties", "プロパティ", kPropertyPaneId, wxSize(200, 200), kPropertyPaneIcon},
 };
+
+// Whether an open drop-down list has the keyboard: the list of a combo box (the property
+// pane's colour rows are such boxes), which takes the keyboard focus into its pop-up while the
+// key events still come through the box in the main window.
+bool OpenListHasKeys(const wxKeyEvent& event) {
+    for (wxWindow* w = wxWindow::FindFocus(); w != nullptr; w = w->GetParent())
+        if (dynamic_cast<wxPopupWindow*>(w) != nullptr) return w->IsShown();
+    for (auto* w = dynamic_cast<wxWindow*>(event.GetEventObject()); w != nullptr && !w->IsTopLevel(); w = w->GetParent())
+        if (auto* combo = dynamic_cast<wxComboCtrl*>(w)) return combo->IsPopupShown();
+    return false;
+}
 
 }  // namespace
 
@@ -190,12 +204,17 @@ bool CMainFrame::CreateFrame() {
     OnApplicationLook(theApp.AppLook);
     dock_.Update();
 
-    SetAccelerators();
     // The frame's Ctrl+A, C, X and V act on objects; while a text field has the keyboard focus
     // (the in-place editor, a cell, a pane's field) they belong to that field. The hook runs
-    // before the accelerators; the canvas and the search pane's phrase boxes, whose keys work
-    // their own way, take them in their own hooks before this one.
-    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
+    // after the hooks of the window that has the keys: the canvas and the search pane's phrase
+    // boxes, whose keys work their own way, take them in their own hooks before this one. The
+    // window's own keys come last, and not while an open drop-down list has the keyboard: the
+    // list's keys are its own until it closes (Esc closes it).
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (OpenListHasKeys(event)) {
+            event.Skip();
+            return;
+        }
         auto* entry = dynamic_cast<wxTextEntry*>(wxWindow::FindFocus());
         if (entry != nullptr && event.GetModifiers() == wxMOD_CONTROL) {
             switch (event.GetKeyCode()) {
@@ -205,6 +224,12 @@ bool CMainFrame::CreateFrame() {
                 case 'V': entry->Paste(); return;
                 default: break;
             }
+        }
+        if (const int command = FrameKeyCommand(event); command != 0) {
+            wxCommandEvent menu(wxEVT_MENU, command);
+            menu.SetEventObject(this);
+            ProcessWindowEvent(menu);
+            return;
         }
         event.Skip();
     });
@@ -270,6 +295,20 @@ void CMainFrame::CreateQuickAccessBar() {
     bar->AddStretchableSpace();
     for (const auto& e : layout.besideTabs) add(e);
     bar->Realize();
+    // Under a window manager the window is first mapped a few pixels wide, and GTK would lay the
+    // bar out at that width, narrower than its own frame (logging a negative width): it shows
+    // once GTK gives the window a width of its own.
+    bar->Hide();
+    g_signal_connect(GetHandle(), "size-allocate", G_CALLBACK(+[](GtkWidget*, GtkAllocation* a, gpointer self) {
+                         auto* frame = static_cast<CMainFrame*>(self);
+                         wxToolBar* hidden = frame->GetToolBar();
+                         if (a->width < kMinFrameWidth / 2 || hidden == nullptr || hidden->IsShown()) return;
+                         // Not while GTK is allocating sizes.
+                         frame->CallAfter([frame] {
+                             if (wxToolBar* b = frame->GetToolBar()) b->Show();
+                         });
+                     }),
+                     this);
 }
 
 bool CMainFrame::OnCreateClient() {
@@ -467,9 +506,7 @@ wxWindow* CMainFrame::PaneWindow(Pane pane) const {
     return pane == Pane::Search ? searchPane_ : propertiesPane_;
 }
 
-void CMainFrame::SetAccelerators() {
-    // The frame's own keys come before the controls' defaults.
-    std::vector<wxAcceleratorEntry> keys;
+int CMainFrame::FrameKeyCommand(const wxKeyEvent& event) {
     for (const Accelerator& a : MainAccelerators()) {
         int code = a.key;
         switch (a.key) {
@@ -479,9 +516,9 @@ void CMainFrame::SetAccelerators() {
             case Accelerator::kF10: code = WXK_F10; break;
             default: break;
         }
-        keys.emplace_back(a.ctrl ? wxACCEL_CTRL : wxACCEL_NORMAL, code, a.command);
+        if (event.GetKeyCode() == code && event.GetModifiers() == (a.ctrl ? wxMOD_CONTROL : wxMOD_NONE)) return a.command;
     }
-    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
+    return 0;
 }
 
 bool CMainFrame::DropInsertButtonAt(int commandId, const wxPoint& screen) {

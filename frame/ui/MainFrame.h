@@ -107,7 +107,8 @@ private:
     // Puts the window where it was opened once a window manager has mapped and sized it.
     void FinishPlacing();
     wxWindow* PaneWindow(Pane pane) const;
-    void SetAccelerators();
+    // The command of one of the window's own keys (MainAccelerators), 0 for any other key.
+    static int FrameKeyCommand(const wxKeyEvent& event);
     bool DropInsertButtonAt(int commandId, const wxPoint& screen);
 
     void OnClose(wxCloseEvent& event);

@@ -49,6 +49,10 @@ CMyRibbonBar::CMyRibbonBar(wxWindow* parent)
     });
 }
 
+CMyRibbonBar::~CMyRibbonBar() {
+    if (closerInstalled_) wxEvtHandler::RemoveFilter(this);
+}
+
 void CMyRibbonBar::Build(const RibbonLayout& layout, const CommandTable& commands) {
     if (layout_) return;
     layout_ = &layout;
@@ -58,11 +62,20 @@ void CMyRibbonBar::Build(const RibbonLayout& layout, const CommandTable& command
         const int iconId = panel.elements.empty() ? 0 : panel.elements.front().id;
         auto* p = new wxRibbonPanel(page, wxID_ANY, U(panel.name), RibbonIcon(iconId, 16), wxDefaultPosition,
                                     wxDefaultSize, wxRIBBON_PANEL_DEFAULT_STYLE);
-        // A click on a folded panel opens its pop-up (wx does that); the pop-up is then sized
-        // to its buttons and placed on the screen whole.
+        // A click on a folded panel opens its pop-up sized to its buttons (OpenFoldedPanel); a
+        // click on it while the pop-up is open closes the pop-up (wx does that).
         p->Bind(wxEVT_LEFT_DOWN, [this, p](wxMouseEvent& e) {
+            if (p->IsMinimised() && p->GetExpandedPanel() == nullptr) {
+                OpenFoldedPanel(p);
+                return;
+            }
             e.Skip();
-            if (p->IsMinimised()) CallAfter([this, p] { FitFoldedPanelPopup(p); });
+        });
+        // A click soon after the last one on the panel comes as a double click: it opens the
+        // pop-up as well, and leaves an open one open.
+        p->Bind(wxEVT_LEFT_DCLICK, [this, p](wxMouseEvent& e) {
+            if (p->IsMinimised() && p->GetExpandedPanel() == nullptr) OpenFoldedPanel(p);
+            e.Skip();
         });
         // Groups separated in the layout become bars of their own, side by side.
         // One bar per panel. A bar stacks medium and small buttons three high when it has no
@@ -86,7 +99,7 @@ void CMyRibbonBar::Build(const RibbonLayout& layout, const CommandTable& command
                 }
                 ++run;
                 elements.push_back(&e);
-                tools->AddTool(e.id, RibbonIcon(e.id, 16), wxNullBitmap, U(e.tip), KindOf(e));
+                tools->AddTool(e.id, RibbonIcon(e.id, 16), wxNullBitmap, U(RibbonButtonLabel(e.tip)), KindOf(e));
                 tools->EnableTool(e.id, commands.IsEnabled(e.id));
             }
             tools->SetRows(3);
@@ -97,7 +110,7 @@ void CMyRibbonBar::Build(const RibbonLayout& layout, const CommandTable& command
         for (const auto& e : panel.elements) {
             elements.push_back(&e);
             bar->AddButton(e.id, U(RibbonButtonLabel(e.label)), RibbonIcon(e.id, 32), RibbonIcon(e.id, 16),
-                           wxNullBitmap, wxNullBitmap, KindOf(e), U(e.tip));
+                           wxNullBitmap, wxNullBitmap, KindOf(e), U(RibbonButtonLabel(e.tip)));
             RibbonElementSize size = e.size;
             if (mixed && size == RibbonElementSize::Large) size = RibbonElementSize::Medium;
             switch (size) {
@@ -173,6 +186,9 @@ void CMyRibbonBar::ApplyStyle(const VisualStyle& style) {
     wxRibbonArtProvider* art = style.art == RibbonArt::Flat ? static_cast<wxRibbonArtProvider*>(new wxRibbonAUIArtProvider)
                                                              : new wxRibbonMSWArtProvider;
     art->SetColourScheme(FromRgb(style.primary), FromRgb(style.secondary), FromRgb(style.tertiary));
+    // The schemes give a disabled button's label the colour of an enabled one: only its icon
+    // would show that it cannot be used.
+    art->SetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_DISABLED_COLOUR, wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
     SetArtProvider(art);
     Realize();
     Refresh();
@@ -224,24 +240,69 @@ void CMyRibbonBar::OnDropdownClicked(wxRibbonButtonBarEvent& event) {
         CloseFoldedPanelPopup(bar);
 }
 
-void CMyRibbonBar::FitFoldedPanelPopup(wxRibbonPanel* panel) {
+void CMyRibbonBar::OpenFoldedPanel(wxRibbonPanel* panel) {
+    // wx opens the pop-up as a window of the panel's best size that cannot be resized: GTK maps
+    // such a window at the size it was made with, and a size set once it is shown can leave it
+    // at 1 x 1. So the size is settled before wx makes the window, from the buttons as they
+    // are now (the best size remembered may be from before the style changed the fonts).
+    for (wxWindow* child : panel->GetChildren()) child->InvalidateBestSize();
+    panel->InvalidateBestSize();
+    const wxSize size = panel->GetBestSize();
+    panel->CacheBestSize(size);
+    if (!panel->ShowExpanded()) return;
     wxRibbonPanel* shown = panel->GetExpandedPanel();
     wxWindow* popup = shown ? shown->GetParent() : nullptr;
-    if (!popup) return;
-    // The size wx opened it with can be short of what the buttons' labels need.
-    const wxSize best = shown->GetBestSize();
-    const wxSize now = popup->GetClientSize();
-    const wxSize size(std::max(best.x, now.x), std::max(best.y, now.y));
+    if (popup == nullptr) return;
+    // Placed, not sized, at once: whole on the screen and inside the main window.
     const int display = wxDisplay::GetFromWindow(panel);
     const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry();
     const wxWindow* top = wxGetTopLevelParent(this);
     const wxRect window = top ? top->GetScreenRect() : screen;
     const auto rect = [](const wxRect& r) { return Rect{r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1}; };
-    const Rect at = PlaceFoldedPanelPopup(rect(wxRect(panel->GetScreenPosition(), panel->GetSize())), Size{size.x, size.y},
+    const wxSize made = popup->GetSize();
+    const Rect at = PlaceFoldedPanelPopup(rect(wxRect(panel->GetScreenPosition(), panel->GetSize())), Size{made.x, made.y},
                                           rect(window), rect(screen));
-    popup->SetClientSize(size);
-    shown->SetSize(size);
-    popup->Move(at.left, at.top);
+    if (popup->GetPosition() != wxPoint(at.left, at.top)) popup->Move(at.left, at.top);
+    openPanel_ = panel;
+    if (!closerInstalled_) {
+        wxEvtHandler::AddFilter(this);
+        closerInstalled_ = true;
+    }
+}
+
+int CMyRibbonBar::FilterEvent(wxEvent& event) {
+    if (openPanel_ == nullptr) return Event_Skip;
+    wxRibbonPanel* panel = openPanel_;
+    wxRibbonPanel* shown = panel->GetExpandedPanel();
+    if (shown == nullptr) {
+        openPanel_ = nullptr;
+        return Event_Skip;
+    }
+    const wxEventType type = event.GetEventType();
+    // The pop-up seldom has the keyboard (the window manager leaves it with the main window), so
+    // its going does not follow the focus: a press anywhere else in the program closes it, and
+    // so does Esc.
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN || type == wxEVT_LEFT_DCLICK ||
+        type == wxEVT_RIGHT_DCLICK) {
+        auto* target = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (target != nullptr && target != panel && wxGetTopLevelParent(target) != shown->GetParent()) {
+            openPanel_ = nullptr;
+            // After the press is handled: it may be on a control the pop-up's going moves.
+            CallAfter([panel] {
+                if (panel->GetExpandedPanel() != nullptr) panel->HideExpanded();
+            });
+        }
+        return Event_Skip;
+    }
+    if (type == wxEVT_CHAR_HOOK && static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE) {
+        openPanel_ = nullptr;
+        // Not inside the key's own handling: the pop-up may be the window it came to.
+        CallAfter([panel] {
+            if (panel->GetExpandedPanel() != nullptr) panel->HideExpanded();
+        });
+        return Event_Processed;
+    }
+    return Event_Skip;
 }
 
 void CMyRibbonBar::CloseFoldedPanelPopup(wxWindow* control) {

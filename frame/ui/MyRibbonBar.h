@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/eventfilter.h>
 #include <wx/ribbon/bar.h>
 
 #include "frame/RibbonLayout.h"
@@ -26,9 +27,10 @@ class wxRibbonPanel;
 
 namespace tessaro::frame {
 
-class CMyRibbonBar : public wxRibbonBar {
+class CMyRibbonBar : public wxRibbonBar, private wxEventFilter {
 public:
     explicit CMyRibbonBar(wxWindow* parent);
+    ~CMyRibbonBar() override;
 
     // Builds the pages from `layout` (once); buttons start enabled as `commands` says.
     void Build(const RibbonLayout& layout, const CommandTable& commands);
@@ -71,10 +73,12 @@ private:
     void OnPageChanged(wxRibbonBarEvent& event);
     const RibbonElement* ElementFor(wxObject* bar, int id) const;
     void SendCommand(int id);
-    // The pop-up of a folded panel: sized to its buttons and placed on the screen whole once it
-    // opens; closed once one of its controls was used.
-    void FitFoldedPanelPopup(wxRibbonPanel* panel);
+    // The pop-up of a folded panel: opened sized to its buttons and placed on the screen whole;
+    // closed once one of its controls was used, by a press elsewhere in the program, or by Esc.
+    void OpenFoldedPanel(wxRibbonPanel* panel);
     void CloseFoldedPanelPopup(wxWindow* control);
+    // While a pop-up is open: the presses and keys that close it.
+    int FilterEvent(wxEvent& event) override;
     void BindInsertDrag(wxRibbonButtonBar* bar);
     void EndInsertDrag();
 
@@ -99,6 +103,8 @@ private:
         bool active = false;
     };
     InsertDrag drag_;
+    wxRibbonPanel* openPanel_ = nullptr;  // the folded panel whose pop-up is open
+    bool closerInstalled_ = false;
 };
 
 }  // namespace tessaro::frame

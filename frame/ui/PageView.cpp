@@ -47,9 +47,7 @@ CPageView::CPageView(wxWindow* parent, PageListController& list, wxWindow* canva
       list_(list),
       canvas_(canvas),
       commands_(commands),
-      slot_(list.Core().App().ThePageList, &list),
-      settleTimer_(this),
-      waitTimer_(this) {
+      slot_(list.Core().App().ThePageList, &list) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     list_.SetHost(this);
 

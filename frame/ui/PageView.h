@@ -60,6 +60,8 @@ private:
     wxWindow* canvas_;
     const CommandTable& commands_;
     WindowSlot<PageListWindow> slot_;
+    // No owner: each timer's events go to the timer itself, where its handler is bound (an
+    // owner would receive them instead).
     wxTimer settleTimer_;
     wxTimer waitTimer_;
     bool busy_ = false;

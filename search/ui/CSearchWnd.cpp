@@ -267,8 +267,11 @@ void CSearchWnd::LayoutControls() {
     place(phraseLabel_, 3, 7);
     const int modeWidth = modeButton_->GetBestSize().x;
     place(modeButton_, std::max(W - modeWidth - 7, phraseLabel_->GetSize().x + 10), 5);
-    place(searchBox_, 3, 7 + h1 + 6, W - 10);
-    const int y1 = 7 + h1 + 6 + hBox + 7;
+    // The box goes under the mode button where the button is taller than the label row (GTK's
+    // buttons are): it would cover the button's lower edge.
+    const int boxTop = std::max(7 + h1 + 6, modeButton_->GetRect().GetBottom() + 1 + 3);
+    place(searchBox_, 3, boxTop, W - 10);
+    const int y1 = boxTop + hBox + 7;
 
     if (controller_->SearchMode == kSearchFace) {
         place(scopeLabel_, 3, y1);

@@ -11,6 +11,7 @@
 #include "frame/PageOperations.h"
 #include "PageListFixture.h"
 #include "view/CommandIds.h"
+#include "view/EditTransaction.h"
 #include "view/ViewServices.h"
 
 namespace tessaro::frame {
@@ -252,6 +253,51 @@ TEST_F(PageListControllerTest, PageStepsAndScrollingTheCurrentThumbnailIntoView)
     EXPECT_EQ(Header().CurrentPage, 0);
     table.Execute(kCmdPageLast);
     EXPECT_EQ(Header().CurrentPage, 99);
+}
+
+// The strip scrolls to the current page whenever that changes, however it changed: a document
+// opened on its last page (also when the list gets its size only afterwards), an undo that
+// brings another page back, a page chosen elsewhere. A strip the user scrolled stays where it
+// is while the current page stays.
+TEST_F(PageListControllerTest, TheStripFollowsTheCurrentPageHoweverItChanges) {
+    const auto currentInView = [this] {
+        const Rect r = List().ToClient(List().Layout().ThumbnailRect(Header().CurrentPage));
+        return r.left >= 0 && r.right <= List().ClientSize().cx;
+    };
+    // Opened on page 100 of 100, with the list already sized and with a list sized afterwards.
+    for (const bool sizedLater : {false, true}) {
+        SCOPED_TRACE(sizedLater);
+        if (sizedLater) List().SetSize(0, 0, 0);
+        List().ScrollTo(0);
+        Header().PageCount = 100;
+        Header().CurrentPage = 99;
+        Core().OnDocumentLoaded(true);
+        if (sizedLater) List().SetSize(800, 100, 100);
+        EXPECT_TRUE(currentInView()) << List().ScrollX();
+    }
+    // An undo that brings page 3 back as the current page.
+    Node(0, 1);
+    Header().CurrentPage = 2;
+    {
+        EditTransaction tx(Core());
+        Header().CurrentPage = 98;
+        tx.Commit();
+    }
+    ASSERT_TRUE(Core().UndoRedo(true));
+    ASSERT_EQ(Header().CurrentPage, 2);
+    EXPECT_TRUE(currentInView()) << List().ScrollX();
+    // Scrolled away by the user: an edit on the same page leaves the strip alone.
+    List().ScrollTo(List().Layout().stripWidth);
+    const int scrolled = List().ScrollX();
+    {
+        EditTransaction tx(Core());
+        tx.Commit();
+    }
+    EXPECT_EQ(List().ScrollX(), scrolled);
+    // Another page made current elsewhere (a search hit, a plus object's page).
+    Header().CurrentPage = 40;
+    App().Changes.Notify(DocumentChange{kChangeView | kChangeSelection, 40, nullptr});
+    EXPECT_TRUE(currentInView()) << List().ScrollX();
 }
 
 TEST_F(PageListControllerTest, DoubleClickCentresTheCanvasOnThatPointOfThePage) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 #include <wx/wx.h>
 
@@ -83,6 +84,35 @@ TEST_F(DialogMenusTest, ImportMenuListsTheCatalogueAndAddsTheEntryChosen) {
     ASSERT_EQ(general.size(), 2u + CatalogEntryCount(0));
     EXPECT_EQ(general[2].text, first + "(&1)");
     EXPECT_EQ(library.Library().Count(), before + 1);
+    library.Hide();
+    EXPECT_TRUE(sink_.empty());
+}
+
+// The count beside the buttons gains a digit when the tenth definition is imported: it is shown
+// whole, not run under the button beside it.
+TEST_F(DialogMenusTest, TheCountStaysWholeWhenItGainsADigit) {
+    auto doc = std::make_unique<DocumentData>();
+    doc->ResetToNewDocument();
+    LoadBuiltInPlusObjects(*doc);
+    doc->DocumentHeader.PlusObjectCount = 9;
+    CPlusDlg library(host_, *doc);
+    library.Show();
+    Pump(300);
+    PopupMenuDriver driver(ui_, {CatalogMenuText(0), CatalogDisplayName(CatalogEntry(0, 0))});
+    wxWindow* import = library.FindWindow(kPlusImport);
+    ASSERT_NE(import, nullptr);
+    ClickIn(ui_, import, wxPoint(import->GetSize().x / 2, import->GetSize().y / 2));
+    ASSERT_TRUE(PumpUntil([&] { return driver.Done(); }));
+    ASSERT_TRUE(PumpUntil([&] { return library.Library().Count() == 10; }));
+    Pump(200);
+    auto* label = dynamic_cast<wxStaticText*>(library.FindWindow(330));
+    wxWindow* insert = library.FindWindow(wxID_OK);
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(insert, nullptr);
+    EXPECT_EQ(label->GetLabel().utf8_string(), "(10 / 100)");
+    const wxRect shown = label->GetRect();
+    EXPECT_GE(shown.width, label->GetTextExtent(label->GetLabel()).x);
+    EXPECT_LT(shown.GetRight(), insert->GetRect().GetLeft());
     library.Hide();
     EXPECT_TRUE(sink_.empty());
 }

@@ -1,6 +1,6 @@
 // The page-list row under a window manager at the default window size: a fresh start shows the
 // page list under the canvas, and the split bar opens and closes it under the pointer. The
-// start logs no GTK critical (a widget handed a size below what it can lay out).
+// start logs no GTK critical or warning (a widget handed a size below what it can lay out).
 #include <gtest/gtest.h>
 
 #include <glib.h>
@@ -21,14 +21,14 @@ namespace {
 using test::Pump;
 using test::PumpUntil;
 
-// GTK's critical messages, kept while they are passed on as usual.
+// GTK's critical messages and warnings, kept while they are passed on as usual.
 std::vector<std::string>& Criticals() {
     static std::vector<std::string> seen;
     return seen;
 }
 
 GLogWriterOutput KeepCriticals(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
-    if ((level & G_LOG_LEVEL_CRITICAL) != 0)
+    if ((level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0)
         for (gsize i = 0; i < count; ++i)
             if (std::string(fields[i].key) == "MESSAGE" && fields[i].length < 0)
                 Criticals().emplace_back(static_cast<const char*>(fields[i].value));

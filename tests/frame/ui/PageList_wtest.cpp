@@ -174,5 +174,27 @@ TEST_F(PageListWindowTest, ANodeDraggedFromTheCanvasOntoAThumbnailMovesToThatPag
     ASSERT_TRUE(PumpUntil([] { return theApp.Document().ObjectArray[0].Page == 0; }));
 }
 
+// A document saved on its last page of 100 opens there, and the list shows that page's
+// thumbnail (the only one with a red node), not the first ones.
+class PageListOpenTest : public test::MainWindowFixture {};
+
+TEST_F(PageListOpenTest, ADocumentSavedOnItsLastPageOpensWithThatThumbnailInView) {
+    MakeFolders("pagelistopen");
+    DocumentData data;
+    data.ResetToNewDocument();
+    data.DocumentHeader.PageCount = 100;
+    data.DocumentHeader.CurrentPage = 99;
+    test::AddNode(data, 99, 2, {300, 250}, {250, 200}, 0x0000FF);
+    ASSERT_NO_FATAL_FAILURE(Start(&data, "hundred.tqn"));
+    ASSERT_EQ(theApp.Document().DocumentHeader.CurrentPage, 99);
+    PageListController& list = frame_->PageList();
+    ASSERT_TRUE(PumpUntil([&] { return list.Layout().valid; }));
+    const Rect r = list.ToClient(list.Layout().ThumbnailRect(99));
+    EXPECT_GE(r.left, 0);
+    EXPECT_LE(r.right, list.ClientSize().cx);
+    EXPECT_TRUE(PumpUntil([&] { return RedPixels(frame_->PageListView()) > 0; })) << "page 100 is not in view";
+    EXPECT_TRUE(sink_.empty());
+}
+
 }  // namespace
 }  // namespace tessaro::frame

@@ -3,7 +3,9 @@
 // chooses does what it says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/aui/framemanager.h>
@@ -295,6 +297,47 @@ TEST_F(RibbonMenusTest, FoldedTablePanelOpensWholeOnTheScreenAndClosesAfterAChoi
     ClickAtScreen(bar->ClientToScreen(wxPoint(last.x + last.width / 2, last.y + last.height / 2)));
     EXPECT_TRUE(PumpUntil([&] { return panel->GetExpandedPanel() == nullptr; }));
     EXPECT_EQ(theApp.InsertKind, 69);
+    EXPECT_TRUE(sink_.empty());
+}
+
+// The darkest pixel of a button's label as the bar draws it (0 black .. 255 white).
+int DarkestLabelPixel(wxRibbonButtonBar* bar, int id) {
+    const wxImage drawn = test::GrabClientArea(bar);
+    const wxRect r = bar->GetItemRect(id);
+    int darkest = 255;
+    // Right of the small icon, inside the button's frame.
+    for (int y = r.y + 3; y < r.GetBottom() - 2; ++y)
+        for (int x = r.x + 22; x < r.GetRight() - 2; ++x)
+            darkest = std::min(darkest, (drawn.GetRed(x, y) + drawn.GetGreen(x, y) + drawn.GetBlue(x, y)) / 3);
+    return darkest;
+}
+
+TEST_F(RibbonMenusTest, TooltipsShowLabelsWithoutAccessKeysAndDisabledLabelsAreGrey) {
+    // The pointer over 上書き保存(&S) and 印刷(&P) of the application page: their tips.
+    frame_->Ribbon()->SetActivePage(static_cast<size_t>(0));
+    test::Pump(300);
+    for (const auto& [id, tip] : {std::pair<int, const char*>{kCmdFileSave, "上書き保存"}, {kCmdFilePrint, "印刷"}}) {
+        wxRibbonButtonBar* bar = test::FindButtonBar(frame_->Ribbon(), id);
+        ASSERT_NE(bar, nullptr) << id;
+        const wxRect r = bar->GetItemRect(id);
+        ui_.MouseMove(bar->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2 - 2)));
+        test::Pump(100);
+        ui_.MouseMove(bar->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2)));
+        EXPECT_TRUE(PumpUntil([&] { return !bar->GetToolTipText().empty(); })) << id;
+        EXPECT_EQ(bar->GetToolTipText().utf8_string(), tip);
+    }
+
+    // On ホーム, with nothing searched 検索結果クリア is disabled: its label is grey, while the
+    // enabled リンクアイコンの表示切替え beside it is black.
+    frame_->Ribbon()->SetActivePage(static_cast<size_t>(1));
+    ui_.MouseMove(OnCanvas(600, 300));
+    test::Pump(400);
+    ASSERT_FALSE(frame_->Commands().IsEnabled(kCmdClearSearch));
+    ASSERT_TRUE(frame_->Commands().IsEnabled(kCmdDspLink));
+    wxRibbonButtonBar* bar = test::FindButtonBar(frame_->Ribbon(), kCmdClearSearch);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LT(DarkestLabelPixel(bar, kCmdDspLink), 70);
+    EXPECT_GT(DarkestLabelPixel(bar, kCmdClearSearch), 100);
     EXPECT_TRUE(sink_.empty());
 }
 

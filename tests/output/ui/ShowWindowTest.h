@@ -321,11 +321,17 @@ protected:
             auto isCentred = [&] {
                 chartPlace = PlaceOnScreen(dlg);
                 const wxRect& f = chartPlace.frame;
-                return f.width > 0 && std::abs(f.x + f.width / 2 - (desk.x + desk.width / 2)) <= 1 &&
+                // The manager places the frame before the toolkit has its window's size (a
+                // window of 2 x 1 until then): wait for both.
+                return f.width > 0 && chartPlace.client.width > 100 && chartPlace.client.height > 100 &&
+                       std::abs(f.x + f.width / 2 - (desk.x + desk.width / 2)) <= 1 &&
                        std::abs(f.y + f.height / 2 - (desk.y + desk.height / 2)) <= 1;
             };
-            centred = PumpUntil(isCentred, 40);
-            corner = ScreenColour(chartPlace.client.GetPosition() + wxPoint(1, 1));
+            centred = PumpUntil(isCentred, 150);
+            PumpUntil([&] {
+                corner = ScreenColour(chartPlace.client.GetPosition() + wxPoint(1, 1));
+                return corner.Red() > 200;
+            }, 150);
             // Its outer pixels are its sizing border: the bottom-right corner dragged 60 x 40.
             const wxPoint grip = chartPlace.client.GetBottomRight() - wxPoint(1, 1);
             ui_.MouseMove(grip);

@@ -252,5 +252,23 @@ TEST_F(SearchInMainWindowTest, ASearchFindsWhatIsTypedInAnEditorStillOpen) {
     EXPECT_EQ(Object(0).Text, "Tower Bridge qqq");
 }
 
+// The mode button (切替え) is taller than the label row beside it: the phrase box goes under it
+// in both faces rather than over its lower edge.
+TEST_F(SearchInMainWindowTest, ThePhraseBoxLeavesTheModeButtonWholeInBothFaces) {
+    wxButton* mode = pane_->Button(kCmdToggleSearchMode);
+    ASSERT_NE(mode, nullptr);
+    for (int face = 0; face < 2; ++face) {
+        SCOPED_TRACE(face);
+        const wxRect button = mode->GetRect();
+        const wxRect box = pane_->SearchBox()->GetRect();
+        EXPECT_FALSE(button.Intersects(box)) << "button bottom " << button.GetBottom() << ", box top " << box.y;
+        if (face == 0) {
+            Click(mode);
+            ASSERT_TRUE(PumpUntil([&] { return pane_->Button(kCmdBulkReplace)->IsShownOnScreen(); }));
+        }
+    }
+    EXPECT_TRUE(sink_.empty());
+}
+
 }  // namespace
 }  // namespace tessaro

@@ -132,8 +132,6 @@ TEST_F(SearchPaneTest, SearchListsTheHitsAndAResultShowsItsObject) {
     // The phrase went to the top of the box's list.
     EXPECT_EQ(std::string(pane->SearchBox()->GetString(0).utf8_str()), "東京");
 
-    test::WriteClientScreenshot(pane, "search-pane.png");
-
     // A double click on the second hit shows object 3; the toolbar's "next" goes round to 1.
     list->SetSelection(2);
     wxCommandEvent dbl(wxEVT_LISTBOX_DCLICK, list->GetId());
