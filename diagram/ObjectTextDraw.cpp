@@ -258,24 +258,17 @@ TextSlots PlanTextSlots(int lineCount, int lineHeight, int lineSpacing, double z
     s.slots = m;
     const int L = std::min(lineCount, kMaxTextLines);
 
-    // Which side lines start from, and the alignment values of that side and the other.
-    const int startSide = direction == kTextVerticalRightToLeft ? 2 : 0;
-    const int endSide = direction == kTextVerticalRightToLeft ? 0 : 2;
-    enum { kStart, kCentre, kEnd } mode = kStart;
-    if (align == startSide)
-        mode = kStart;
-    else if (align == 1)
-        mode = kCentre;
-    else if (align == endSide)
-        mode = kEnd;
+    const TextSlotAnchor anchor = SlotAnchorOf(align, direction);
+    const bool centre = anchor == TextSlotAnchor::Centre;
+    const bool atEnd = anchor == TextSlotAnchor::End;
 
     int first = 0, blank = 0;
-    if (mode == kCentre) {
+    if (centre) {
         if (m < L)
             first = (L - m) / 2;
         else
             blank = (m - L) / 2;
-    } else if (mode == kEnd) {
+    } else if (atEnd) {
         if (m < L)
             first = L - m;
         else
@@ -285,10 +278,10 @@ TextSlots PlanTextSlots(int lineCount, int lineHeight, int lineSpacing, double z
     for (int j = 0; j < m && first + j < L; ++j) {
         std::int64_t off = static_cast<std::int64_t>(blank + j) * p;
         // One or two lines are placed exactly rather than on slot boundaries.
-        if (L == 1 && mode == kCentre) off = (static_cast<std::int64_t>(across) - h) / 2;
-        if (L == 1 && mode == kEnd) off = static_cast<std::int64_t>(across) - h;
-        if (L == 2 && mode == kCentre) off = (static_cast<std::int64_t>(across) - 2LL * p) / 2 + static_cast<std::int64_t>(j) * p;
-        if (L == 2 && mode == kEnd) off = static_cast<std::int64_t>(across) - 2LL * p + static_cast<std::int64_t>(j) * p;
+        if (L == 1 && centre) off = (static_cast<std::int64_t>(across) - h) / 2;
+        if (L == 1 && atEnd) off = static_cast<std::int64_t>(across) - h;
+        if (L == 2 && centre) off = (static_cast<std::int64_t>(across) - 2LL * p) / 2 + static_cast<std::int64_t>(j) * p;
+        if (L == 2 && atEnd) off = static_cast<std::int64_t>(across) - 2LL * p + static_cast<std::int64_t>(j) * p;
         // A column's reference point is its right side.
         if (direction == kTextVerticalLeftToRight) off += p;
         s.offsets.push_back(ClampCoord(off));
@@ -451,9 +444,21 @@ int DrawObjectText(Painter& painter, const ObjectRecord& record, ObjectWork& wor
 
 int ObjectTextEngine::EnsureLayout(TextMeasurer& measurer, const ObjectRecord& record,
                                    ObjectWork& work, int index, const TextRenderParams& params) {
-    if (memo_.IsCurrent(index, record, work, params)) return 1;
+    const int t = ClampTarget(params.target);
+    if (work.TextLayoutStamp == 0) work.TextLayoutStamp = NextTextLayoutStamp();
+    const TextLayoutKey key = MakeTextLayoutKey(record, work, params, measurer.MeasureContext());
+    if (memo_.IsCurrent(index, t, key, work)) return 1;
+    TextLayoutKey made;
+    if (store_.Fetch(key, work, t, &made)) {
+        memo_.Remember(index, t, made);
+        return 1;
+    }
     if (LayoutObjectText(measurer, record, work, params) == 0) return 0;
-    memo_.Remember(index, record, params);
+    made = key;
+    // A text whose every line shows was laid out whole.
+    made.shownOnly = work.TextLayoutShownOnly[static_cast<std::size_t>(t)] != 0;
+    store_.Keep(made, work, t);
+    memo_.Remember(index, t, made);
     return 1;
 }
 
@@ -462,7 +467,9 @@ int ObjectTextEngine::DrawObjectTextStep(Painter& painter, TextMeasurer& measure
                                          const TextRenderParams& params,
                                          const ObjectTextView& view) {
     if (!record.HasText()) return 0;
-    if (EnsureLayout(measurer, record, work, index, params) == 0) return 0;
+    TextRenderParams shown = params;
+    shown.shownOnly = true;
+    if (EnsureLayout(measurer, record, work, index, shown) == 0) return 0;
     return DrawObjectText(painter, record, work, index, params, view);
 }
 
@@ -471,7 +478,7 @@ int ObjectTextEngine::DrawObjectTextStep(Painter& painter, const ObjectRecord& r
                                          const TextRenderParams& params,
                                          const ObjectTextView& view) {
     if (!record.HasText()) return 0;
-    PainterTextMeasurer measurer(painter);
+    PainterTextMeasurer measurer(painter, &widths_);
     return DrawObjectTextStep(painter, measurer, record, work, index, params, view);
 }
 

@@ -21,6 +21,7 @@
 #include "diagram/ObjectTextLayout.h"
 #include "diagram/ObjectTextMeasurer.h"
 #include "diagram/ObjectWork.h"
+#include "diagram/TextLayoutStore.h"
 #include "platform/FontSpec.h"
 #include "platform/Painter.h"
 
@@ -135,13 +136,15 @@ void PaintObjectTextPlan(Painter& painter, const ObjectTextPlan& plan, double zo
 int DrawObjectText(Painter& painter, const ObjectRecord& record, ObjectWork& work, int index,
                    const TextRenderParams& params, const ObjectTextView& view);
 
-// The text step of the page renderer. One engine serves all paints (it remembers at which
-// zoom each cached layout was made).
+// The text step of the page renderer. One engine serves all paints: it remembers which layout
+// each cache slot holds, keeps the layouts made at every zoom and output (TextLayoutStore), and
+// the widths it measured (TextWidthMemo).
 class ObjectTextEngine {
 public:
-    // Lays out the text of object `index` when its cached layout for the target is missing or
-    // was made at another zoom, then draws it. Objects without text are left alone. When the
-    // font cannot be made this object's text is skipped (0) and the page goes on.
+    // Lays out the text of object `index` as far as painting it shows (TextRenderParams::
+    // shownOnly) unless the target's slot or the store holds such a layout for these
+    // settings, then draws it. Objects without text are left alone. When the font cannot be
+    // made this object's text is skipped (0) and the page goes on.
     int DrawObjectTextStep(Painter& painter, TextMeasurer& measurer, const ObjectRecord& record,
                            ObjectWork& work, int index, const TextRenderParams& params,
                            const ObjectTextView& view);
@@ -149,14 +152,19 @@ public:
     int DrawObjectTextStep(Painter& painter, const ObjectRecord& record, ObjectWork& work,
                            int index, const TextRenderParams& params, const ObjectTextView& view);
 
-    // Lays out when needed; 1 when a current layout is in the cache afterwards.
+    // Lays out when needed (the whole layout, or with params.shownOnly what painting shows);
+    // 1 when a layout for these settings is in the target's slots afterwards.
     int EnsureLayout(TextMeasurer& measurer, const ObjectRecord& record, ObjectWork& work,
                      int index, const TextRenderParams& params);
 
     TextLayoutMemo& Memo() { return memo_; }
+    TextLayoutStore& Store() { return store_; }
+    TextWidthMemo& Widths() { return widths_; }
 
 private:
     TextLayoutMemo memo_;
+    TextLayoutStore store_;
+    TextWidthMemo widths_;
 };
 
 }  // namespace tessaro

@@ -6,6 +6,7 @@
 #include "app/MathSub.h"
 #include "app/Utility.h"
 #include "diagram/CNodeSub.h"
+#include "diagram/ObjectTextDraw.h"
 #include "platform/ShiftJis.h"
 
 namespace tessaro {
@@ -161,6 +162,142 @@ Fit FitRest(TextMeasurer& measurer, std::string_view text, TextCursor at, std::s
     }
 }
 
+// Paragraphs (pieces between LFs) of the text, counted up to `cap`.
+int CountParagraphs(std::string_view text, int cap) {
+    int n = 1;
+    for (std::size_t p = text.find('\n'); p != std::string_view::npos && n < cap; p = text.find('\n', p + 1)) ++n;
+    return n;
+}
+
+// One line as the walk through a text found it.
+struct WalkedLine {
+    std::size_t source = 0;  // bytes the line moves through the text (expanded)
+    std::size_t drawn = 0;   // bytes drawn
+    int width = -1;          // pixel width of the drawn bytes when the fit measured it
+    TextCursor at;           // where the line starts
+    std::size_t end = 0;     // the end of its paragraph in the stored text
+};
+
+// The lines of a text as LayoutObjectText breaks them, up to `limit` lines. Lines without
+// word wrap before `fitFrom` are their whole paragraphs and not fitted (nothing of them is
+// drawn); widths are kept where the fitting measured them and left to the caller otherwise.
+std::vector<WalkedLine> WalkLines(TextMeasurer& measurer, std::string_view text, int lineLength, bool wrap,
+                                  int limit, int fitFrom) {
+    std::vector<WalkedLine> lines;
+    std::string window;
+    std::size_t start = 0;
+    std::size_t guess = 0;
+    while (static_cast<int>(lines.size()) < limit) {
+        const std::size_t lf = text.find('\n', start);
+        const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+        TextCursor at{start, 0};
+        if (!wrap) {
+            WalkedLine line{ExpandedLength(text, at, end), 0, 0, at, end};
+            if (static_cast<int>(lines.size()) >= fitFrom) {
+                const Fit fit = FitRest(measurer, text, at, end, lineLength, guess, window);
+                guess = fit.chars;
+                line.drawn = static_cast<std::size_t>(fit.bytes);
+                line.width = fit.width;
+            }
+            lines.push_back(line);
+        } else {
+            while (static_cast<int>(lines.size()) < limit) {
+                const Fit fit = FitRest(measurer, text, at, end, lineLength, guess, window);
+                const bool restEmpty = at.pos >= end && at.blanks == 0;
+                if (fit.bytes == 0 && !restEmpty) {
+                    lines.push_back(WalkedLine{ExpandedLength(text, at, end), 0, 0, at, end});
+                    break;
+                }
+                if (fit.chars > 0) guess = fit.chars;
+                const auto bytes = static_cast<std::size_t>(fit.bytes);
+                lines.push_back(WalkedLine{bytes, bytes, fit.width, at, end});
+                at = Advance(text, at, bytes);
+                if (at.pos >= end && at.blanks == 0) break;
+            }
+        }
+        if (lf == std::string_view::npos) break;
+        start = lf + 1;
+    }
+    return lines;
+}
+
+// LayoutObjectText for painting alone (params.shownOnly), the font selected.
+void LayoutShownLines(TextMeasurer& measurer, const ObjectRecord& record, ObjectWork& work, std::size_t t,
+                      const TextRenderParams& params) {
+    const std::string_view text = record.Text;
+    const TextArea area = ComputeTextArea(record, params.zoom);
+    const bool vertical = IsVerticalText(record);
+    const bool wrap = record.WordWrap != 0;
+    const int h = measurer.LineHeight();
+    // The slots as drawing plans them (ObjectTextDraw's PlanLines).
+    const int across = vertical ? area.availableWidth : area.availableHeight;
+    const int align = vertical ? record.AlignH : record.AlignV;
+    const int direction = vertical ? record.TextDirection : kTextHorizontal;
+    auto plan = [&](int lineCount) {
+        return PlanTextSlots(lineCount, h, record.LineSpacing, params.zoom, across, align, direction);
+    };
+    const TextSlots most = plan(kMaxTextLines);
+
+    int count = 1;                      // the line count the slots are planned with
+    bool countIsTheText = false;        // ... and the number of lines the text makes
+    std::vector<WalkedLine> lines;
+    int first = 0, shown = 0;           // the lines painted: [first, first + shown)
+    if (!most.offsets.empty()) {
+        const TextSlotAnchor anchor = SlotAnchorOf(align, direction);
+        if (anchor == TextSlotAnchor::Start) {
+            // From the start side: as many lines as there are slots.
+            const int limit = std::min(most.slots, kMaxTextLines);
+            lines = WalkLines(measurer, text, area.lineLength, wrap, limit, 0);
+            count = std::max(static_cast<int>(lines.size()), 1);
+            countIsTheText = static_cast<int>(lines.size()) < limit;
+        } else {
+            // Which lines show depends on how many there are: known at once when the text has
+            // lines without word wrap, or at least as many paragraphs as lines are kept.
+            const int paragraphs = CountParagraphs(text, kMaxTextLines);
+            if (!wrap || paragraphs >= kMaxTextLines) {
+                count = paragraphs;
+                countIsTheText = true;
+                const TextSlots s = plan(count);
+                lines = WalkLines(measurer, text, area.lineLength, wrap, s.first + static_cast<int>(s.offsets.size()),
+                                  s.first);
+            } else {
+                lines = WalkLines(measurer, text, area.lineLength, wrap, kMaxTextLines, 0);
+                count = std::max(static_cast<int>(lines.size()), 1);
+                countIsTheText = true;
+            }
+        }
+        const TextSlots s = plan(count);
+        first = s.first;
+        shown = static_cast<int>(s.offsets.size());
+    }
+
+    auto& source = work.LineSourceLength[t];
+    auto& drawn = work.LineLength[t];
+    auto& widths = work.LineWidth[t];
+    source.fill(0);
+    drawn.fill(0);
+    widths.fill(0);
+    std::string bytes;
+    for (std::size_t k = 0; k < lines.size() && k < static_cast<std::size_t>(kMaxTextLines); ++k) {
+        const WalkedLine& line = lines[k];
+        source[k] = Clamp16(static_cast<std::int64_t>(line.source));
+        const int ki = static_cast<int>(k);
+        if (ki < first || ki >= first + shown) continue;
+        drawn[k] = Clamp16(static_cast<std::int64_t>(line.drawn));
+        int width = line.width;
+        if (width < 0) {
+            Expand(text, line.at, line.end, line.drawn, bytes);
+            width = measurer.TextWidth(bytes);
+        }
+        widths[k] = Clamp16(width);
+    }
+    work.TextLayoutValid[t] = count;
+    work.TextLineHeight[t] = h;
+    // Every line laid out and shown: that is the whole layout.
+    const bool whole = countIsTheText && first == 0 && shown == count && static_cast<int>(lines.size()) == count;
+    work.TextLayoutShownOnly[t] = whole ? 0 : 1;
+}
+
 }  // namespace
 
 double ObjectTextAngle(const ObjectRecord& record) {
@@ -236,6 +373,10 @@ int LayoutObjectText(TextMeasurer& measurer, const ObjectRecord& record, ObjectW
                      const TextRenderParams& params) {
     const std::size_t t = static_cast<std::size_t>(ClampTarget(params.target));
     if (!measurer.SelectFont(ObjectTextFont(record, params, false))) return 0;
+    if (params.shownOnly) {
+        LayoutShownLines(measurer, record, work, t, params);
+        return 1;
+    }
     // The stored text is walked as it is, TABs expanded only in the pieces that get measured:
     // the work stays in proportion to the (at most 100) lines laid out, not to the text.
     const std::string_view text = record.Text;
@@ -292,6 +433,7 @@ int LayoutObjectText(TextMeasurer& measurer, const ObjectRecord& record, ObjectW
 
     work.TextLayoutValid[t] = k;
     work.TextLineHeight[t] = measurer.LineHeight();
+    work.TextLayoutShownOnly[t] = 0;
     return 1;
 }
 
@@ -304,14 +446,72 @@ void ResetTextLayoutCache(std::span<ObjectWork> work, int objectIndex) {
         work[static_cast<std::size_t>(objectIndex)].ResetTextLayout();
 }
 
-bool TextLayoutMemo::IsCurrent(int index, const ObjectRecord& record, const ObjectWork& work,
-                               const TextRenderParams& params) const {
-    const std::size_t t = static_cast<std::size_t>(ClampTarget(params.target));
+TextSlotAnchor SlotAnchorOf(int align, int direction) {
+    const int startSide = direction == kTextVerticalRightToLeft ? 2 : 0;
+    const int endSide = direction == kTextVerticalRightToLeft ? 0 : 2;
+    if (align == startSide) return TextSlotAnchor::Start;
+    if (align == 1) return TextSlotAnchor::Centre;
+    if (align == endSide) return TextSlotAnchor::End;
+    return TextSlotAnchor::Start;
+}
+
+std::uint64_t TextLayoutInputs(const ObjectRecord& r) {
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    auto add = [&h](std::int64_t v) {
+        for (int k = 0; k < 8; ++k) {
+            h ^= static_cast<std::uint64_t>(v >> (8 * k)) & 0xFF;
+            h *= 0x100000001B3ull;
+        }
+    };
+    add(r.NodeKind);
+    add(r.TextSeparated);
+    add(r.HalfSize.x);
+    add(r.HalfSize.y);
+    add(static_cast<std::int64_t>(r.TextRect.right) - r.TextRect.left);
+    add(static_cast<std::int64_t>(r.TextRect.bottom) - r.TextRect.top);
+    for (const auto m : r.TextMargins) add(m);
+    add(r.AlignH);
+    add(r.AlignV);
+    add(r.LineSpacing);
+    add(r.WordWrap);
+    add(r.TextDirection);
+    add(r.FontSize);
+    add(r.Bold);
+    add(r.Italic);
+    add(r.StrikeOut);
+    add(r.Underline);
+    for (const char c : r.FontNameString()) add(static_cast<unsigned char>(c));
+    add(static_cast<std::int64_t>(r.Text.size()));
+    return h;
+}
+
+bool TextLayoutKey::ServedBy(const TextLayoutKey& made) const {
+    if (made == *this) return true;
+    if (!shownOnly || made.shownOnly) return false;
+    TextLayoutKey whole = *this;
+    whole.shownOnly = false;
+    return made == whole;
+}
+
+TextLayoutKey MakeTextLayoutKey(const ObjectRecord& record, const ObjectWork& work, const TextRenderParams& params,
+                                std::uint64_t context) {
+    TextLayoutKey key;
+    key.stamp = work.TextLayoutStamp;
+    key.objectId = record.ObjectId;
+    key.inputs = TextLayoutInputs(record);
+    key.zoom = params.zoom;
+    key.printerFonts = params.printerFonts;
+    key.context = context;
+    key.shownOnly = params.shownOnly;
+    return key;
+}
+
+bool TextLayoutMemo::IsCurrent(int index, int target, const TextLayoutKey& key, const ObjectWork& work) const {
+    const std::size_t t = static_cast<std::size_t>(ClampTarget(target));
     if (work.TextLayoutValid[t] == 0) return false;
     if (index < 0 || static_cast<std::size_t>(index) >= keys_.size()) return false;
-    const Key& key = keys_[static_cast<std::size_t>(index)][t];
-    return key.set && key.objectId == record.ObjectId && key.zoom == params.zoom &&
-           key.printerFonts == params.printerFonts;
+    const Key& made = keys_[static_cast<std::size_t>(index)][t];
+    return made.set && key.ServedBy(made.key);
 }
 
 void TextLayoutMemo::Reserve(int count) {
@@ -319,16 +519,12 @@ void TextLayoutMemo::Reserve(int count) {
     if (keys_.size() < n) keys_.resize(n);
 }
 
-void TextLayoutMemo::Remember(int index, const ObjectRecord& record,
-                              const TextRenderParams& params) {
+void TextLayoutMemo::Remember(int index, int target, const TextLayoutKey& key) {
     if (index < 0 || index >= kMemoIndexLimit) return;
-    if (static_cast<std::size_t>(index) >= keys_.size())
-        keys_.resize(static_cast<std::size_t>(index) + 1);
-    Key& key = keys_[static_cast<std::size_t>(index)][static_cast<std::size_t>(ClampTarget(params.target))];
-    key.set = true;
-    key.objectId = record.ObjectId;
-    key.zoom = params.zoom;
-    key.printerFonts = params.printerFonts;
+    if (static_cast<std::size_t>(index) >= keys_.size()) keys_.resize(static_cast<std::size_t>(index) + 1);
+    Key& made = keys_[static_cast<std::size_t>(index)][static_cast<std::size_t>(ClampTarget(target))];
+    made.set = true;
+    made.key = key;
 }
 
 }  // namespace tessaro

@@ -40,6 +40,8 @@ struct TextRenderParams {
     int target = kTargetCanvas;
     // Raster printers set their fonts at the document's point sizes, not scaled by the zoom.
     bool printerFonts = false;
+    // Lay out only what a paint of the text shows (LayoutObjectText).
+    bool shownOnly = false;
 };
 
 inline bool IsVerticalText(const ObjectRecord& record) {
@@ -89,28 +91,68 @@ std::string ObjectDrawText(std::string_view text, std::size_t limit = std::strin
 // costs a few dozen measurements, not one per character.
 int FitTextPrefix(TextMeasurer& measurer, std::string_view text, int width);
 
+// Which side of the text area the lines start from, by the alignment across the lines (AlignV
+// for horizontal text, AlignH for vertical text) and the direction: the start side (top, or
+// the side columns begin), the centre, or the other side. Unknown values count as the start.
+enum class TextSlotAnchor { Start, Centre, End };
+TextSlotAnchor SlotAnchorOf(int align, int direction);
+
 // Fills the layout cache of params.target: the lines, their byte counts and widths and the
 // line height. The line count (TextLayoutValid) is the number of lines actually laid out, at
 // most 100. The cost follows those lines: only as much of each paragraph is expanded and
 // measured as its lines can show. Returns 1, or 0 (nothing changed) when the font cannot be
 // made.
+//
+// With params.shownOnly the layout is made for painting alone (TextLayoutShownOnly is set):
+// what a paint draws from it is exactly what it draws from the whole layout, but lines the
+// text area cannot show are not measured. No line at all when no slot fits the area; from
+// the start side only as many lines as there are slots; and, where the first line shown
+// depends on the line count, the lines before it broken but not measured and those after it
+// not laid out when the count is known without them (a text of 100 paragraphs or more; any
+// text without word wrap, whose lines are its paragraphs). Line counts and byte counts of a
+// partial layout say what painting needs: TextLayoutValid is then the count the slots are
+// planned with (at least 1), not necessarily the number of lines the text makes.
 int LayoutObjectText(TextMeasurer& measurer, const ObjectRecord& record, ObjectWork& work,
                      const TextRenderParams& params);
+
+// A signature of everything in the record a layout is made from besides the text's bytes
+// (font, sizes, margins, alignment, spacing, wrap, direction, the text's length): layouts kept
+// from before are taken only while it stays the same, even where a change forgot to reset
+// the cache.
+std::uint64_t TextLayoutInputs(const ObjectRecord& record);
 
 // Clears the text layout of both targets of work[objectIndex], or of every entry of `work`
 // for -1 (callers pass the entries of the objects in use). Other indices are ignored.
 void ResetTextLayoutCache(std::span<ObjectWork> work, int objectIndex);
 
-// Which zoom and font scaling each target's cached layout of each object was made at. The
-// outputs share one cache slot although they draw at different scales (a thumbnail, then an
-// export at full size), so a layout is reused only at the zoom it was made for.
+// What a layout was made from: the object and the version of its text, the record's other
+// inputs, the zoom and font scaling, the measuring context, and whether it is the whole
+// layout or the part a paint shows.
+struct TextLayoutKey {
+    std::uint64_t stamp = 0;   // ObjectWork::TextLayoutStamp
+    std::int32_t objectId = 0;
+    std::uint64_t inputs = 0;  // TextLayoutInputs
+    double zoom = 0.0;
+    bool printerFonts = false;
+    std::uint64_t context = 0;  // TextMeasurer::MeasureContext
+    bool shownOnly = false;
+    friend bool operator==(const TextLayoutKey&, const TextLayoutKey&) = default;
+    // True when a layout made for `made` serves this request: the same, or the whole layout
+    // where only the shown part is asked for.
+    bool ServedBy(const TextLayoutKey& made) const;
+};
+
+TextLayoutKey MakeTextLayoutKey(const ObjectRecord& record, const ObjectWork& work,
+                                const TextRenderParams& params, std::uint64_t context);
+
+// Which layout each target's cache slot of each object holds. The outputs share one cache slot
+// although they draw at different scales (a thumbnail, then an export at full size), so a
+// layout is reused only for what it was made for.
 class TextLayoutMemo {
 public:
-    // True when the layout of the target is cached and was made for this object at these
-    // settings.
-    bool IsCurrent(int index, const ObjectRecord& record, const ObjectWork& work,
-                   const TextRenderParams& params) const;
-    void Remember(int index, const ObjectRecord& record, const TextRenderParams& params);
+    // True when the layout of the target is cached and serves the key.
+    bool IsCurrent(int index, int target, const TextLayoutKey& key, const ObjectWork& work) const;
+    void Remember(int index, int target, const TextLayoutKey& key);
     void Clear() { keys_.clear(); }
     // Room for objects 0..count-1: remembering them then never moves the memo.
     void Reserve(int count);
@@ -118,9 +160,7 @@ public:
 private:
     struct Key {
         bool set = false;
-        std::int32_t objectId = 0;
-        double zoom = 0.0;
-        bool printerFonts = false;
+        TextLayoutKey key;
     };
     std::vector<std::array<Key, kRenderTargetCount>> keys_;
 };

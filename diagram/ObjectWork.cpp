@@ -1,5 +1,7 @@
 #include "diagram/ObjectWork.h"
 
+#include <atomic>
+
 namespace tessaro {
 
 int ObjectWork::OutlineCount(int target) const {
@@ -7,6 +9,16 @@ int ObjectWork::OutlineCount(int target) const {
     int n = 0;
     while (n < kOutlineCapacity && !(row[static_cast<std::size_t>(n)] == kNoPoint)) ++n;
     return n;
+}
+
+void ObjectWork::ResetTextLayout() {
+    TextLayoutValid = {0, 0};
+    TextLayoutStamp = NextTextLayoutStamp();
+}
+
+std::uint64_t NextTextLayoutStamp() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void ObjectWork::ClearOutline(int target) {

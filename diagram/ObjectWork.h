@@ -53,6 +53,14 @@ struct ObjectWork {
     Rect LinkIconRect;
     // Laid-out line count (0 forces a new layout before the text is drawn).
     std::array<std::int32_t, kRenderTargetCount> TextLayoutValid{};
+    // 1 when the target's layout holds only what a paint of the text shows (see
+    // LayoutObjectText): the lines before the first one shown carry their source byte counts
+    // alone, the lines after the last one shown nothing.
+    std::array<std::uint8_t, kRenderTargetCount> TextLayoutShownOnly{};
+    // Names the version of the object's text the layouts were made for: a number that no other
+    // object or version ever had, renewed by every ResetTextLayout (0: none given yet). Laid-out
+    // texts kept apart from this entry are valid only while it stays the same.
+    std::uint64_t TextLayoutStamp = 0;
     std::array<std::int32_t, kRenderTargetCount> TextLineHeight{};
     std::array<std::array<std::uint16_t, kMaxTextLines>, kRenderTargetCount> LineSourceLength{};
     std::array<std::array<std::uint16_t, kMaxTextLines>, kRenderTargetCount> LineLength{};
@@ -64,11 +72,14 @@ struct ObjectWork {
     int OutlineCount(int target) const;
     // Sets the target's outline to end marks only.
     void ClearOutline(int target);
-    // Forces a new text layout for both targets.
-    void ResetTextLayout() { TextLayoutValid = {0, 0}; }
+    // Forces a new text layout for both targets (and gives the text a new stamp).
+    void ResetTextLayout();
 
     friend bool operator==(const ObjectWork&, const ObjectWork&) = default;
 };
+
+// A text layout stamp never handed out before (thread-safe).
+std::uint64_t NextTextLayoutStamp();
 
 // The work array, parallel to the object array and of the same capacity. A work record's
 // default is all zero bytes, so the slots of objects that do not exist cost nothing.

@@ -137,16 +137,11 @@ bool PageListController::EnsureThumbnails() {
     if (!rebuildThumbnails_) return true;
     if (!layout_.valid || paneHeight_ < kMinPageListPaneHeight) return false;
     const int pages = std::clamp(core_.Header().PageCount, 0, kMaxPages);
-    std::vector<ImageSurface> made;
-    made.reserve(static_cast<std::size_t>(pages));
-    for (int i = 0; i < pages; ++i) {
-        ImageSurface s = ImageSurface::Create(layout_.thumbnailWidth, layout_.thumbnailHeight, PixelFormat::Rgb24);
-        if (!s.IsValid()) return false;
-        made.push_back(std::move(s));
-    }
-    thumbnails_ = std::move(made);
-    // A page is rendered when its thumbnail first comes into view: a strip of a hundred large
-    // pages shows a handful of them, and the window must not wait for the others.
+    // A page is rendered, into a picture made then, when its thumbnail first comes into view:
+    // a strip of a hundred large pages shows a handful of them, and the window must not wait
+    // for the others (nor hold their pictures).
+    thumbnails_.clear();
+    thumbnails_.resize(static_cast<std::size_t>(pages));
     rendered_.assign(static_cast<std::size_t>(pages), 0);
     rebuildThumbnails_ = false;
     resizing_ = false;
@@ -161,6 +156,8 @@ bool PageListController::ThumbnailRendered(int page) const {
 void PageListController::RenderThumbnail(int page) {
     if (page < 0 || page >= static_cast<int>(thumbnails_.size())) return;
     ImageSurface& surface = thumbnails_[static_cast<std::size_t>(page)];
+    if (!surface.IsValid())
+        surface = ImageSurface::Create(layout_.thumbnailWidth, layout_.thumbnailHeight, PixelFormat::Rgb24);
     if (!surface.IsValid()) return;
     if (static_cast<std::size_t>(page) < rendered_.size()) rendered_[static_cast<std::size_t>(page)] = 1;
     const DocumentHeader& h = core_.Header();

@@ -125,10 +125,11 @@ public:
     // ---- thumbnails and painting ---------------------------------------------------------
     // Renders every page again at the next paint.
     void InvalidateThumbnails();
-    // Makes the thumbnails' pictures when a layout asked for it (each page is rendered into
-    // its picture when the picture is first painted); false when they cannot be made.
+    // Starts the thumbnails afresh when a layout asked for it: each page is rendered, into a
+    // picture made for it then, when its thumbnail is first painted. False while the pane
+    // shows no thumbnails.
     bool EnsureThumbnails();
-    // Renders page i into its thumbnail.
+    // Renders page i into its thumbnail (making its picture when it has none).
     void RenderThumbnail(int page);
     // True once page i was rendered into the thumbnails made last (they may be waiting to be
     // made again).

@@ -313,6 +313,17 @@ void CanvasController::EnsureHitGeometry() {
     hitGeometryValid_ = true;
 }
 
+bool CanvasController::EnsureWholeTextLayout(int index) {
+    TextPainter* text = renderer_.Text();
+    if (text == nullptr) return false;
+    // Measured as the frame's painter measures: an image surface, unscaled.
+    ImageSurface scratch = ImageSurface::Create(1, 1, PixelFormat::Rgb24);
+    Painter measuring(scratch);
+    const int n = doc_.ObjectsInUse();
+    if (index < 0 || index >= n) return false;
+    return text->LayOutWholeText(doc_, Work().first(static_cast<std::size_t>(n)), index, measuring, CanvasParams()) != 0;
+}
+
 void CanvasController::Redraw() {
     InvalidateFrame();
     if (host_) {

@@ -154,6 +154,10 @@ public:
     // Makes the geometry the hit tests read (the canvas slots of ObjectWork) current: laid out
     // without painting when no paint has done it since the last change.
     void EnsureHitGeometry();
+    // The canvas's layout of object `index`'s text made whole: a paint lays out only the lines
+    // it shows, and what reads every line (fit to text) asks for them first. False when the
+    // object has no text or it cannot be laid out.
+    bool EnsureWholeTextLayout(int index);
     // InvalidateFrame and repaint the whole window now.
     void Redraw();
     // The parameters the canvas draws the current page with.

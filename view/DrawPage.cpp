@@ -87,6 +87,17 @@ public:
         }
         return engine_.DrawObjectTextStep(painter, record, work[static_cast<std::size_t>(index)], index, tp, view);
     }
+    int LayOutWholeText(DocumentData& doc, std::span<ObjectWork> work, int index, Painter& measuring,
+                        const PageRenderParams& params) override {
+        if (index < 0 || static_cast<std::size_t>(index) >= work.size()) return 0;
+        const ObjectRecord& record = doc.ObjectArray[static_cast<std::size_t>(index)];
+        if (!record.HasText()) return 0;
+        TextRenderParams tp;
+        tp.zoom = params.zoom;
+        tp.target = ClampTarget(params.target);
+        PainterTextMeasurer measurer(measuring, &engine_.Widths());
+        return engine_.EnsureLayout(measurer, record, work[static_cast<std::size_t>(index)], index, tp);
+    }
     void ResetLayouts() override { engine_.Memo().Clear(); }
     void ReserveLayouts(int count) override { engine_.Memo().Reserve(count); }
 

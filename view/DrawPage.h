@@ -79,6 +79,13 @@ public:
     // Lays out the object's text when needed and draws it. 0 when it could not be drawn.
     virtual int DrawObjectText(DocumentData& doc, std::span<ObjectWork> work, int index,
                                Painter& painter, const PageRenderParams& params) = 0;
+    // Lays out the object's whole text for the target at the zoom, measuring with the
+    // painter's fonts: a paint lays out only the lines it shows, and what reads every line
+    // (fitting a node to its text) asks for them. 0 when it could not be laid out.
+    virtual int LayOutWholeText(DocumentData& /*doc*/, std::span<ObjectWork> /*work*/, int /*index*/,
+                                Painter& /*measuring*/, const PageRenderParams& /*params*/) {
+        return 0;
+    }
     // Forgets every cached layout (after a zoom change, say).
     virtual void ResetLayouts() {}
     // Makes room for the layouts of `count` objects, so that texts of different objects can

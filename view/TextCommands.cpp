@@ -210,6 +210,8 @@ bool FitToText(EditorCore& core) {
     return EditSelectedTexts(core, Snapshot::Take, true, [&](EditTransaction& tx, int i, ObjectRecord& r) {
         const Rect& e = Wk(core, i).TextExtent[kTargetCanvas];
         if (e.right <= e.left || e.bottom <= e.top) return false;
+        // The fit reads every line of the layout, not only those the paint showed.
+        core.Canvas().EnsureWholeTextLayout(i);
         // The extent's size in page units is rounded up, and a node's box takes its odd unit
         // too: a box a unit smaller than its text wraps the text and loses its last line.
         const int w = PageUnitsHolding(e.right - e.left, zoom);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,137 @@ TEST(ObjectTextPaint, TextTurnsWithItsNode) {
     // The line rises to the right: about tan 30 x 120 = 70 pixels.
     const double rise = left.sumY / left.count - right.sumY / right.count;
     EXPECT_NEAR(rise, 70, 20);
+}
+
+TEST(ObjectTextPaint, MeasurerRemembersWidthsPerFontAndContext) {
+    ImageSurface s = WhiteSurface(10, 10);
+    Painter painter(s);
+    TextWidthMemo memo;
+    FontSpec f;
+    f.face = "MS Gothic";
+    f.height = -20;
+    const std::string texts[] = {Sj("日本語"), "abc", Sj("テキスト") + " x", "W\r"};
+    std::vector<int> plain;
+    {
+        PainterTextMeasurer m(painter);
+        ASSERT_TRUE(m.SelectFont(f));
+        for (const std::string& t : texts) plain.push_back(m.TextWidth(t));
+    }
+    for (int round = 0; round < 2; ++round) {
+        PainterTextMeasurer m(painter, &memo);
+        ASSERT_TRUE(m.SelectFont(f));
+        for (std::size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(m.TextWidth(texts[i]), plain[i]);
+    }
+    EXPECT_EQ(memo.Size(), std::size(texts));
+    // Another size, and the same font on a scaled painter, are measured apart.
+    {
+        PainterTextMeasurer m(painter, &memo);
+        f.height = -30;
+        ASSERT_TRUE(m.SelectFont(f));
+        EXPECT_GT(m.TextWidth(texts[0]), plain[0]);
+        f.height = -20;
+    }
+    painter.Scale(2, 2);
+    {
+        PainterTextMeasurer m(painter, &memo);
+        ASSERT_TRUE(m.SelectFont(f));
+        m.TextWidth(texts[1]);
+    }
+    EXPECT_EQ(memo.Size(), std::size(texts) + 2);
+    memo.Clear();
+    EXPECT_EQ(memo.Size(), 0u);
+}
+
+// Texts as the paint of a page lays them out (what shows) and as a whole layout gives them,
+// with the real fonts: the same lines in the same places, and the same pixels.
+TEST(ObjectTextPaint, ShownOnlyLayoutDrawsTheSamePixelsAsTheWholeLayout) {
+    auto repeat = [](const std::string& piece, std::size_t bytes) {
+        std::string t;
+        while (t.size() + piece.size() <= bytes) t += piece;
+        return t;
+    };
+    std::string lines150;
+    for (int i = 0; i < 150; ++i) lines150 += "line " + std::to_string(i) + Sj(" 行") + "\r\n";
+    struct Text {
+        const char* name;
+        std::string text;
+    };
+    const Text texts[] = {
+        {"long paragraph", repeat("text " + Sj("テキスト") + " ", 20000)},
+        {"150 paragraphs", lines150},
+        {"tabs and punctuation", repeat(Sj("「日本語」、") + "\tAV To " + Sj("ー。") + "\r\n", 4000)},
+        {"kana and latin", repeat(Sj("あいうえおｱｲｳ") + "Wave fiTa", 3000)},
+    };
+    struct Look {
+        const char* name;
+        Point half;
+        int direction, alignH, alignV;
+        bool wrap;
+    };
+    const Look looks[] = {
+        {"centred", {80, 50}, 0, 1, 1, true},
+        {"top left", {80, 50}, 0, 0, 0, true},
+        {"bottom right, cut", {80, 50}, 0, 2, 2, false},
+        {"narrow", {10, 8}, 0, 1, 1, true},
+        {"narrow, small font", {12, 12}, 0, 1, 2, true},
+        {"columns right to left", {50, 70}, 1, 2, 1, true},
+        {"columns left to right, centred", {50, 70}, 2, 1, 1, true},
+        {"columns at the far side", {50, 70}, 1, 0, 0, false},
+    };
+    long long wholeBytes = 0, shownBytes = 0;
+    for (const Text& text : texts) {
+        for (const Look& look : looks) {
+            for (const double zoom : {1.0, 0.2009, 1.37, 2.0}) {
+                SCOPED_TRACE(std::string(text.name) + ", " + look.name + ", zoom " + std::to_string(zoom));
+                ObjectRecord r = TextNode(1, {120, 90}, look.half, "");
+                r.Text = text.text;
+                r.TextDirection = look.direction;
+                r.AlignH = look.alignH;
+                r.AlignV = look.alignV;
+                r.WordWrap = look.wrap;
+                r.FontSize = look.half.x < 20 && look.half.y > 10 ? 7 : 10;
+                r.TextMargins = {5, 5, 5, 5};
+                ObjectTextView view;
+                view.searchPhrase = Sj("テキ");
+                const int w = TruncToInt(250 * zoom) + 1, h = TruncToInt(190 * zoom) + 1;
+                ImageSurface whole = WhiteSurface(w, h), shown = WhiteSurface(w, h);
+                TextRenderParams tp;
+                tp.zoom = zoom;
+                ObjectWork wholeWork, shownWork;
+                {
+                    Painter painter(whole);
+                    PainterTextMeasurer m(painter);
+                    ASSERT_EQ(LayoutObjectText(m, r, wholeWork, tp), 1);
+                    DrawObjectText(painter, r, wholeWork, 0, tp, view);
+                    painter.Flush();
+                }
+                {
+                    // The page renderer's way: the engine lays out what shows.
+                    Painter painter(shown);
+                    ObjectTextEngine engine;
+                    ASSERT_EQ(engine.DrawObjectTextStep(painter, r, shownWork, 0, tp, view), 1);
+                    painter.Flush();
+                }
+                const ObjectTextPlan a = PlanObjectText(r, wholeWork, tp, view);
+                const ObjectTextPlan b = PlanObjectText(r, shownWork, tp, view);
+                ASSERT_EQ(a.text.lines.size(), b.text.lines.size());
+                for (std::size_t k = 0; k < a.text.lines.size(); ++k) {
+                    EXPECT_EQ(a.text.lines[k].bytes, b.text.lines[k].bytes) << k;
+                    EXPECT_EQ(a.text.lines[k].at, b.text.lines[k].at) << k;
+                    EXPECT_EQ(a.text.lines[k].searchHit, b.text.lines[k].searchHit) << k;
+                }
+                EXPECT_EQ(wholeWork.TextExtent[0], shownWork.TextExtent[0]);
+                EXPECT_EQ(wholeWork.TextRectCorners[0], shownWork.TextRectCorners[0]);
+                int differing = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) differing += whole.GetPixel(x, y) != shown.GetPixel(x, y) ? 1 : 0;
+                EXPECT_EQ(differing, 0);
+                for (int k = 0; k < wholeWork.TextLayoutValid[0]; ++k) wholeBytes += wholeWork.LineLength[0][k];
+                for (int k = 0; k < shownWork.TextLayoutValid[0]; ++k) shownBytes += shownWork.LineLength[0][k];
+            }
+        }
+    }
+    EXPECT_LT(shownBytes, wholeBytes);
 }
 
 TEST(ObjectTextPaint, SamplePicture) {

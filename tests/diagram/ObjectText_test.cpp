@@ -11,6 +11,7 @@
 #include "app/MathSub.h"
 #include "diagram/ObjectTextDraw.h"
 #include "diagram/ObjectTextLayout.h"
+#include "diagram/TextLayoutStore.h"
 #include "platform/ShiftJis.h"
 
 namespace tessaro {
@@ -389,7 +390,7 @@ TEST(ObjectTextLayout, ResetClearsOneObjectOrAll) {
     for (const auto& w : work) EXPECT_EQ(w.TextLayoutValid, (std::array<std::int32_t, 2>{0, 0}));
 }
 
-TEST(ObjectTextLayout, EngineReusesALayoutOnlyAtTheZoomItWasMadeFor) {
+TEST(ObjectTextLayout, EngineReusesALayoutOnlyForWhatItWasMadeFor) {
     ObjectRecord r = TextNode("abcdefghij", 30, 100);
     r.WordWrap = 1;
     ObjectWork w;
@@ -408,12 +409,245 @@ TEST(ObjectTextLayout, EngineReusesALayoutOnlyAtTheZoomItWasMadeFor) {
     EXPECT_EQ(w.TextLayoutValid[1], 2);           // 60 pixels: 6 + 4 characters
     EXPECT_EQ(layouts(0.5, kTargetOutput), 1u);   // a thumbnail after an export
     EXPECT_EQ(w.TextLayoutValid[1], 4);           // 30 pixels, 10-pixel letters at any zoom
-    EXPECT_EQ(layouts(0.5, kTargetCanvas), 1u);   // targets are separate
+    // Layouts are kept per zoom: the canvas at the thumbnail's zoom, and the export again.
+    EXPECT_EQ(layouts(0.5, kTargetCanvas), 0u);
+    EXPECT_EQ(w.TextLayoutValid[0], 4);
+    EXPECT_EQ(layouts(1.0, kTargetOutput), 0u);
+    EXPECT_EQ(w.TextLayoutValid[1], 2);
     EXPECT_EQ(layouts(0.5, kTargetOutput), 0u);
+    EXPECT_EQ(w.TextLayoutValid[1], 4);
     r.ObjectId = 8;                               // another object now sits at this index
     EXPECT_EQ(layouts(0.5, kTargetOutput), 1u);
+    // A reset stands for a changed text: nothing kept from before serves it.
     ResetTextLayoutCache(std::span<ObjectWork>(&w, 1), 0);
     EXPECT_EQ(layouts(0.5, kTargetOutput), 1u);
+    EXPECT_EQ(layouts(1.0, kTargetOutput), 1u);
+    // Nor after a change that forgot to reset the cache: the node grew.
+    r.HalfSize.x = 50;
+    r.TextRect.right += 40;
+    EXPECT_EQ(layouts(1.0, kTargetOutput), 1u);
+    EXPECT_EQ(w.TextLayoutValid[1], 1);
+    // A work entry copied to another object's place does not lend it its layouts.
+    ObjectWork copied = w;
+    ObjectRecord other = r;
+    other.ObjectId = 9;
+    other.Text = "abcdefghijklmnopqrst";
+    TextRenderParams p;
+    ASSERT_EQ(engine.EnsureLayout(m, other, copied, 4, p), 1);
+    EXPECT_EQ(copied.TextLayoutValid[0], 2);
+}
+
+TEST(ObjectTextLayout, StoreKeepsItsBudget) {
+    TextLayoutStore store(64 * 1024);
+    FakeMeasurer m;
+    ObjectRecord r = TextNode(NumberedLines(100));
+    TextRenderParams p;
+    std::vector<TextLayoutKey> keys;
+    for (int i = 0; i < 1000; ++i) {
+        ObjectWork w;
+        w.TextLayoutStamp = NextTextLayoutStamp();
+        ASSERT_EQ(LayoutObjectText(m, r, w, p), 1);
+        keys.push_back(MakeTextLayoutKey(r, w, p, 0));
+        store.Keep(keys.back(), w, kTargetCanvas);
+        EXPECT_LE(store.Bytes(), 64u * 1024);
+    }
+    EXPECT_GT(store.Count(), 10u);
+    EXPECT_LT(store.Count(), 1000u);
+    // The most recent ones are there, whole; the first ones went.
+    ObjectWork w;
+    EXPECT_TRUE(store.Fetch(keys.back(), w, kTargetOutput));
+    EXPECT_EQ(w.TextLayoutValid[1], 100);
+    EXPECT_EQ(w.LineSourceLength[1][99], 4);
+    EXPECT_FALSE(store.Fetch(keys.front(), w, kTargetOutput));
+    // Several layouts of one text (zooms, outputs) are kept, up to a limit per text.
+    TextLayoutKey k = keys.back();
+    for (int z = 1; z <= 10; ++z) {
+        k.zoom = z;
+        store.Keep(k, w, kTargetOutput);
+    }
+    std::size_t found = 0;
+    for (int z = 1; z <= 10; ++z) {
+        k.zoom = z;
+        found += store.Fetch(k, w, kTargetOutput) ? 1 : 0;
+    }
+    EXPECT_EQ(found, TextLayoutStore::kLayoutsPerText);
+}
+
+// ---- what a paint shows ---------------------------------------------------------------------
+
+// Every line a paint of the plan draws, with where, what and how.
+std::vector<std::string> Painted(const ObjectTextPlan& plan) {
+    std::vector<std::string> out;
+    auto pass = [&](const char* name, const TextPass& p) {
+        char head[96];
+        std::snprintf(head, sizeof head, "%s %06X [%d %d %d %d]", name, p.color, p.extent.left, p.extent.top,
+                      p.extent.right, p.extent.bottom);
+        out.push_back(head);
+        for (const PlannedTextLine& l : p.lines) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "  %d at %d,%d bg %06X hit %d cell [%d %d %d %d] ", l.line, l.at.x, l.at.y,
+                          l.background, l.searchHit ? 1 : 0, l.cell.left, l.cell.top, l.cell.right, l.cell.bottom);
+            out.push_back(buf + l.bytes);
+        }
+    };
+    out.push_back(plan.drawable ? "drawable" : "not drawable");
+    if (plan.rectShadowText) pass("rect shadow", *plan.rectShadowText);
+    if (plan.nodeShadowText) pass("node shadow", *plan.nodeShadowText);
+    pass("text", plan.text);
+    return out;
+}
+
+TEST(ObjectTextLayout, ShownOnlyLayoutPaintsWhatTheWholeLayoutPaints) {
+    const std::string a = Sj("あ");
+    auto repeat = [](const std::string& piece, std::size_t bytes) {
+        std::string t;
+        while (t.size() + piece.size() <= bytes) t += piece;
+        return t;
+    };
+    struct Text {
+        const char* name;
+        std::string text;
+    };
+    const Text texts[] = {
+        {"150 paragraphs", NumberedLines(150)},
+        {"100 paragraphs", NumberedLines(100)},
+        {"30 paragraphs", NumberedLines(30)},
+        {"one line", "abc"},
+        {"two lines", "ab\r\ncd"},
+        {"long paragraph", repeat("text " + Sj("テキスト") + " ", 3000)},
+        {"tabs, CR LF, empty paragraphs", repeat("ab\tc" + a + "\r\n\r\n" + a + "\tx", 3000)},
+        {"double-byte wider than some lines", repeat("ab" + a + a + "c d", 2000)},
+        {"paragraphs longer than lines", repeat("abcdefghijklmnopqrstuvwxyz " + a + "\r\n", 4000)},
+        {"zero-width characters", std::string(3000, '\r')},
+    };
+    struct Box {
+        const char* name;
+        int halfWidth, halfHeight;
+        std::array<std::int32_t, 4> margins;
+    };
+    const Box boxes[] = {
+        {"tall", 45, 200, {0, 0, 0, 0}},
+        {"a few slots", 75, 30, {3, 4, 5, 6}},
+        {"one slot", 60, 9, {0, 0, 0, 0}},
+        {"no slot", 60, 3, {0, 0, 0, 0}},
+        {"margins past the box", 20, 20, {30, 30, 30, 30}},
+    };
+    struct Layout {
+        int direction, alignH, alignV;
+    };
+    const Layout layouts[] = {{0, 0, 0}, {0, 1, 1}, {0, 2, 2}, {0, 1, 7}, {1, 0, 1}, {1, 1, 0}, {1, 2, 2},
+                              {2, 0, 0}, {2, 1, 1}, {2, 2, 1}};
+    ObjectTextView view;
+    view.searchPhrase = "L02";  // highlights follow the lines shown
+    long long wholeCalls = 0, shownCalls = 0;
+    for (const Text& text : texts) {
+        for (const Box& box : boxes) {
+            for (const Layout& lay : layouts) {
+                for (const bool wrap : {true, false}) {
+                    for (const int spacing : {5, -20}) {
+                        for (const double zoom : {1.0, 0.5, 2.0}) {
+                            ObjectRecord r = TextNode(text.text, box.halfWidth, box.halfHeight);
+                            r.TextMargins = box.margins;
+                            r.TextDirection = lay.direction;
+                            r.AlignH = lay.alignH;
+                            r.AlignV = lay.alignV;
+                            r.WordWrap = wrap;
+                            r.LineSpacing = spacing;
+                            r.ShadowColor = 0x808080;
+                            r.FillColor = -1;  // a glyph shadow: a second pass of lines
+                            TextRenderParams p;
+                            p.zoom = zoom;
+                            FakeMeasurer wholeMeasurer, shownMeasurer;
+                            ObjectWork whole, shown;
+                            ASSERT_EQ(LayoutObjectText(wholeMeasurer, r, whole, p), 1);
+                            p.shownOnly = true;
+                            ASSERT_EQ(LayoutObjectText(shownMeasurer, r, shown, p), 1);
+                            p.shownOnly = false;
+                            const auto expected = Painted(PlanObjectText(r, whole, p, view));
+                            const auto got = Painted(PlanObjectText(r, shown, p, view));
+                            if (got != expected) {
+                                ADD_FAILURE() << text.name << ", " << box.name << ", direction " << lay.direction
+                                              << " align " << lay.alignH << "/" << lay.alignV << (wrap ? " wrap" : "")
+                                              << " spacing " << spacing << " zoom " << zoom;
+                                return;
+                            }
+                            EXPECT_LE(shownMeasurer.widthCalls, wholeMeasurer.widthCalls);
+                            EXPECT_EQ(whole.TextLayoutShownOnly[0], 0);
+                            wholeCalls += wholeMeasurer.widthCalls;
+                            shownCalls += shownMeasurer.widthCalls;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    // What cannot show is not measured: far less work over the table.
+    EXPECT_LT(shownCalls * 2, wholeCalls);
+}
+
+TEST(ObjectTextLayout, ShownOnlyLayoutMeasuresOnlyWhatShows) {
+    const std::string text = NumberedLines(150);
+    struct Case {
+        const char* name;
+        int halfHeight, alignV;
+        bool wrap;
+        int lines;          // TextLayoutValid
+        int maxWidthCalls;  // every line shown costs a fit of a few probes
+    };
+    const Case cases[] = {
+        {"no slot", 3, 0, true, 1, 0},
+        {"no slot, centred", 3, 1, false, 1, 0},
+        {"three slots from the top", 24, 0, true, 3, 3 * 6},
+        {"three slots, centred, lines are paragraphs", 24, 1, false, 100, 3 * 6},
+        // Lines above the slots are broken to find where the shown ones start, not measured
+        // again for their widths; none below is laid out.
+        {"three slots at the bottom, 150 paragraphs", 24, 2, true, 100, 100 + 3 * 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectRecord r = TextNode(text, 100, c.halfHeight);
+        r.AlignV = c.alignV;
+        r.WordWrap = c.wrap;
+        FakeMeasurer m;
+        ObjectWork w;
+        TextRenderParams p;
+        p.shownOnly = true;
+        ASSERT_EQ(LayoutObjectText(m, r, w, p), 1);
+        EXPECT_EQ(w.TextLayoutValid[0], c.lines);
+        EXPECT_EQ(w.TextLayoutShownOnly[0], 1);
+        EXPECT_LE(m.widthCalls, c.maxWidthCalls);
+    }
+    // A text short enough to show whole is laid out whole.
+    ObjectRecord r = TextNode(NumberedLines(5), 100, 100);
+    FakeMeasurer m;
+    ObjectWork w;
+    TextRenderParams p;
+    p.shownOnly = true;
+    ASSERT_EQ(LayoutObjectText(m, r, w, p), 1);
+    EXPECT_EQ(w.TextLayoutValid[0], 5);
+    EXPECT_EQ(w.TextLayoutShownOnly[0], 0);
+}
+
+TEST(ObjectTextLayout, PaintingNeverTakesAShownOnlyLayoutForAWholeOne) {
+    // The page renderer's text step lays out what shows; a caller that asks for the whole
+    // layout afterwards gets it.
+    ObjectRecord r = TextNode(NumberedLines(150), 100, 24);
+    ObjectTextEngine engine;
+    FakeMeasurer m;
+    ObjectWork w;
+    ImageSurface s = ImageSurface::Create(8, 8);
+    Painter painter(s);
+    TextRenderParams p;
+    ASSERT_EQ(engine.DrawObjectTextStep(painter, m, r, w, 0, p, {}), 1);
+    EXPECT_EQ(w.TextLayoutShownOnly[0], 1);
+    EXPECT_EQ(w.TextLayoutValid[0], 3);
+    ASSERT_EQ(engine.EnsureLayout(m, r, w, 0, p), 1);
+    EXPECT_EQ(w.TextLayoutShownOnly[0], 0);
+    EXPECT_EQ(w.TextLayoutValid[0], 100);
+    // ... and the whole layout serves the next paint.
+    const int fonts = static_cast<int>(m.fonts.size());
+    ASSERT_EQ(engine.DrawObjectTextStep(painter, m, r, w, 0, p, {}), 1);
+    EXPECT_EQ(static_cast<int>(m.fonts.size()), fonts);
 }
 
 // ---- line placement -----------------------------------------------------------------------

@@ -189,6 +189,29 @@ TEST_F(EditCommandsTest, FitToTextLeavesEveryLineWholeAtEveryZoom) {
     }
 }
 
+TEST_F(EditCommandsTest, FitToTextSeesTheLinesThePaintLeftOut) {
+    // Six lines from the top in a box that shows two: the paint lays out those two, the fit
+    // makes room for all six.
+    const int node = Add(false);
+    R(node).HalfSize = {80, 16};
+    R(node).TextMargins = {5, 5, 5, 5};
+    R(node).AlignV = 0;
+    R(node).LineSpacing = 5;  // lines a line height apart
+    R(node).Text = "one\r\ntwo\r\nthree\r\nfour\r\nfive\r\nsix";
+    Select({node}, node);
+    Core().Canvas().InvalidateFrame();
+    Core().Canvas().ComposedFrame();
+    ASSERT_EQ(W(node).TextLayoutShownOnly[kTargetCanvas], 1);
+    ASSERT_LT(W(node).TextLayoutValid[kTargetCanvas], 6);
+
+    EXPECT_TRUE(Run(kCmdFitToText));
+    Core().Canvas().InvalidateFrame();
+    Core().Canvas().ComposedFrame();
+    EXPECT_EQ(W(node).TextLayoutValid[kTargetCanvas], 6);
+    const Rect e = W(node).TextExtent[kTargetCanvas];
+    EXPECT_GE(e.bottom - e.top, 6 * W(node).TextLineHeight[kTargetCanvas]) << "every line shows";
+}
+
 TEST_F(EditCommandsTest, FontSizeStepsStayWithinTheAllowedSizes) {
     const int a = Add(false), b = Add(false), c = Add(false);
     for (int i : {a, b, c}) R(i).Text = "x";
