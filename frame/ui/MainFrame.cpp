@@ -105,6 +105,29 @@ bool OpenListHasKeys(const wxKeyEvent& event) {
     return false;
 }
 
+// Runs the window's own keys that reach a window of it while the mouse is captured: the toolkit
+// skips the char hook then (the keyboard counts as captured with the mouse), so Esc during a drag
+// on the canvas would otherwise never reach the command that cancels it.
+class CapturedKeyFilter : public wxEventFilter {
+public:
+    CapturedKeyFilter(wxFrame* frame, int (*command)(const wxKeyEvent&)) : frame_(frame), command_(command) {}
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_KEY_DOWN || wxWindow::GetCapture() == nullptr) return Event_Skip;
+        auto* target = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (target == nullptr || wxGetTopLevelParent(target) != frame_) return Event_Skip;
+        const int command = command_(static_cast<wxKeyEvent&>(event));
+        if (command == 0) return Event_Skip;
+        wxCommandEvent menu(wxEVT_MENU, command);
+        menu.SetEventObject(frame_);
+        frame_->ProcessWindowEvent(menu);
+        return Event_Processed;
+    }
+
+private:
+    wxFrame* frame_;
+    int (*command_)(const wxKeyEvent&);
+};
+
 }  // namespace
 
 CMainFrame::CMainFrame() : informationTimer_(this), officeColour_(kOffice2007Blue) {
@@ -115,6 +138,7 @@ CMainFrame::CMainFrame() : informationTimer_(this), officeColour_(kOffice2007Blu
 }
 
 CMainFrame::~CMainFrame() {
+    if (capturedKeys_) wxEvtHandler::RemoveFilter(capturedKeys_.get());
     informationTimer_.Stop();
     SaveStateOnDestroy();
     dock_.UnInit();
@@ -233,6 +257,8 @@ bool CMainFrame::CreateFrame() {
         }
         event.Skip();
     });
+    capturedKeys_ = std::make_unique<CapturedKeyFilter>(this, &CMainFrame::FrameKeyCommand);
+    wxEvtHandler::AddFilter(capturedKeys_.get());
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     // Where the window goes once it is shown, and the place to open at next time: the one it

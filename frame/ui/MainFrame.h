@@ -115,6 +115,9 @@ private:
 
     std::unique_ptr<EditorCore> core_;
     std::unique_ptr<OutputWindows> output_;
+    // The window's own keys while a window of it holds the mouse (a drag on the canvas): the
+    // toolkit sends no char hook then, only the key itself to the captured window.
+    std::unique_ptr<wxEventFilter> capturedKeys_;
     // The page list's rules; its window (row 1 of the splitter) forwards to it.
     std::unique_ptr<PageListController> pageList_;
     CommandTable commands_;
