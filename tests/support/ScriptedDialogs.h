@@ -45,12 +45,13 @@ private:
 };
 
 // Answers the next message box (a native one, which no scripted step reaches) with its default
-// button by the Return key, half a second after it shows; `message` keeps what it asked.
+// button by the Return key (or closes it with `key`, say Esc), half a second after it shows;
+// `message` keeps what it asked.
 class AnswerWithReturn : public wxModalDialogHook {
 public:
-    explicit AnswerWithReturn(wxUIActionSimulator& ui) : ui_(ui) {
+    explicit AnswerWithReturn(wxUIActionSimulator& ui, int key = WXK_RETURN) : ui_(ui) {
         Register();
-        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ui_.Char(WXK_RETURN); });
+        timer_.Bind(wxEVT_TIMER, [this, key](wxTimerEvent&) { ui_.Char(key); });
     }
     ~AnswerWithReturn() override { Unregister(); }
     std::string message;

@@ -178,10 +178,13 @@ TEST_F(SelectionTest, DeletingFreesTheArcEndsOfRemovedObjects) {
     Click({600, 300});
     ASSERT_EQ(Header().FocusedObject, b);
 
-    sink_.Answer(IDNO);
-    ASSERT_TRUE(commands_.Execute(kCmdDelete));
-    EXPECT_TRUE(sink_.ShowedId(30022));
-    EXPECT_EQ(Count(), 3);
+    // No, and a question closed with Esc (the box answers cancel), keep everything.
+    for (int answer : {IDNO, IDCANCEL}) {
+        sink_.Answer(answer);
+        ASSERT_TRUE(commands_.Execute(kCmdDelete));
+        EXPECT_TRUE(sink_.ShowedId(30022));
+        EXPECT_EQ(Count(), 3);
+    }
 
     sink_.Answer(IDYES);
     commands_.Execute(kCmdDelete);

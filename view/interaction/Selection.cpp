@@ -347,7 +347,8 @@ void OnDeleteCommand(EditorCore& core) {
         DeleteSelectedTexts(core);
         return;
     }
-    if (ShowMessage(30022, nullptr, {}, MB_YESNO | MB_ICONQUESTION) == IDNO) return;
+    // Only a yes deletes: a box closed with Esc or its close button keeps everything.
+    if (ShowMessage(30022, nullptr, {}, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     core.HeldArcEnds.reset();
     DeleteSelection(core);
 }

@@ -15,6 +15,7 @@
 
 #include "app/CZ90417App.h"
 #include "app/DocumentFile.h"
+#include "app/ui/WxMessageSink.h"
 #include "frame/ui/MainFrame.h"
 #include "frame/ui/MainStatusBar.h"
 #include "frame/ui/WxStartupHost.h"
@@ -22,6 +23,7 @@
 #include "platform/TempFolder.h"
 #include "support/MainWindowFixture.h"
 #include "support/RecordingMessageSink.h"
+#include "support/ScriptedDialogs.h"
 #include "support/WxTestApp.h"
 
 namespace tessaro::frame {
@@ -124,9 +126,21 @@ TEST_F(SelectingWindowTest, ClickCtrlClickBandAndDelete) {
     EXPECT_EQ(Node(1).Centre, (Point{600, 250}));
     EXPECT_FALSE(theApp.Doc().IsModified());
 
-    // Delete asks, and Yes removes both as one undo step.
+    // Delete asks; Esc on the real question keeps both nodes.
     frame_->Canvas()->SetFocus();
     Pump(100);
+    {
+        WxMessageSink boxes;
+        test::ScopedMessageSink real(boxes);
+        test::AnswerWithReturn escape(ui_, WXK_ESCAPE);
+        ui_.Char(WXK_DELETE);
+        ASSERT_TRUE(PumpUntil([&] { return !escape.message.empty(); }));
+        Pump(300);
+        EXPECT_NE(escape.message.find(MessageText(30022)), std::string::npos) << escape.message;
+        EXPECT_EQ(theApp.Document().DocumentHeader.ObjectCount, 2);
+        EXPECT_FALSE(theApp.Doc().IsModified());
+    }
+    // Yes removes both as one undo step.
     sink_.Answer(IDYES);
     ui_.Char(WXK_DELETE);
     ASSERT_TRUE(PumpUntil([] { return theApp.Document().DocumentHeader.ObjectCount == 0; }));
