@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -75,15 +76,25 @@ protected:
     // Writes `data` as `fileName` in the test's folder and starts the main window on it; without
     // `data` the window starts on a new untitled document. Call MakeFolders first.
     void Start(const DocumentData* data, const std::string& fileName = "plan.tqn", int settleMs = 400) {
-        if (data != nullptr) {
-            path_ = (dir_ / fileName).string();
-            ASSERT_TRUE(SaveDocumentFile(path_, *data));
-        }
-        ASSERT_TRUE(theApp.InitInstance(host_, path_));
-        frame_ = host_.Frame();
-        ASSERT_NE(frame_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Launch(data, fileName));
         frame_->Raise();
         Pump(settleMs);
+    }
+
+    // Desktop tests: stops the test (call it in ASSERT_NO_FATAL_FAILURE) unless a window manager
+    // runs on this screen.
+    void RequireWindowManager() {
+        ASSERT_EQ(std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"), 0)
+            << "no window manager runs on this screen";
+    }
+
+    // Desktop tests: starts the main window the way the program does (nothing raises it but the
+    // manager) and waits until the manager has activated it.
+    void StartAsTheProgram(const DocumentData* data, const std::string& fileName = "plan.tqn") {
+        ASSERT_NO_FATAL_FAILURE(RequireWindowManager());
+        ASSERT_NO_FATAL_FAILURE(Launch(data, fileName));
+        ASSERT_TRUE(PumpUntil([&] { return frame_->IsActive(); }));
+        Pump(300);
     }
 
     void TearDown() override {
@@ -105,6 +116,33 @@ protected:
             wxPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
     }
 
+    // A drag with the left button between two points of the screen, in small steps as a hand
+    // makes it.
+    void DragOnScreen(const wxPoint& from, const wxPoint& to) {
+        ui_.MouseMove(from);
+        Pump(150);
+        ui_.MouseDown();
+        Pump(150);
+        for (int i = 1; i <= 10; ++i) {
+            ui_.MouseMove(from + (to - from) * i / 10);
+            Pump(40);
+        }
+        ui_.MouseUp();
+        Pump(300);
+    }
+
+    // The frame's outer rectangle once the window manager has left it alone for a while.
+    wxRect SettledFrameRect() {
+        wxRect last = frame_->GetRect();
+        for (int i = 0, stable = 0; i < 150 && stable < 10; ++i) {
+            Pump(30);
+            const wxRect now = frame_->GetRect();
+            stable = now == last ? stable + 1 : 0;
+            last = now;
+        }
+        return last;
+    }
+
     // A left click at a point of the screen, as the user makes it.
     void ClickAtScreen(const wxPoint& screen) {
         ui_.MouseMove(screen);
@@ -115,6 +153,17 @@ protected:
     // A left click in the middle of `w`.
     void ClickOn(wxWindow* w) {
         ClickAtScreen(w->ClientToScreen(wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2)));
+    }
+
+    // Writes `data` (if any) and creates the main window on it.
+    void Launch(const DocumentData* data, const std::string& fileName) {
+        if (data != nullptr) {
+            path_ = (dir_ / fileName).string();
+            ASSERT_TRUE(SaveDocumentFile(path_, *data));
+        }
+        ASSERT_TRUE(theApp.InitInstance(host_, path_));
+        frame_ = host_.Frame();
+        ASSERT_NE(frame_, nullptr);
     }
 
     std::filesystem::path dir_;

@@ -22,8 +22,7 @@ using test::PumpUntil;
 class DesktopSessionTest : public test::MainWindowFixture {};
 
 TEST_F(DesktopSessionTest, TheManagerActivatesTheWindowAndAClickGivesTheCanvasTheKeys) {
-    ASSERT_EQ(std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"), 0)
-        << "no window manager runs on this screen";
+    ASSERT_NO_FATAL_FAILURE(RequireWindowManager());
     MakeFolders("desktop");
     Start(nullptr);
     EXPECT_TRUE(PumpUntil([&] { return frame_->IsActive(); })) << "the manager never activated the main window";
@@ -33,8 +32,7 @@ TEST_F(DesktopSessionTest, TheManagerActivatesTheWindowAndAClickGivesTheCanvasTh
 }
 
 TEST_F(DesktopSessionTest, TheCloseButtonAsksToSaveWhatIsTypedInAnEditorStillOpen) {
-    ASSERT_EQ(std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"), 0)
-        << "no window manager runs on this screen";
+    ASSERT_NO_FATAL_FAILURE(RequireWindowManager());
     MakeFolders("desktopclose");
     DocumentData data;
     test::MakeRectangles(data, {{300, 200}});

@@ -17,6 +17,7 @@
 #include "frame/ui/MyRibbonBar.h"
 #include "frame/ui/RibbonIcons.h"
 #include "support/MainWindowFixture.h"
+#include "support/window/ScreenPixels.h"
 
 // After wx: Xlib defines names wx uses.
 #include <gdk/gdkx.h>
@@ -33,23 +34,6 @@ inline wxRibbonPanel* FindRibbonPanel(wxWindow* root, const std::string& label) 
         if (wxRibbonPanel* found = FindRibbonPanel(child, label)) return found;
     }
     return nullptr;
-}
-
-// What the screen shows in `r` (screen coordinates), read from the X server now (a screen DC's
-// copy can lag behind the screen).
-inline wxImage GrabScreen(const wxRect& r) {
-    wxImage image(r.width, r.height);
-    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
-    if (pixbuf == nullptr) return image;
-    const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
-    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-    for (int y = 0; y < r.height; ++y)
-        for (int x = 0; x < r.width; ++x) {
-            const guchar* p = pixels + y * stride + x * channels;
-            image.SetRGB(x, y, p[0], p[1], p[2]);
-        }
-    g_object_unref(pixbuf);
-    return image;
 }
 
 // Whether the opaque pixels of `icon` appear somewhere in `shot`.
@@ -161,11 +145,6 @@ protected:
         }
         ui_.MouseUp();
         Pump(200);
-    }
-
-    void RequireWindowManager() {
-        ASSERT_EQ(std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"), 0)
-            << "no window manager runs on this screen";
     }
 };
 

@@ -26,7 +26,7 @@ using test::PumpUntil;
 class FoldedPanelsSmallScreenTest : public test::FoldedPanelFixture {};
 
 TEST_F(FoldedPanelsSmallScreenTest, EveryFoldedPanelOpensWholeAndItsChoiceWorks) {
-    RequireWindowManager();
+    ASSERT_NO_FATAL_FAILURE(RequireWindowManager());
     MakeFolders("foldedsmall");
     Start(nullptr);
     ASSERT_TRUE(PumpUntil([&] { return frame_->IsActive(); }));

@@ -25,7 +25,7 @@ struct FoldedPanel {
 class FoldedPanelsTest : public test::FoldedPanelFixture {};
 
 TEST_F(FoldedPanelsTest, EachClickOpensTheWholePanelAndAChoiceInserts) {
-    RequireWindowManager();
+    ASSERT_NO_FATAL_FAILURE(RequireWindowManager());
     MakeFolders("folded");
     Start(nullptr);
     ASSERT_TRUE(PumpUntil([&] { return frame_->IsActive(); }));

@@ -26,6 +26,8 @@
 #include "support/MainWindowFixture.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WxTestApp.h"
+#include "support/window/ScreenPixels.h"
+#include "support/window/ToolkitLog.h"
 #include "support/window/WheelNotch.h"
 #include "view/EditorCore.h"
 #include "view/ui/CMyEdit.h"
@@ -35,37 +37,8 @@ namespace tessaro::frame {
 namespace {
 
 using test::Pump;
+using test::GrabScreen;
 using test::PumpUntil;
-
-// GTK's critical messages since the test began, passed on as usual.
-std::vector<std::string>& Criticals() {
-    static std::vector<std::string> seen;
-    return seen;
-}
-
-GLogWriterOutput KeepCriticals(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
-    if ((level & G_LOG_LEVEL_CRITICAL) != 0)
-        for (gsize i = 0; i < count; ++i)
-            if (std::string(fields[i].key) == "MESSAGE" && fields[i].length < 0)
-                Criticals().emplace_back(static_cast<const char*>(fields[i].value));
-    return g_log_writer_default(level, fields, count, data);
-}
-
-// The screen's pixels of a rectangle of the screen, as the X server holds them now.
-wxImage GrabScreen(const wxRect& r) {
-    wxImage image(r.width, r.height);
-    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
-    if (pixbuf == nullptr) return image;
-    const int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = gdk_pixbuf_get_n_channels(pixbuf);
-    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-    for (int y = 0; y < r.height; ++y)
-        for (int x = 0; x < r.width; ++x) {
-            const guchar* p = pixels + y * stride + x * channels;
-            image.SetRGB(x, y, p[0], p[1], p[2]);
-        }
-    g_object_unref(pixbuf);
-    return image;
-}
 
 bool Dark(const wxImage& image, int x, int y) {
     return image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 300;
@@ -106,8 +79,7 @@ protected:
     static constexpr Rect kTextRect{350, 250, 548, 324};
 
     void SetUp() override {
-        static const bool logging = (g_log_set_writer_func(KeepCriticals, nullptr, nullptr), true);
-        (void)logging;
+        test::KeepLogMessages(G_LOG_LEVEL_CRITICAL);
         MakeFolders("inplace");
         DocumentData data;
         test::MakeRectangles(data, {{200, 150}, {420, 150}, {620, 150}, {620, 320}});
@@ -130,7 +102,7 @@ protected:
         flat.Text = "F";
         data.DocumentHeader.ZoomFactor = 1.0f;
         ASSERT_NO_FATAL_FAILURE(Start(&data, "plan.tqn", 400));
-        Criticals().clear();
+        test::LoggedMessages().clear();
     }
     EditorCore& Core() { return frame_->Core(); }
     CanvasController& Canvas() { return Core().Canvas(); }
@@ -335,7 +307,7 @@ TEST_F(InPlaceEditorsWindowTest, ANarrowOrFlatNodeGetsAnEditorTheToolkitCanLayOu
     ui_.Text("y");
     ASSERT_TRUE(PumpUntil([&] { return EditorText() == "Fy"; }));
     ClickTheCanvas();
-    EXPECT_EQ(Criticals(), std::vector<std::string>{});
+    EXPECT_EQ(test::LoggedTexts(), std::vector<std::string>{});
     const DocumentData saved = SaveWithCtrlS();
     EXPECT_EQ(saved.ObjectArray[2].Text, "Nx");
     EXPECT_EQ(saved.ObjectArray[3].Text, "Fy");

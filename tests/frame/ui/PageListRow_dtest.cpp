@@ -14,26 +14,13 @@
 #include "frame/SplitRows.h"
 #include "frame/ui/MySplitterWnd.h"
 #include "support/MainWindowFixture.h"
+#include "support/window/ToolkitLog.h"
 
 namespace tessaro::frame {
 namespace {
 
 using test::Pump;
 using test::PumpUntil;
-
-// GTK's critical messages and warnings, kept while they are passed on as usual.
-std::vector<std::string>& Criticals() {
-    static std::vector<std::string> seen;
-    return seen;
-}
-
-GLogWriterOutput KeepCriticals(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
-    if ((level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0)
-        for (gsize i = 0; i < count; ++i)
-            if (std::string(fields[i].key) == "MESSAGE" && fields[i].length < 0)
-                Criticals().emplace_back(static_cast<const char*>(fields[i].value));
-    return g_log_writer_default(level, fields, count, data);
-}
 
 class PageListRowTest : public test::MainWindowFixture {
 protected:
@@ -51,9 +38,8 @@ protected:
 };
 
 TEST_F(PageListRowTest, AFreshStartShowsThePageListAndTheBarTogglesIt) {
-    ASSERT_EQ(std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"), 0)
-        << "no window manager runs on this screen";
-    g_log_set_writer_func(KeepCriticals, nullptr, nullptr);
+    ASSERT_NO_FATAL_FAILURE(RequireWindowManager());
+    test::KeepLogMessages(static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING));
     MakeFolders("pagerow");
     // A document with objects: a page-list row squeezed below 50 pixels would close for good.
     DocumentData data;
@@ -61,7 +47,7 @@ TEST_F(PageListRowTest, AFreshStartShowsThePageListAndTheBarTogglesIt) {
     Start(&data);
     ASSERT_TRUE(PumpUntil([&] { return frame_->IsActive(); }));
     Pump(500);
-    EXPECT_EQ(Criticals(), std::vector<std::string>{});
+    EXPECT_EQ(test::LoggedTexts(), std::vector<std::string>{});
 
     CMySplitterWnd* splitter = frame_->Splitter();
     wxWindow* canvas = frame_->Canvas();
@@ -88,7 +74,7 @@ TEST_F(PageListRowTest, AFreshStartShowsThePageListAndTheBarTogglesIt) {
     EXPECT_GE(pageList->GetSize().y, kPageListOpenHeight);
     ui_.MouseMove(OnBar() + wxPoint(30, 0));
     EXPECT_TRUE(PumpUntil([&] { return !splitter->IsTooltipShown(); }));
-    EXPECT_EQ(Criticals(), std::vector<std::string>{});
+    EXPECT_EQ(test::LoggedTexts(), std::vector<std::string>{});
     EXPECT_TRUE(sink_.empty());
 }
 

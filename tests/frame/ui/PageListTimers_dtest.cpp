@@ -22,29 +22,6 @@ using test::PumpUntil;
 
 class PageListTimersTest : public test::MainWindowFixture {
 protected:
-    // A drag with the left button in small steps, as a hand makes it.
-    void Drag(const wxPoint& from, const wxPoint& to) {
-        ui_.MouseMove(from);
-        Pump(150);
-        ui_.MouseDown();
-        Pump(150);
-        for (int i = 1; i <= 10; ++i) {
-            ui_.MouseMove(from + (to - from) * i / 10);
-            Pump(40);
-        }
-        ui_.MouseUp();
-        Pump(300);
-    }
-    // The frame's rectangle once the manager has left it alone for a while.
-    void WaitUntilPlaced() {
-        wxRect last = frame_->GetRect();
-        for (int i = 0, stable = 0; i < 150 && stable < 10; ++i) {
-            Pump(30);
-            const wxRect now = frame_->GetRect();
-            stable = now == last ? stable + 1 : 0;
-            last = now;
-        }
-    }
     // The current page's thumbnail as the page list shows it.
     wxImage CurrentThumbnail() {
         PageListController& list = frame_->PageList();
@@ -62,25 +39,24 @@ bool SameImage(const wxImage& a, const wxImage& b) {
 }
 
 TEST_F(PageListTimersTest, ThumbnailFollowsEditsAfterAResizeAndACopyEndsTheWaitCursor) {
-    ASSERT_EQ(std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"), 0)
-        << "no window manager runs on this screen";
+    ASSERT_NO_FATAL_FAILURE(RequireWindowManager());
     MakeFolders("listtimers");
     Start(nullptr);
     ASSERT_TRUE(PumpUntil([&] { return frame_->IsActive(); }));
-    WaitUntilPlaced();
+    SettledFrameRect();
     PageListController& list = frame_->PageList();
 
     // The window made larger at its size grip, then the split bar dragged up: the thumbnails
     // are shown stretched while the size changes and made again once it stays.
     wxStatusBar* status = frame_->GetStatusBar();
     const wxPoint grip = status->GetScreenPosition() + status->GetSize() - wxSize(4, 4);
-    Drag(grip, grip + wxPoint(120, 50));
-    WaitUntilPlaced();
+    DragOnScreen(grip, grip + wxPoint(120, 50));
+    SettledFrameRect();
     CMySplitterWnd* splitter = frame_->Splitter();
     const wxPoint bar = splitter->ClientToScreen(
         wxPoint(splitter->GetClientSize().x / 2, splitter->GetSashPosition() + splitter->GetSashSize() / 2));
     const int rowBefore = splitter->Rows().pageList;
-    Drag(bar, bar - wxPoint(0, 50));
+    DragOnScreen(bar, bar - wxPoint(0, 50));
     ASSERT_GT(splitter->Rows().pageList, rowBefore);
     EXPECT_TRUE(PumpUntil([&] { return !list.Resizing(); }, 50)) << "the thumbnails never settle";
     Pump(200);
@@ -94,7 +70,7 @@ TEST_F(PageListTimersTest, ThumbnailFollowsEditsAfterAResizeAndACopyEndsTheWaitC
     ASSERT_NE(buttons, nullptr);
     const wxRect rectangle = buttons->GetItemRect(1641);
     ClickAtScreen(buttons->ClientToScreen(rectangle.GetPosition() + rectangle.GetSize() / 2));
-    Drag(OnCanvas(300, 100), OnCanvas(500, 250));
+    DragOnScreen(OnCanvas(300, 100), OnCanvas(500, 250));
     ASSERT_EQ(frame_->Core().Header().ObjectCount, 1);
     EXPECT_TRUE(PumpUntil([&] { return !SameImage(CurrentThumbnail(), before); }, 50))
         << "the thumbnail does not show the new rectangle";

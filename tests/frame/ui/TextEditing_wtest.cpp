@@ -31,8 +31,9 @@
 #include "support/MainWindowFixture.h"
 #include "support/RecordingMessageSink.h"
 #include "support/ScriptedDialogs.h"
-#include "support/window/WheelNotch.h"
 #include "support/WxTestApp.h"
+#include "support/window/ScreenPixels.h"
+#include "support/window/WheelNotch.h"
 #include "view/EditorCore.h"
 #include "view/TableEditing.h"
 #include "view/ui/CMyEdit.h"
@@ -41,8 +42,9 @@
 namespace tessaro::frame {
 namespace {
 
+using test::CountColour;
+using test::GrabScreen;
 using test::Pump;
-
 using test::PumpUntil;
 
 class TextEditingWindowTest : public test::MainWindowFixture {};
@@ -105,34 +107,6 @@ TEST_F(TextEditingWindowTest, PasteDesktopTextThenDoubleClickAndType) {
 }
 
 // ---- the open editor and the rest of the window ----------------------------------------------
-
-// The screen's pixels of a rectangle of the screen, as the X server holds them now.
-wxImage GrabScreen(const wxRect& r) {
-    wxImage image(r.width, r.height);
-    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
-    if (pixbuf == nullptr) return image;
-    const int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = gdk_pixbuf_get_n_channels(pixbuf);
-    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-    for (int y = 0; y < r.height; ++y)
-        for (int x = 0; x < r.width; ++x) {
-            const guchar* p = pixels + y * stride + x * channels;
-            image.SetRGB(x, y, p[0], p[1], p[2]);
-        }
-    g_object_unref(pixbuf);
-    return image;
-}
-
-// Pixels of the picture within `tolerance` of the colour, per channel.
-int CountColour(const wxImage& image, ColorRef c, int tolerance = 40) {
-    int n = 0;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (std::abs(image.GetRed(x, y) - ColorRefRed(c)) <= tolerance &&
-                std::abs(image.GetGreen(x, y) - ColorRefGreen(c)) <= tolerance &&
-                std::abs(image.GetBlue(x, y) - ColorRefBlue(c)) <= tolerance)
-                ++n;
-    return n;
-}
 
 // The height of the first line of text in the picture: the rows holding at least four dark
 // pixels (a caret or a frame line holds fewer), from the first to the last before a row
@@ -270,7 +244,7 @@ TEST_F(OpenEditorWindowTest, TheWheelCarriesTheCellEditorWithItsCell) {
     ui_.Text("MMMM");
     Pump(200);
     const wxRect before = View()->InPlaceEditControl()->GetScreenRect();
-    ASSERT_GT(CountColour(GrabScreen(before), kRed), 20);
+    ASSERT_GT(CountColour(GrabScreen(before), kRed, 40), 20);
 
     // Three notches towards the user, with the pointer on the canvas beside the table.
     PointAt({320, 300});
@@ -286,8 +260,8 @@ TEST_F(OpenEditorWindowTest, TheWheelCarriesTheCellEditorWithItsCell) {
     const wxPoint cell = frame_->Canvas()->ClientToScreen(wxPoint(w.ColumnX[3] - s.x, w.RowY[2] - s.y));
     const wxRect now(cell, wxSize(w.ColumnX[4] - w.ColumnX[3], w.RowY[3] - w.RowY[2]));
     EXPECT_TRUE(now.Contains(View()->InPlaceEditControl()->GetScreenRect().GetTopLeft()));
-    EXPECT_GT(CountColour(GrabScreen(now), kRed), 20);
-    EXPECT_EQ(CountColour(GrabScreen(before), kRed), 0);
+    EXPECT_GT(CountColour(GrabScreen(now), kRed, 40), 20);
+    EXPECT_EQ(CountColour(GrabScreen(before), kRed, 40), 0);
 
     PointAt({320, 300});
     ui_.MouseClick();

@@ -21,35 +21,10 @@ using test::PumpUntil;
 
 class WindowPlaceTest : public test::MainWindowFixture {
 protected:
-    // A drag with the left button from `from` to `to`, in small steps as a hand makes it.
-    void Drag(const wxPoint& from, const wxPoint& to) {
-        ui_.MouseMove(from);
-        Pump(150);
-        ui_.MouseDown();
-        Pump(150);
-        for (int i = 1; i <= 10; ++i) {
-            ui_.MouseMove(from + (to - from) * i / 10);
-            Pump(40);
-        }
-        ui_.MouseUp();
-        Pump(300);
-    }
-    // The frame's outer rectangle once the manager has left it alone for a while.
-    wxRect SettledRect() {
-        wxRect last = frame_->GetRect();
-        for (int i = 0, stable = 0; i < 150 && stable < 10; ++i) {
-            Pump(30);
-            const wxRect now = frame_->GetRect();
-            stable = now == last ? stable + 1 : 0;
-            last = now;
-        }
-        return last;
-    }
 };
 
 TEST_F(WindowPlaceTest, OpensOnTheScreenAndComesBackWhereTheUserLeftIt) {
-    ASSERT_EQ(std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"), 0)
-        << "no window manager runs on this screen";
+    ASSERT_NO_FATAL_FAILURE(RequireWindowManager());
     MakeFolders("place");
     Start(nullptr);
     ASSERT_TRUE(PumpUntil([&] { return frame_->IsActive(); }));
@@ -57,7 +32,7 @@ TEST_F(WindowPlaceTest, OpensOnTheScreenAndComesBackWhereTheUserLeftIt) {
     ASSERT_EQ(work.GetSize(), wxSize(1366, 768));
 
     // The whole window, status bar included, lies on the screen.
-    const wxRect opened = SettledRect();
+    const wxRect opened = SettledFrameRect();
     EXPECT_TRUE(work.Contains(opened)) << opened.x << "," << opened.y << " " << opened.width << "x" << opened.height;
     wxStatusBar* status = frame_->GetStatusBar();
     ASSERT_NE(status, nullptr);
@@ -69,13 +44,13 @@ TEST_F(WindowPlaceTest, OpensOnTheScreenAndComesBackWhereTheUserLeftIt) {
     // The user drags the size grip at the status bar's right end up and left, then the title
     // bar down and right.
     const wxPoint grip = status->GetScreenPosition() + status->GetSize() - wxSize(4, 4);
-    Drag(grip, grip - wxPoint(300, 200));
-    const wxRect resized = SettledRect();
+    DragOnScreen(grip, grip - wxPoint(300, 200));
+    const wxRect resized = SettledFrameRect();
     ASSERT_LT(resized.width, opened.width - 200);
     ASSERT_LT(resized.height, opened.height - 150);
     const wxPoint title(resized.x + resized.width / 2, resized.y + 8);
-    Drag(title, title + wxPoint(60, 90));
-    const wxRect left = SettledRect();
+    DragOnScreen(title, title + wxPoint(60, 90));
+    const wxRect left = SettledFrameRect();
     ASSERT_NE(left.GetPosition(), resized.GetPosition());
     ASSERT_TRUE(work.Contains(left));
 
@@ -98,7 +73,7 @@ TEST_F(WindowPlaceTest, OpensOnTheScreenAndComesBackWhereTheUserLeftIt) {
     // The next start opens at that size and place.
     Start(nullptr);
     ASSERT_TRUE(PumpUntil([&] { return frame_->IsActive(); }));
-    EXPECT_EQ(SettledRect(), left);
+    EXPECT_EQ(SettledFrameRect(), left);
     EXPECT_TRUE(sink_.empty());
 }
 

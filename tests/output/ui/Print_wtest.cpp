@@ -35,19 +35,20 @@
 #include <wx/textctrl.h>
 #include <wx/wx.h>
 
+#include "diagram/CTableSub.h"
 #include "frame/ui/MyRibbonBar.h"
 #include "output/PageImageSave.h"
 #include "output/PrintLayout.h"
 #include "output/ui/PrintWindows.h"
+#include "platform/ShiftJis.h"
 #include "support/Fifo.h"
 #include "support/MainWindowFixture.h"
 #include "support/PdfReadback.h"
 #include "support/PopupMenuDriver.h"
 #include "support/ScriptedDialogs.h"
+#include "support/window/ToolkitLog.h"
 #include "view/CommandIds.h"
 #include "view/ViewFixtures.h"
-#include "diagram/CTableSub.h"
-#include "platform/ShiftJis.h"
 
 namespace tessaro {
 namespace {
@@ -300,24 +301,11 @@ wxImage PaperOnPreview(const wxImage& preview) {
     return preview.GetSubImage(wxRect(left, top, right - left + 1, bottom - top + 1));
 }
 
-// Criticals the toolkit logs from here on are counted (and still written out as usual).
-int gtkCriticals = 0;
-void CountGtkCriticals() {
-    // The log's writer can be replaced once in a process.
-    static const bool installed = [] {
-        g_log_set_writer_func(
-            [](GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
-                for (gsize i = 0; i < count; ++i)
-                    if (std::string_view(fields[i].key) == "GLIB_DOMAIN" && fields[i].length < 0 &&
-                        std::string_view(static_cast<const char*>(fields[i].value)) == "Gtk" &&
-                        (level & G_LOG_LEVEL_CRITICAL) != 0)
-                        ++gtkCriticals;
-                return g_log_writer_default(level, fields, count, data);
-            },
-            nullptr, nullptr);
-        return true;
-    }();
-    (void)installed;
+// Criticals of the toolkit logged since the last clear.
+int GtkCriticals() {
+    int n = 0;
+    for (const test::LoggedMessage& m : test::LoggedMessages()) n += m.domain == "Gtk" ? 1 : 0;
+    return n;
 }
 
 TEST_F(PrintWindowTest, ThePreviewShowsTheSheetAsItPrintsAndThePdfKeepsTheTexts) {
@@ -352,8 +340,8 @@ TEST_F(PrintWindowTest, ThePreviewShowsTheSheetAsItPrintsAndThePdfKeepsTheTexts)
     ASSERT_NO_FATAL_FAILURE(Start(doc.get()));
 
     // Opening and working the dialog makes the toolkit complain about nothing.
-    CountGtkCriticals();
-    gtkCriticals = 0;
+    test::KeepLogMessages(G_LOG_LEVEL_CRITICAL);
+    test::LoggedMessages().clear();
 
     const std::string filePrinter = FilePrinterName();
     ASSERT_FALSE(filePrinter.empty());
@@ -416,7 +404,7 @@ TEST_F(PrintWindowTest, ThePreviewShowsTheSheetAsItPrintsAndThePdfKeepsTheTexts)
             EXPECT_NE(words.find("123456"), std::string::npos) << c.name << ": page numbers";
         }
     }
-    EXPECT_EQ(gtkCriticals, 0);
+    EXPECT_EQ(GtkCriticals(), 0);
 }
 
 TEST_F(PrintWindowTest, MarginsFollowThePrinterAndTheDraggedLineAndABackwardRangeIsRefused) {

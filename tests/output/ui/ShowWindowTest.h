@@ -27,28 +27,11 @@
 #include "show/SlideTimes.h"
 #include "support/MainWindowFixture.h"
 #include "support/PopupMenuDriver.h"
+#include "support/window/ScreenPixels.h"
 #include "view/CommandIds.h"
 #include "view/ViewFixtures.h"
 
 namespace tessaro::test {
-
-// The screen's pixels in `r` (screen coordinates), as the user sees them. Read from the root
-// window through GDK: the toolkit's screen DC keeps showing what the screen held when it was
-// first read.
-inline wxImage GrabScreen(const wxRect& r) {
-    wxImage img(r.width, r.height);
-    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
-    if (pixbuf == nullptr) return img;
-    const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
-    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-    for (int y = 0; y < r.height; ++y)
-        for (int x = 0; x < r.width; ++x) {
-            const guchar* p = pixels + y * stride + x * channels;
-            img.SetRGB(x, y, p[0], p[1], p[2]);
-        }
-    g_object_unref(pixbuf);
-    return img;
-}
 
 inline bool SamePixels(const wxImage& a, const wxImage& b) {
     return a.GetSize() == b.GetSize() &&

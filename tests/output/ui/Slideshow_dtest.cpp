@@ -14,8 +14,7 @@ namespace {
 class DesktopShowTest : public test::ShowWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_EQ(std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"), 0)
-            << "no window manager runs on this screen";
+        ASSERT_NO_FATAL_FAILURE(RequireWindowManager());
         ShowWindowTest::SetUp();
     }
 };

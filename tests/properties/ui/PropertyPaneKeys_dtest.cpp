@@ -58,8 +58,7 @@ protected:
 };
 
 TEST_F(PropertyPaneKeysTest, EscClosesAnOpenColourListAndTheWindowsKeysWaitForIt) {
-    ASSERT_EQ(std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"), 0)
-        << "no window manager runs on this screen";
+    ASSERT_NO_FATAL_FAILURE(RequireWindowManager());
     MakeFolders("panekeys");
     Start(nullptr);
     ASSERT_TRUE(PumpUntil([&] { return frame_->IsActive(); }));

@@ -24,6 +24,7 @@
 #include "support/MainWindowFixture.h"
 #include "support/PopupMenuDriver.h"
 #include "support/WxTestApp.h"
+#include "support/window/ScreenPixels.h"
 #include "support/window/WheelNotch.h"
 #include "view/EditorCore.h"
 
@@ -31,35 +32,9 @@ namespace tessaro::frame {
 namespace {
 
 using test::Pump;
+using test::CountColour;
+using test::GrabScreen;
 using test::PumpUntil;
-
-// The screen's pixels of a rectangle of the screen, as the X server holds them now.
-wxImage GrabScreen(const wxRect& r) {
-    wxImage image(r.width, r.height);
-    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
-    if (pixbuf == nullptr) return image;
-    const int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = gdk_pixbuf_get_n_channels(pixbuf);
-    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-    for (int y = 0; y < r.height; ++y)
-        for (int x = 0; x < r.width; ++x) {
-            const guchar* p = pixels + y * stride + x * channels;
-            image.SetRGB(x, y, p[0], p[1], p[2]);
-        }
-    g_object_unref(pixbuf);
-    return image;
-}
-
-// Pixels within `tolerance` of the colour (0x00BBGGRR), per channel.
-int CountColour(const wxImage& image, ColorRef c, int tolerance = 24) {
-    int n = 0;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (std::abs(image.GetRed(x, y) - ColorRefRed(c)) <= tolerance &&
-                std::abs(image.GetGreen(x, y) - ColorRefGreen(c)) <= tolerance &&
-                std::abs(image.GetBlue(x, y) - ColorRefBlue(c)) <= tolerance)
-                ++n;
-    return n;
-}
 
 // Dark pixels: text on a light ground.
 int CountDark(const wxImage& image) {
@@ -225,8 +200,8 @@ TEST_F(CanvasValuesWindowTest, ClearingThePngsTransparentColourShowsItsSeeThroug
     const Point c = node.Centre;
     const wxRect seeThrough = OnCanvasRect(c.x - 32, c.y - 22, c.x - 8, c.y + 22);
     const wxRect blue = OnCanvasRect(c.x + 8, c.y - 22, c.x + 32, c.y + 22);
-    EXPECT_TRUE(PumpUntil([&] { return CountColour(GrabScreen(seeThrough), kGreenPage) > 400; }));
-    EXPECT_GT(CountColour(GrabScreen(blue), 0xE00000), 400);
+    EXPECT_TRUE(PumpUntil([&] { return CountColour(GrabScreen(seeThrough), kGreenPage, 24) > 400; }));
+    EXPECT_GT(CountColour(GrabScreen(blue), 0xE00000, 24), 400);
 
     // 透過色の解除 from the picture's menu.
     {
@@ -238,8 +213,8 @@ TEST_F(CanvasValuesWindowTest, ClearingThePngsTransparentColourShowsItsSeeThroug
     }
     ASSERT_TRUE(PumpUntil([&] { return node.PictureTransparentColor == -1; }));
     EXPECT_TRUE(PumpUntil([&] { return CountColour(GrabScreen(seeThrough), 0xFFFFFF, 4) > 400; }));
-    EXPECT_EQ(CountColour(GrabScreen(seeThrough), kGreenPage), 0);
-    EXPECT_GT(CountColour(GrabScreen(blue), 0xE00000), 400);
+    EXPECT_EQ(CountColour(GrabScreen(seeThrough), kGreenPage, 24), 0);
+    EXPECT_GT(CountColour(GrabScreen(blue), 0xE00000, 24), 400);
 
     const DocumentData saved = SaveWithCtrlS();
     ASSERT_EQ(saved.DocumentHeader.ObjectCount, 1);

@@ -26,21 +26,6 @@ using test::PumpUntil;
 
 class ConsolePlaceNewTest : public test::MainWindowFixture {
 protected:
-    // Starts the main window the way the program does (nothing raises it but the manager) and
-    // waits until the manager has activated it.
-    void StartAsTheProgram(const DocumentData* data) {
-        ASSERT_EQ(std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"), 0)
-            << "no window manager runs on this screen";
-        if (data != nullptr) {
-            path_ = (dir_ / "plan.tqn").string();
-            ASSERT_TRUE(SaveDocumentFile(path_, *data));
-        }
-        ASSERT_TRUE(theApp.InitInstance(host_, path_));
-        frame_ = host_.Frame();
-        ASSERT_NE(frame_, nullptr);
-        ASSERT_TRUE(PumpUntil([&] { return frame_->IsActive(); }));
-        Pump(300);
-    }
     const DocumentHeader& Header() { return theApp.Document().DocumentHeader; }
 };
 

@@ -19,6 +19,7 @@
 #include "frame/ui/MainFrame.h"
 #include "support/MainWindowFixture.h"
 #include "support/WxTestApp.h"
+#include "support/window/ScreenPixels.h"
 #include "view/EditorCore.h"
 
 namespace tessaro::frame {
@@ -29,37 +30,12 @@ using test::PumpUntil;
 
 // How many pixels of a rectangle of the screen are within 8 of the grey (r = g = b).
 int CountGrey(const wxRect& r, int grey) {
-    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
-    if (pixbuf == nullptr) return 0;
-    const int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = gdk_pixbuf_get_n_channels(pixbuf);
-    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-    int n = 0;
-    for (int y = 0; y < r.height; ++y)
-        for (int x = 0; x < r.width; ++x) {
-            const guchar* p = pixels + y * stride + x * channels;
-            if (std::abs(p[0] - grey) <= 8 && std::abs(p[1] - grey) <= 8 && std::abs(p[2] - grey) <= 8) ++n;
-        }
-    g_object_unref(pixbuf);
-    return n;
+    const unsigned g = static_cast<unsigned>(grey);
+    return test::CountColour(test::GrabScreen(r), g | g << 8 | g << 16, 8);
 }
 
 class ConsolePlaceTest : public test::MainWindowFixture {
 protected:
-    // Starts the main window the way the program does (nothing raises it but the manager) and
-    // waits until the manager has activated it.
-    void StartAsTheProgram(const DocumentData* data) {
-        ASSERT_EQ(std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"), 0)
-            << "no window manager runs on this screen";
-        if (data != nullptr) {
-            path_ = (dir_ / "plan.tqn").string();
-            ASSERT_TRUE(SaveDocumentFile(path_, *data));
-        }
-        ASSERT_TRUE(theApp.InitInstance(host_, path_));
-        frame_ = host_.Frame();
-        ASSERT_NE(frame_, nullptr);
-        ASSERT_TRUE(PumpUntil([&] { return frame_->IsActive(); }));
-        Pump(300);
-    }
     const DocumentHeader& Header() { return theApp.Document().DocumentHeader; }
 };
 

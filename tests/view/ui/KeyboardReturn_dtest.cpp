@@ -79,8 +79,7 @@ private:
 class KeyboardReturnTest : public test::MainWindowFixture {
 protected:
     void SetUp() override {
-        ASSERT_EQ(std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"), 0)
-            << "no window manager runs on this screen";
+        ASSERT_NO_FATAL_FAILURE(RequireWindowManager());
         MakeFolders("keysback");
         DocumentData data;
         test::MakeRectangles(data, {{200, 200}});
